@@ -1,0 +1,122 @@
+#include "calls/expressions.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "calls/argument_analysis.h"
+#include "calls/interrupt_call.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "startup/name_table.h"
+#include "support/support_file.h"
+
+namespace verto {
+
+namespace {
+
+struct Rename {
+  std::string_view from;
+  const char* to;
+};
+
+// Functions PowerBASIC spells differently, tested in this order.
+constexpr Rename kRenames[] = {
+    {"SSEG", " STRSEG"},   {"SSEGADD", " STRPTR32"}, {"SADD", " STRPTR"},
+    {"CVSMBF", " CVMS"},   {"CVDMBF", " CVMD"},      {"MKSMBF$", " MKMS$"},
+    {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
+};
+
+bool NeedsSuffix(const Context& ctx, const std::string& t, std::string_view base) {
+  if (ctx.screen13Option != 0 && ctx.screenMode == 13 && FindName(base, ctx.screen13Names) != 0) {
+    return true;
+  }
+  const auto& exempt = ctx.suffixExemptions;
+  if (std::find(exempt.begin(), exempt.end(), t) != exempt.end()) return false;
+  return FindName(t, ctx.pbOnlyFunctionNames) != 0 || FindName(base, ctx.pbOnlyNames) != 0;
+}
+
+// Puts "249" after the name and before its type suffix, keeping the token's
+// width where it can and a blank before a following word.
+void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
+  const std::string& token = Tok(ctx, i);
+  size_t p = std::string::npos;
+  for (size_t j = baseLength == 0 ? 0 : baseLength - 1; j < token.size(); ++j) {
+    if (IsSuffixChar(token[j])) {
+      p = j;
+      break;
+    }
+  }
+  std::string renamed;
+  if (p != std::string::npos) {
+    renamed = token.substr(0, p) + "249" + token[p];
+  } else {
+    renamed = std::string(TrimTrailingBlanks(token)) + "249";
+  }
+  long pad = static_cast<long>(token.size()) - static_cast<long>(renamed.size());
+  if (pad < 1) pad = 0;
+  const std::string& next = Tok(ctx, i + 1);
+  if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
+  SetToken(ctx, i, renamed + std::string(static_cast<size_t>(pad), ' '));
+}
+
+// VARSEG or VARPTR on a variable-length string becomes STRSEG or STRPTR.
+void RewritePointerFunction(Context& ctx, int i, const std::string& t) {
+  std::string name = KeyTok(ctx, i + 2);
+  int isFixed = 0;
+  int isVar = 0;
+  LookUpStringName(ctx, std::string(StripTypeSuffix(name)), isFixed, isVar);
+  if (isFixed != 0) return;
+  bool isString = (!name.empty() && name.back() == '$') ||
+                  (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx, name[0]) == "STRING") ||
+                  isVar != 0;
+  if (!isString) return;
+  if (t == "VARSEG") {
+    SetToken(ctx, i, " STRSEG");
+    EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
+    if (ctx.varsegNoted == 0) {
+      AppendSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
+      ctx.varsegNoted = 1;
+    }
+  } else {
+    EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARPTR changed TO STRPTR.");
+    SetToken(ctx, i, " STRPTR");
+    if (ctx.varptrNoted == 0) {
+      AppendSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
+      ctx.varptrNoted = 1;
+    }
+  }
+}
+
+}  // namespace
+
+int CommaFollows(const Context& ctx, int p) {
+  for (;; ++p) {
+    CheckInsideLine(ctx, p, "the search for a comma");
+    std::string_view t = TrimBlanks(Tok(ctx, p));
+    if (t == ",") return 1;
+    if (t == ":" || t == "'") return 0;
+  }
+}
+
+void RewriteExpressions(Context& ctx, int first, int last) {
+  const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
+  for (int i = first; i <= last; ++i) {
+    const std::string t = KeyTok(ctx, i);
+    if (t.empty()) continue;
+    std::string_view base = StripTypeSuffix(t);
+    if (NeedsSuffix(ctx, t, base)) AppendSuffix249(ctx, i, base.size());
+    for (const Rename& rename : kRenames) {
+      if (t == rename.from) {
+        SetToken(ctx, i, rename.to);
+        break;
+      }
+    }
+    if (t == "VARSEG" || t == "VARPTR") RewritePointerFunction(ctx, i, t);
+    if (screen13 && t == "POINT") {
+      SetToken(ctx, i, CommaFollows(ctx, i + 1) == 1 ? " POINT13?" : " LPRXYINFO%");
+    }
+  }
+  if (!ctx.registerVariables.empty()) RewriteRegisterFields(ctx, first, last);
+}
+
+}  // namespace verto

@@ -1,0 +1,135 @@
+#include "calls/foreign_call.h"
+
+#include <string>
+
+#include "calls/argument_analysis.h"
+#include "core/argument_list.h"
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+namespace {
+
+// The six lines that pass string argument n through a QbString record.
+void EmitQbStringLines(Context& ctx, const std::string& p, const std::string& copyName,
+                       const std::string& arg) {
+  EmitLine(ctx, copyName + " = " + arg);
+  EmitLine(ctx, "DIM " + p + "295 AS QbString");
+  EmitLine(ctx, p + "296?? = STRPTR(" + copyName + ")");
+  EmitLine(ctx, p + "295.StringLen = LEN(" + copyName + ")");
+  EmitLine(ctx, p + "295.Address = " + p + "296??");
+  EmitLine(ctx, p + "296?? = VARPTR(" + p + "295)");
+  ctx.qbStringNeeded = 1;
+}
+
+// The eight lines that pass string argument n through a PdsString record.
+void EmitPdsStringLines(Context& ctx, const std::string& p, const std::string& copyName,
+                        const std::string& arg) {
+  EmitLine(ctx, copyName + " = " + arg);
+  EmitLine(ctx, "DIM " + p + "295 AS PdsString");
+  EmitLine(ctx, copyName + " = MKI$(LEN(" + copyName + ")) + " + copyName);
+  EmitLine(ctx, p + "296?? = VARPTR(" + p + "295)");
+  EmitLine(ctx, p + "295.StringAddressPtr = " + p + "296?? + 4");
+  EmitLine(ctx, p + "295.StringSegmentPtr = " + p + "296?? + 6");
+  EmitLine(ctx, p + "295.StringSegment = STRSEG(" + copyName + ")");
+  EmitLine(ctx, p + "295.StringAddress = STRPTR(" + copyName + ")");
+  ctx.pdsStringNeeded = 1;
+}
+
+bool HasPointerWord(const std::string& lower) {
+  for (const char* word : {"varseg", "varptr", "strseg", "strptr", "strptr32"}) {
+    if (Contains(lower, word)) return true;
+  }
+  return false;
+}
+
+// The text that takes argument k's place in the rebuilt call.
+std::string ConvertArgument(Context& ctx, int k, ForeignCall variant) {
+  const std::string& text = ArgText(ctx, k);
+  const std::string arg(TrimBlanks(text));
+  // An empty argument stays empty in its place.
+  if (arg.empty()) return text + ", ";
+  const std::string lower = LowerCase(text);
+  const std::string p = "Z9W2U" + std::to_string(k);
+  const bool literal = arg[0] == '"';
+  std::string suffix = Contains(lower, " as ") ? "" : ArgumentTypeSuffix(ctx, arg);
+  if (literal) suffix = "$";  // a quoted literal is a string
+  const std::string copyName = p + suffix;
+  int isString = 0;
+  int isFixed = 0;
+  if (!suffix.empty()) {
+    LookUpStringName(ctx, arg, isFixed, isString);
+    if (literal || arg.back() == '$' ||
+        (IsLetter(arg[0]) && DefaultTypeOf(ctx, arg[0]) == "STRING")) {
+      isString = 1;
+    }
+    if (variant != ForeignCall::kQb && isFixed != 0) isString = 0;
+  }
+  const std::string pointerName = p + "??";
+  const std::string recordPointerName = p + "296??";
+  switch (variant) {
+    case ForeignCall::kQb:
+      if (Contains(lower, "byval ")) {
+        if (isString != 0) EmitNoteLine(ctx, "Illegal to Pass A String By Value !");
+        return text + ", ";
+      }
+      if (HasPointerWord(lower)) {
+        EmitLine(ctx, pointerName + " = " + text);
+        return "BYVAL " + pointerName + ", ";
+      }
+      if (isString != 0) {
+        EmitQbStringLines(ctx, p, copyName, arg);
+        return "BYVAL " + recordPointerName + ", ";
+      }
+      EmitLine(ctx, copyName + " = " + arg);
+      EmitLine(ctx, pointerName + " = VARPTR(" + copyName + ")");
+      return "BYVAL " + pointerName + ", ";
+    case ForeignCall::kPdsNear:
+      if (isString == 0) return text + ", ";
+      EmitQbStringLines(ctx, p, copyName, arg);
+      return "BYVAL " + recordPointerName + ", ";
+    case ForeignCall::kPdsFar:
+      if (isString == 0) return text + ", ";
+      EmitPdsStringLines(ctx, p, copyName, arg);
+      return "BYVAL " + recordPointerName + ", ";
+  }
+  return text + ", ";
+}
+
+}  // namespace
+
+void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
+  int position = pos + 3;
+  SplitArguments(ctx, position);
+  DeleteStatementTail(ctx, pos + 3);
+  EmitNoteLine(ctx, "' " + ctx.sourceLineText);
+  if (ctx.argCount > 0) {
+    std::string& last = ArgTextRef(ctx, ctx.argCount);
+    int close = FindLastChar(last, ")");
+    if (close > 0) last.resize(static_cast<size_t>(close) - 1);
+  }
+  auto& replacements = ctx.replacementArgs;
+  if (replacements.size() < static_cast<size_t>(ctx.argCount) + 1) {
+    replacements.resize(static_cast<size_t>(ctx.argCount) + 1);
+  }
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    replacements[static_cast<size_t>(k)] = ConvertArgument(ctx, k, variant);
+  }
+  if (ctx.argCount > 0) {
+    std::string& last = replacements[static_cast<size_t>(ctx.argCount)];
+    size_t b = last.find_first_not_of(", ");
+    size_t e = last.find_last_not_of(", ");
+    last = b == std::string::npos ? std::string() : last.substr(b, e - b + 1);
+    last += ")";
+  }
+  for (int k = ctx.argCount; k >= 1; --k) {
+    InsertToken(ctx, pos + 3, replacements[static_cast<size_t>(k)]);
+  }
+  // PowerBASIC has no CALLQB keyword; the rebuilt list is a plain CALL's.
+  const std::string& keyword = Tok(ctx, pos);
+  size_t word = keyword.find_first_not_of(" \t");
+  SetToken(ctx, pos, (word == std::string::npos ? std::string() : keyword.substr(0, word)) + "CALL");
+}
+
+}  // namespace verto

@@ -1,0 +1,170 @@
+#include "core/argument_list.h"
+
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+namespace {
+
+const std::string kEmpty;
+
+void EnsureItem(Context& ctx, int k) {
+  size_t need = static_cast<size_t>(k) + 1;
+  if (ctx.argText.size() < need) ctx.argText.resize(need);
+  if (ctx.argTokens.size() < need) ctx.argTokens.resize(need);
+  if (ctx.argTokenCount.size() < need) ctx.argTokenCount.resize(need, 0);
+  if (ctx.argSeparator.size() < need) ctx.argSeparator.resize(need);
+}
+
+}  // namespace
+
+const std::string& ArgText(const Context& ctx, int k) {
+  if (k < 0 || k >= static_cast<int>(ctx.argText.size())) return kEmpty;
+  return ctx.argText[static_cast<size_t>(k)];
+}
+
+std::string& ArgTextRef(Context& ctx, int k) {
+  EnsureItem(ctx, k);
+  return ctx.argText[static_cast<size_t>(k)];
+}
+
+const std::string& ArgToken(const Context& ctx, int k, int j) {
+  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return kEmpty;
+  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
+  if (j < 0 || j >= static_cast<int>(item.size())) return kEmpty;
+  return item[static_cast<size_t>(j)];
+}
+
+int ArgTokenCount(const Context& ctx, int k) {
+  if (k < 0 || k >= static_cast<int>(ctx.argTokenCount.size())) return 0;
+  return ctx.argTokenCount[static_cast<size_t>(k)];
+}
+
+const std::string& ArgSeparator(const Context& ctx, int k) {
+  if (k < 0 || k >= static_cast<int>(ctx.argSeparator.size())) return kEmpty;
+  return ctx.argSeparator[static_cast<size_t>(k)];
+}
+
+void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
+  if (ctx.tokenCount < start) {
+    itemEnd = ctx.tokenCount;
+    ctx.itemEmpty = 0;
+    return;
+  }
+  separator.clear();
+  itemEnd = start;
+  ctx.statementEnded = 0;
+  ctx.itemEmpty = 0;
+  std::string t = KeyTok(ctx, itemEnd);
+  if (t == "," || t == ";") {
+    ctx.itemEmpty = 1;
+    separator = t;
+    return;
+  }
+  if (t == ":" || t == "THEN" || t == "ELSE") {
+    ctx.statementEnded = 1;
+    ctx.itemEmpty = 1;
+    return;
+  }
+  for (;;) {
+    if (t == "," || t == ";") {
+      separator = t;
+      return;
+    }
+    if (t == ":" || t == "THEN" || t == "ELSE" || t == "'") {
+      ctx.statementEnded = 1;
+      separator = t;
+      return;
+    }
+    if (t == "(") {
+      int depth = 1;
+      itemEnd = itemEnd + 1;
+      FindParenClose(ctx, itemEnd, depth);
+      if (TrimBlanks(Tok(ctx, itemEnd)) == ":") {
+        separator = ":";
+        ctx.statementEnded = 1;
+        return;
+      }
+    }
+    CheckInsideLine(ctx, itemEnd + 1, "a list item");
+    ++itemEnd;
+    t = KeyTok(ctx, itemEnd);
+  }
+}
+
+void SplitArguments(Context& ctx, int& position) {
+  for (auto& item : ctx.argTokens) item.clear();
+  for (auto& count : ctx.argTokenCount) count = 0;
+  for (auto& text : ctx.argText) text.clear();
+  ctx.argCount = 0;
+  ctx.nonEmptyArgCount = 0;
+  ctx.statementEnded = 0;
+  std::string separator;
+  while (ctx.statementEnded == 0) {
+    int itemEnd = 0;
+    NextListItem(ctx, position, itemEnd, separator);
+    if (ctx.itemEmpty != 0) {
+      ++ctx.argCount;
+      EnsureItem(ctx, ctx.argCount);
+      ctx.argText[static_cast<size_t>(ctx.argCount)].clear();
+      ctx.argTokenCount[static_cast<size_t>(ctx.argCount)] = 0;
+      position = itemEnd + 1;
+    } else if (position < itemEnd) {
+      ++ctx.argCount;
+      int k = ctx.argCount;
+      EnsureItem(ctx, k);
+      ctx.argSeparator[static_cast<size_t>(k)] = separator;
+      ++ctx.nonEmptyArgCount;
+      auto& item = ctx.argTokens[static_cast<size_t>(k)];
+      std::string& text = ctx.argText[static_cast<size_t>(k)];
+      item.assign(1, std::string());  // token 0 is never filled
+      for (int j = position; j < itemEnd; ++j) {
+        item.push_back(Tok(ctx, j));
+        text += Tok(ctx, j);
+      }
+      ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
+      position = itemEnd + 1;
+    } else {
+      break;
+    }
+  }
+}
+
+void RebuildAsCall(Context& ctx, int position) {
+  std::string name = Tok(ctx, position);
+  DeleteStatementTail(ctx, position + 1);
+  DeleteToken(ctx, position);
+  if (!ArgText(ctx, 1).empty() && ArgText(ctx, 1)[0] == '(') {
+    name = "CALL " + name;
+    ArgTextRef(ctx, 1) = "(" + ArgText(ctx, 1);
+    ArgTextRef(ctx, ctx.argCount) += ")";
+  }
+  for (int k = ctx.argCount; k >= 1; --k) {
+    InsertToken(ctx, position, k == ctx.argCount ? ArgText(ctx, k) : ArgText(ctx, k) + ",");
+  }
+  InsertToken(ctx, position, name);
+}
+
+void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
+  std::string text = Tok(ctx, position);
+  bool parenthesized = !first.empty() && first[0] == '(';
+  if (parenthesized) {
+    text = " CALL " + text + "(" + first;
+  } else {
+    text += " " + first;
+  }
+  text += ",";
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const std::string& item = ArgText(ctx, k);
+    if (!item.empty()) text += item + ",";
+  }
+  while (!text.empty() && text.back() == ',') text.pop_back();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (parenthesized) text += ")";
+  DeleteStatementTail(ctx, position);
+  InsertToken(ctx, position, ":");
+  InsertToken(ctx, position, text);
+}
+
+}  // namespace verto

@@ -1,0 +1,36 @@
+// The argument table: the comma- and semicolon-separated items of a
+// statement, and the rebuilding of a statement as a call from them.
+#ifndef VERTO_CORE_ARGUMENT_LIST_H_
+#define VERTO_CORE_ARGUMENT_LIST_H_
+
+#include <string>
+
+#include "core/context.h"
+
+namespace verto {
+
+// Finds the token that ends the list item beginning at `start` (a "," or
+// ";" outside parentheses, or a terminator) and its keyword form; sets
+// statementEnded and itemEmpty.
+void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator);
+// Fills the argument table from the items that begin at `position`;
+// `position` ends after the last item.
+void SplitArguments(Context& ctx, int& position);
+// Rebuilds the statement from its name token at `position` and the table:
+// name, item 1 ",", ..., item n.
+void RebuildAsCall(Context& ctx, int position);
+// Replaces the statement at `position` (its first token already the new
+// routine's name) by one token made of the name, `first` and the non-empty
+// items, followed by a ":" token.
+void ReplaceWithCall(Context& ctx, const std::string& first, int position);
+
+// Item k of the table: its text, its token j (from 1), its token count.
+const std::string& ArgText(const Context& ctx, int k);
+std::string& ArgTextRef(Context& ctx, int k);
+const std::string& ArgToken(const Context& ctx, int k, int j);
+int ArgTokenCount(const Context& ctx, int k);
+const std::string& ArgSeparator(const Context& ctx, int k);
+
+}  // namespace verto
+
+#endif  // VERTO_CORE_ARGUMENT_LIST_H_

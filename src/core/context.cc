@@ -1,0 +1,17 @@
+#include "core/context.h"
+
+namespace verto {
+
+Context::Context(FileSystem& file_system, Console& console_device)
+    : files(file_system), console(console_device) {
+  for (int i = 1; i <= 26; ++i) defTypes[i] = "SINGLE";
+  suffixExemptions = {"LEFT$", "RIGHT$", "UCASE$"};
+  moduleStringNames.Reset(1303);
+  moduleFixedStringNames.Reset(1303);
+  procStringNames.Reset(347);
+  procFixedStringNames.Reset(347);
+  sharedStringNames.Reset(523);
+  sharedFixedStringNames.Reset(523);
+}
+
+}  // namespace verto

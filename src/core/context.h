@@ -1,0 +1,114 @@
+// The run-wide state of one conversion: every operation receives it.
+#ifndef VERTO_CORE_CONTEXT_H_
+#define VERTO_CORE_CONTEXT_H_
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "startup/name_table.h"
+
+namespace verto {
+
+// Names of the files the run keeps in the current directory.
+inline constexpr const char* kSupportFileName = "InitZ973.Ini";
+
+struct Context {
+  Context(FileSystem& file_system, Console& console_device);
+
+  // Platform services.
+  FileSystem& files;
+  Console& console;
+  std::mt19937 random;
+
+  // Start-up: home directory, switches, file names.
+  std::string homeDirectory;
+  int changeRegTypes = 1;
+  int screen13Option = 0;
+  int qbGraphics = 0;
+  std::string inputFileName;
+  std::string outputDirectory;
+  std::string outputFileName;
+
+  // Default type per initial letter: entries 1 (A) to 26 (Z).
+  std::array<std::string, 27> defTypes;
+  std::vector<std::string> suffixExemptions;
+
+  // Work files by conversion depth; entry conversionDepth is in use.
+  std::array<std::string, 16> temporaryFiles;
+  int conversionDepth = 0;
+
+  // Keyword tables and declared-name tables.
+  NameTable pbOnlyNames;
+  NameTable pbOnlyFunctionNames;
+  NameTable screen13Names;
+  NameTable moduleStringNames;
+  NameTable procStringNames;
+  NameTable sharedStringNames;
+  NameTable moduleFixedStringNames;
+  NameTable procFixedStringNames;
+  NameTable sharedFixedStringNames;
+
+  // Token list: tokens 1 to tokenCount; index 0 is never filled.
+  std::vector<std::string> tokens;
+  int tokenCount = 0;
+
+  // Output lines waiting for the work file.
+  std::vector<std::string> outputLines;
+
+  // Argument table filled by SplitArguments; items are indexed from 1.
+  int argCount = 0;
+  int nonEmptyArgCount = 0;
+  std::vector<std::string> argText;
+  std::vector<std::vector<std::string>> argTokens;  // argTokens[k][j], j from 1
+  std::vector<int> argTokenCount;
+  std::vector<std::string> argSeparator;  // never cleared between statements
+  int statementEnded = 0;
+  int itemEmpty = 0;
+
+  // The source line being converted.
+  std::string sourceLineText;
+  std::string indentation;
+  int colonCount = 0;
+  long lineCounter = 0;         // non-blank physical lines read by the driver
+  long physicalLineNumber = 0;  // every physical line read, continuations too
+  long lineStartNumber = 0;     // physical number of the line being converted
+  LineReader* source = nullptr;
+
+  // Lines written after the converted line, in the order they were made.
+  std::vector<std::string> deferredLines;
+  int deferredLinePending = 0;
+  int sharedDeferredIndex = -1;  // which deferred line is the SHARED line
+
+  // Conversion state that follows the source in file order.
+  int screenMode = 0;
+  int insideProcedure = 0;
+  int inTypeBlock = 0;
+  int dropRegTypeBlock = 0;
+  int registerSupportUsed = 0;
+  std::vector<std::string> registerVariables;
+  std::vector<std::string> replacementArgs;
+
+  // Requests for support-file fragments.
+  int qbStringNeeded = 0;
+  int pdsStringNeeded = 0;
+  int absoluteNeeded = 0;
+  int varsegNoted = 0;
+  int varptrNoted = 0;
+  int graphicsLinesWritten = 0;
+
+  // The work file and the line counts that give output line numbers.
+  std::unique_ptr<TextWriter> workFile;
+  long workLineCount = 0;     // lines written to the work file
+  long supportLineCount = 0;  // lines written to the support file
+  std::vector<long> attentionLines;  // work-file line numbers of notes
+};
+
+}  // namespace verto
+
+#endif  // VERTO_CORE_CONTEXT_H_

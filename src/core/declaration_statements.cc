@@ -1,0 +1,52 @@
+// COMMON, STATIC and SHARED: the comment lines that mark the change, DIM in
+// place of the keyword, then the declaration rebuilds.
+#include "core/general_rewrites.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "declarations/declarations.h"
+
+namespace verto {
+
+namespace {
+
+// The source line without the ":" characters at its end.
+std::string QuotedSourceLine(const Context& ctx) {
+  std::string_view text = ctx.sourceLineText;
+  while (!text.empty() && text.back() == ':') text.remove_suffix(1);
+  return std::string(text);
+}
+
+void ReplaceKeywordWithDim(Context& ctx, int s) {
+  DeleteToken(ctx, s);
+  InsertToken(ctx, s, " DIM");
+}
+
+}  // namespace
+
+void RewriteCommon(Context& ctx, int s, const std::string& next) {
+  EmitNoteLine(ctx, "' VERTO Ver 2 Comment: COMMON statement changed");
+  EmitLine(ctx, "' " + QuotedSourceLine(ctx));
+  ReplaceKeywordWithDim(ctx, s);
+  if (next == "SHARED") DeleteToken(ctx, s + 1);
+  ScanDeclarations(ctx, DeclarationKind::kCommon, s);
+}
+
+void RewriteStatic(Context& ctx, int s) {
+  EmitNoteLine(ctx, "'VERTO Ver 2 Comment: STATIC statement changed");
+  const std::string quoted = QuotedSourceLine(ctx);
+  std::string_view text = TrimLeadingBlanks(quoted);
+  size_t apostrophe = text.find('\'');
+  if (apostrophe != std::string_view::npos) text = text.substr(0, apostrophe);
+  EmitLine(ctx, "'" + std::string(text));
+  ReplaceKeywordWithDim(ctx, s);
+  ScanDeclarations(ctx, DeclarationKind::kStatic, s);
+}
+
+void RewriteShared(Context& ctx, int s) {
+  EmitNoteLine(ctx, "' VERTO Ver 2 Comment: SHARED statement changed");
+  EmitLine(ctx, "' " + QuotedSourceLine(ctx));
+  ReplaceKeywordWithDim(ctx, s);
+  ScanDeclarations(ctx, DeclarationKind::kShared, s);
+}
+
+}  // namespace verto

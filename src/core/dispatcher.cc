@@ -1,0 +1,224 @@
+#include "core/dispatcher.h"
+
+#include <string>
+#include <string_view>
+
+#include "calls/absolute_call.h"
+#include "calls/foreign_call.h"
+#include "calls/interrupt_call.h"
+#include "core/general_rewrites.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "declarations/constants.h"
+#include "declarations/declarations.h"
+#include "graphics/graphics_statements.h"
+#include "graphics/screen13_text.h"
+#include "reader/statement.h"
+
+namespace verto {
+
+namespace {
+
+// What follows a rewrite of the general stage.
+enum class Then { kEnd, kGraphicsStage };
+
+struct Statement {
+  Context& ctx;
+  int& start;
+  const std::string& keyword;
+  const std::string& next;
+};
+
+using Rewrite = Then (*)(Statement&);
+using Condition = bool (*)(const Context&);
+
+struct Entry {
+  std::string_view keywords[5];
+  Condition condition;
+  Rewrite rewrite;
+};
+
+bool Always(const Context&) { return true; }
+bool Screen13(const Context& ctx) { return ctx.screen13Option != 0; }
+
+Then IfStatement(Statement& st) {
+  ConvertFrom(st.ctx, st.start);
+  return Then::kEnd;
+}
+Then Screen(Statement& st) {
+  RewriteScreen(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then ScreenDirective(Statement& st) {
+  RewriteScreenDirective(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then Call(Statement& st) {
+  ++st.start;
+  ConvertStatement(st.ctx, st.start);
+  return Then::kEnd;
+}
+Then Case(Statement& st) {
+  RewriteCaseIs(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then Cls(Statement& st) {
+  RewriteCls(st.ctx, st.start, st.next);
+  return (st.next == "1" || st.next == "2") ? Then::kEnd : Then::kGraphicsStage;
+}
+Then Clear(Statement& st) {
+  RewriteClear(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then Const(Statement& st) {
+  DeleteToken(st.ctx, st.start);
+  RewriteConstants(st.ctx, st.start);
+  return Then::kEnd;
+}
+Then Common(Statement& st) {
+  RewriteCommon(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then Static(Statement& st) {
+  RewriteStatic(st.ctx, st.start);
+  return Then::kGraphicsStage;
+}
+Then Shared(Statement& st) {
+  RewriteShared(st.ctx, st.start);
+  return Then::kGraphicsStage;
+}
+Then Dim(Statement& st) {
+  ScanDeclarations(st.ctx, DeclarationKind::kDim, st.start);
+  return Then::kEnd;
+}
+Then End(Statement& st) {
+  if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.insideProcedure = 0;
+  return Then::kEnd;
+}
+Then Interrupt(Statement& st) {
+  ConvertInterruptCall(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then CallQb(Statement& st) {
+  ConvertForeignCall(st.ctx, st.start, ForeignCall::kQb);
+  return Then::kEnd;
+}
+Then CallPdsNear(Statement& st) {
+  ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsNear);
+  return Then::kEnd;
+}
+Then CallPdsFar(Statement& st) {
+  ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsFar);
+  return Then::kEnd;
+}
+Then Absolute(Statement& st) {
+  ConvertAbsoluteCall(st.ctx, st.start);
+  return Then::kEnd;
+}
+Then Procedure(Statement& st) {
+  st.ctx.insideProcedure = 1;
+  return Then::kEnd;
+}
+Then Reg(Statement& st) {
+  RewriteReg(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then View(Statement& st) {
+  RewriteViewPrint(st.ctx, st.start, st.next);
+  return Then::kEnd;
+}
+Then DefType(Statement& st) {
+  RecordDefType(st.ctx, st.start, st.keyword, st.next);
+  return Then::kEnd;
+}
+Then Pcopy(Statement& st) {
+  RewritePcopy(st.ctx, st.start);
+  return Then::kEnd;
+}
+Then Type(Statement& st) {
+  RewriteType(st.ctx, st.next);
+  return Then::kGraphicsStage;
+}
+Then Declare(Statement& st) {
+  return RewriteDeclare(st.ctx, st.start) ? Then::kEnd : Then::kGraphicsStage;
+}
+
+// The general stage, tried in this order; the first entry whose keyword and
+// condition match is applied.
+const Entry kGeneralStage[] = {
+    {{"IF", "ELSEIF"}, Always, IfStatement},
+    {{"SCREEN"}, Screen13, Screen},
+    {{"$SCREEN"}, Screen13, ScreenDirective},
+    {{"CALL"}, Always, Call},
+    {{"CASE"}, Always, Case},
+    {{"CLS"}, Always, Cls},
+    {{"CLEAR"}, Always, Clear},
+    {{"CONST"}, Always, Const},
+    {{"COMMON"}, Always, Common},
+    {{"STATIC"}, Always, Static},
+    {{"SHARED"}, Always, Shared},
+    {{"DIM", "REDIM"}, Always, Dim},
+    {{"END"}, Always, End},
+    {{"INTERRUPT", "INTERRUPTX"}, Always, Interrupt},
+    {{"CALLQB"}, Always, CallQb},
+    {{"CALLPDSNEAR"}, Always, CallPdsNear},
+    {{"CALLPDSFAR"}, Always, CallPdsFar},
+    {{"ABSOLUTE"}, Always, Absolute},
+    {{"SUB", "FUNCTION"}, Always, Procedure},
+    {{"REG"}, Always, Reg},
+    {{"VIEW"}, Always, View},
+    {{"DEFINT", "DEFSNG", "DEFDBL", "DEFLNG", "DEFSTR"}, Always, DefType},
+    {{"PCOPY"}, Always, Pcopy},
+    {{"TYPE"}, Always, Type},
+    {{"DECLARE"}, Always, Declare},
+};
+
+bool Matches(const Entry& entry, const std::string& keyword) {
+  for (std::string_view word : entry.keywords) {
+    if (!word.empty() && word == keyword) return true;
+  }
+  return false;
+}
+
+// Statements of screen mode 13 that become library calls.
+void GraphicsStage(Context& ctx, int s, const std::string& keyword, const std::string& next) {
+  if (ctx.dropRegTypeBlock != 0) {
+    DeleteStatementTail(ctx, s);
+    return;
+  }
+  const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
+  const bool otherMode = ctx.screenMode == -1 && ctx.qbGraphics != 0;
+  if (screen13) {
+    if (keyword == "LINE") return RewriteLine(ctx, s, next);
+    if (keyword == "GET") return RewriteGet(ctx, s, next);
+    if (keyword == "PUT") return RewritePut(ctx, s, next);
+    if (keyword == "CIRCLE") return RewriteCircle(ctx, s);
+    if (keyword == "PSET" || keyword == "PRESET") return RewritePset(ctx, s, keyword);
+    if (keyword == "PAINT") return RewritePaint(ctx, s);
+    if (keyword == "COLOR") return RewriteColor(ctx, s);
+    if (keyword == "CLS") return RewriteScreen13Cls(ctx, s);
+    if (keyword == "INPUT") return RewriteScreen13Input(ctx, s, next);
+    if (keyword == "PRINT") return RewriteScreen13Print(ctx, s, next);
+  }
+  if ((screen13 || otherMode) && keyword == "PALETTE") return RewritePalette(ctx, s, next);
+  if (otherMode && (keyword == "GET" || keyword == "PUT")) {
+    return RewriteGraphicsArray(ctx, s, keyword, next);
+  }
+}
+
+}  // namespace
+
+void ConvertStatement(Context& ctx, int& statementStart) {
+  const std::string keyword = KeyTok(ctx, statementStart);
+  const std::string next = KeyTok(ctx, statementStart + 1);
+  Statement st{ctx, statementStart, keyword, next};
+  for (const Entry& entry : kGeneralStage) {
+    if (Matches(entry, keyword) && entry.condition(ctx)) {
+      if (entry.rewrite(st) == Then::kEnd) return;
+      break;
+    }
+  }
+  GraphicsStage(ctx, statementStart, keyword, next);
+}
+
+}  // namespace verto

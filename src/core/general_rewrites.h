@@ -1,0 +1,36 @@
+// The rewrites of statements that are not declarations, calls or graphics:
+// each works on the statement at `s` whose keyword's next token, in keyword
+// form, is `next`.
+#ifndef VERTO_CORE_GENERAL_REWRITES_H_
+#define VERTO_CORE_GENERAL_REWRITES_H_
+
+#include <string>
+
+#include "core/context.h"
+
+namespace verto {
+
+// Screen statements (screen_rewrites.cc).
+void RewriteScreen(Context& ctx, int s, const std::string& next);
+void RewriteScreenDirective(Context& ctx, int s, const std::string& next);
+void RewriteCls(Context& ctx, int s, const std::string& next);
+void RewriteViewPrint(Context& ctx, int s, const std::string& next);
+void RewritePcopy(Context& ctx, int s);
+
+// Other statements (statement_rewrites.cc).
+void RewriteCaseIs(Context& ctx, int s, const std::string& next);
+void RewriteClear(Context& ctx, int s, const std::string& next);
+void RewriteReg(Context& ctx, int s, const std::string& next);
+void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::string& next);
+void RewriteType(Context& ctx, const std::string& next);
+// Deletes a DECLARE of INTERRUPT or INTERRUPTX; true when it did.
+bool RewriteDeclare(Context& ctx, int s);
+
+// COMMON, STATIC and SHARED: comment lines, then DIM (declaration_statements.cc).
+void RewriteCommon(Context& ctx, int s, const std::string& next);
+void RewriteStatic(Context& ctx, int s);
+void RewriteShared(Context& ctx, int s);
+
+}  // namespace verto
+
+#endif  // VERTO_CORE_GENERAL_REWRITES_H_

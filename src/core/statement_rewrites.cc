@@ -1,0 +1,69 @@
+// CASE IS, CLEAR, REG, the DEFtype statements, TYPE and DECLARE.
+#include "core/general_rewrites.h"
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+void RewriteCaseIs(Context& ctx, int s, const std::string& next) {
+  if (next == "IS") DeleteToken(ctx, s + 1);
+}
+
+void RewriteClear(Context& ctx, int s, const std::string& next) {
+  if (next != ",") return;
+  EmitNoteLine(ctx, "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.");
+  SetToken(ctx, s + 1, ":");
+  SetToken(ctx, s + 2, " $STACK");
+}
+
+void RewriteReg(Context& ctx, int s, const std::string& next) {
+  if (next != "(") return;
+  SetToken(ctx, s, Tok(ctx, s) + " ");
+  DeleteToken(ctx, s + 1);
+  DeleteToken(ctx, s + 2);
+  SetToken(ctx, s + 2, ",");
+  ctx.registerSupportUsed = 1;
+}
+
+void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::string& next) {
+  const char* type = keyword == "DEFINT"   ? "INTEGER"
+                     : keyword == "DEFSNG" ? "SINGLE"
+                     : keyword == "DEFDBL" ? "DOUBLE"
+                     : keyword == "DEFLNG" ? "LONG"
+                                           : "STRING";
+  // Every letter and letter range of the list: A-C, X-Z records both.
+  int p = s + 1;
+  std::string letters = next;
+  for (;;) {
+    if (letters.empty()) return;
+    int first = static_cast<unsigned char>(letters[0]) - 64;
+    int last = first;
+    if (TrimBlanks(Tok(ctx, p + 1)) == "-") {
+      std::string to = KeyTok(ctx, p + 2);
+      last = to.empty() ? -1 : static_cast<unsigned char>(to[0]) - 64;
+      p += 3;
+    } else {
+      p += 1;
+    }
+    for (int index = first; index <= last; ++index) {
+      if (index >= 1 && index <= 26) ctx.defTypes[static_cast<size_t>(index)] = type;
+    }
+    if (KeyTok(ctx, p) != ",") return;
+    ++p;
+    letters = KeyTok(ctx, p);
+  }
+}
+
+void RewriteType(Context& ctx, const std::string& next) {
+  if (next == "REGTYPE" || next == "REGTYPEX") ctx.dropRegTypeBlock = 1;
+  ctx.inTypeBlock = 1;
+}
+
+bool RewriteDeclare(Context& ctx, int s) {
+  std::string routine = KeyTok(ctx, s + 2);
+  if (routine != "INTERRUPT" && routine != "INTERRUPTX") return false;
+  DeleteStatementTail(ctx, s);
+  return true;
+}
+
+}  // namespace verto

@@ -1,0 +1,127 @@
+#include "core/text.h"
+
+#include <cstdlib>
+
+namespace verto {
+
+std::string_view TrimBlanksAndTabs(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlankOrTab(text[b])) ++b;
+  while (e > b && IsBlankOrTab(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+std::string TrimUpper(std::string_view text) { return UpperCase(TrimBlanksAndTabs(text)); }
+
+bool KeywordIs(std::string_view token, std::string_view keyword) {
+  std::string_view t = TrimBlanksAndTabs(token);
+  if (t.size() != keyword.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (UpperChar(t[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
+std::string_view TrimLeadingBlanks(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && text[b] == ' ') ++b;
+  return text.substr(b);
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  size_t e = text.size();
+  while (e > 0 && text[e - 1] == ' ') --e;
+  return text.substr(0, e);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  return TrimTrailingBlanks(TrimLeadingBlanks(text));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperChar(c);
+  return result;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowerChar(c);
+  return result;
+}
+
+std::string_view StripTypeSuffix(std::string_view text) {
+  size_t e = text.size();
+  while (e > 0 && IsSuffixChar(text[e - 1])) --e;
+  return text.substr(0, e);
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string result;
+  size_t start = 0;
+  for (;;) {
+    size_t hit = text.find(from, start);
+    if (hit == std::string_view::npos) break;
+    result.append(text, start, hit - start);
+    result.append(to);
+    start = hit + from.size();
+  }
+  result.append(text, start, std::string_view::npos);
+  return result;
+}
+
+int FindLastChar(std::string_view text, std::string_view ch) {
+  if (text.empty() || ch.empty()) return 0;
+  size_t hit = text.rfind(ch[0]);
+  return hit == std::string_view::npos ? 0 : static_cast<int>(hit) + 1;
+}
+
+bool ReadsAsNonZeroNumber(std::string_view token) {
+  // VAL reads a sign, digits, a decimal point and an exponent from the
+  // start of the text, passing over blanks and tabs.
+  std::string t;
+  for (char c : token) {
+    if (c != ' ' && c != '\t') t += c;
+  }
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digit_seen = false;
+  bool nonzero = false;
+  while (i < t.size() && IsDigit(t[i])) {
+    digit_seen = true;
+    if (t[i] != '0') nonzero = true;
+    ++i;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) {
+      digit_seen = true;
+      if (t[i] != '0') nonzero = true;
+      ++i;
+    }
+  }
+  if (!digit_seen || !nonzero) return false;
+  // A mantissa that is not zero gives a value that is not zero unless the
+  // exponent underflows it; read the exponent to tell.
+  if (i < t.size()) {
+    char e = UpperChar(t[i]);
+    if (e == 'E' || e == 'D') {
+      size_t j = i + 1;
+      bool negative = false;
+      if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
+        negative = t[j] == '-';
+        ++j;
+      }
+      long exponent = 0;
+      while (j < t.size() && IsDigit(t[j])) {
+        if (exponent < 100000) exponent = exponent * 10 + (t[j] - '0');
+        ++j;
+      }
+      if (negative && exponent > 400) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace verto

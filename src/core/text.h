@@ -1,0 +1,53 @@
+// Small text functions with the converter's rules: only a to z change case,
+// "blanks" are spaces unless a function says blanks and tabs.
+#ifndef VERTO_CORE_TEXT_H_
+#define VERTO_CORE_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace verto {
+
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsSuffixChar(char c) {
+  return c == '%' || c == '!' || c == '#' || c == '&' || c == '$';
+}
+
+// The keyword form: blanks and tabs removed at both ends, a to z upper-cased.
+std::string TrimUpper(std::string_view text);
+// True when the keyword form of `token` equals `keyword` (given in upper case).
+bool KeywordIs(std::string_view token, std::string_view keyword);
+// Blanks and tabs removed at both ends.
+std::string_view TrimBlanksAndTabs(std::string_view text);
+// Spaces removed at both ends, at the start, or at the end.
+std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimLeadingBlanks(std::string_view text);
+std::string_view TrimTrailingBlanks(std::string_view text);
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+inline bool StartsWith(std::string_view text, std::string_view part) {
+  return text.substr(0, part.size()) == part;
+}
+inline bool EndsWith(std::string_view text, std::string_view part) {
+  return text.size() >= part.size() && text.substr(text.size() - part.size()) == part;
+}
+// The text without its trailing type-suffix characters ("%!#&$").
+std::string_view StripTypeSuffix(std::string_view text);
+// Every occurrence of `from` replaced by `to`, in one left-to-right pass.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// The 1-based position of the last occurrence of the first character of
+// `ch` in `text`; 0 when there is none or either text is empty.
+int FindLastChar(std::string_view text, std::string_view ch);
+// The value a token has when read as a number by BASIC's VAL is not 0.
+bool ReadsAsNonZeroNumber(std::string_view token);
+
+}  // namespace verto
+
+#endif  // VERTO_CORE_TEXT_H_

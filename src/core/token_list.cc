@@ -1,0 +1,89 @@
+#include "core/token_list.h"
+
+#include "startup/run_error.h"
+
+namespace verto {
+
+namespace {
+const std::string kEmpty;
+}  // namespace
+
+const std::string& Tok(const Context& ctx, int i) {
+  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return kEmpty;
+  return ctx.tokens[static_cast<size_t>(i)];
+}
+
+void SetToken(Context& ctx, int i, std::string text) {
+  if (i < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token index below the line's start");
+  if (i >= static_cast<int>(ctx.tokens.size())) ctx.tokens.resize(static_cast<size_t>(i) + 1);
+  ctx.tokens[static_cast<size_t>(i)] = std::move(text);
+}
+
+void CheckInsideLine(const Context& ctx, int i, const char* scan) {
+  if (i > LastEntry(ctx)) {
+    Fail(kSubscriptOutOfRange, kSiteTokenScan,
+         std::string(scan) + " ran past the end of the line's tokens");
+  }
+}
+
+bool IsTerminator(std::string_view token) {
+  std::string_view t = TrimBlanksAndTabs(token);
+  if (t.size() == 1) return t[0] == ':' || t[0] == '\'';
+  return KeywordIs(t, "THEN") || KeywordIs(t, "ELSE");
+}
+
+void InsertToken(Context& ctx, int position, std::string text) {
+  if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
+  if (position > static_cast<int>(ctx.tokens.size())) {
+    ctx.tokens.resize(static_cast<size_t>(position));
+  }
+  ctx.tokens.insert(ctx.tokens.begin() + position, std::move(text));
+  ++ctx.tokenCount;
+}
+
+void DeleteToken(Context& ctx, int position) {
+  if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
+  if (position < static_cast<int>(ctx.tokens.size())) {
+    ctx.tokens.erase(ctx.tokens.begin() + position);
+  }
+  --ctx.tokenCount;
+}
+
+void EmitLine(Context& ctx, std::string text) { ctx.outputLines.push_back(std::move(text)); }
+
+void EmitNoteLine(Context& ctx, std::string text) {
+  ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
+  EmitLine(ctx, std::move(text));
+}
+
+void DeleteStatementTail(Context& ctx, int position) {
+  bool after_colon = KeywordIs(Tok(ctx, position - 1), ":");
+  while (!IsTerminator(Tok(ctx, position))) {
+    if (position > LastEntry(ctx)) {
+      // The design's count would run out of its 16-bit range here.
+      Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
+    }
+    DeleteToken(ctx, position);
+    if (after_colon && KeywordIs(Tok(ctx, position), ":")) {
+      DeleteToken(ctx, position - 1);
+      break;
+    }
+  }
+}
+
+void FindParenClose(Context& ctx, int& position, int& depth) {
+  ctx.statementEnded = 0;
+  --position;
+  for (;;) {
+    ++position;
+    std::string_view t = TrimBlanks(Tok(ctx, position));
+    if (t == "(") ++depth;
+    if (t == ")") --depth;
+    if (t == ":") ctx.statementEnded = 1;
+    if (depth == 0 || t == ":") return;
+    // Past the last token only empty entries follow: the search would not end.
+    CheckInsideLine(ctx, position + 1, "the search for a closing parenthesis");
+  }
+}
+
+}  // namespace verto

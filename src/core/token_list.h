@@ -1,0 +1,45 @@
+// The token list and the output line list, and the primitives every rewrite
+// uses to edit them.
+#ifndef VERTO_CORE_TOKEN_LIST_H_
+#define VERTO_CORE_TOKEN_LIST_H_
+
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+#include "core/text.h"
+
+namespace verto {
+
+// The token at index i; "" for an index outside the list.
+const std::string& Tok(const Context& ctx, int i);
+// The keyword form of the token at index i.
+inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx, i)); }
+// Stores `text` as the token at index i, growing the list as needed.
+void SetToken(Context& ctx, int i, std::string text);
+// The index of the last entry that the list holds (empty entries included).
+inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.size()) - 1; }
+// Ends the run with error 9 when index i lies beyond every stored token.
+void CheckInsideLine(const Context& ctx, int i, const char* scan);
+
+// True when the keyword form of the token is one of ":", "'", "THEN", "ELSE".
+bool IsTerminator(std::string_view token);
+
+// Makes `text` the token at `position`; later tokens move up; tokenCount + 1.
+void InsertToken(Context& ctx, int position, std::string text);
+// Removes the token at `position`; later tokens move down; tokenCount - 1.
+void DeleteToken(Context& ctx, int position);
+// Appends a line to the output line list.
+void EmitLine(Context& ctx, std::string text);
+// Appends a line that the user must look at (a note or a message).
+void EmitNoteLine(Context& ctx, std::string text);
+// Removes the statement's tokens from `position` up to its terminator; a
+// statement that stood between two ":" leaves one ":" behind.
+void DeleteStatementTail(Context& ctx, int position);
+// Moves `position` to the ")" where the nesting depth returns to 0, or to
+// the first ":"; sets statementEnded at a ":".
+void FindParenClose(Context& ctx, int& position, int& depth);
+
+}  // namespace verto
+
+#endif  // VERTO_CORE_TOKEN_LIST_H_

@@ -1,0 +1,115 @@
+// The rebuilt DIM, COMMON and STATIC statements and the SHARED and DIM lines
+// written after the converted line.
+#include <string>
+#include <vector>
+
+#include "core/argument_list.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "declarations/declarations.h"
+
+namespace verto {
+
+namespace {
+
+bool IsArrayItem(const std::string& item) { return Contains(item, "("); }
+bool IsTypedItem(const std::string& item) { return Contains(UpperCase(item), " AS "); }
+bool IsTypedScalar(const std::string& item) { return IsTypedItem(item) && !IsArrayItem(item); }
+
+// Removes the statement at s and puts `head` and `items` in its place; a
+// statement that is not the first of its line keeps a ":" between it and
+// the statement before it.
+void RebuildInPlace(Context& ctx, int s, const std::string& head,
+                    const std::vector<std::string>& items) {
+  DeleteStatementTail(ctx, s);
+  if (items.empty()) return;
+  if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
+  for (size_t i = items.size(); i-- > 0;) InsertToken(ctx, s, items[i]);
+  InsertToken(ctx, s, head);
+}
+
+// Item tokens joined as a list: each followed by ",", the last without.
+void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
+  std::string head = Tok(ctx, s);
+  std::vector<std::string> items;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const std::string& text = ArgText(ctx, k);
+    if (!text.empty() && retained(text)) items.push_back(text + ",");
+  }
+  if (!items.empty()) {
+    std::string& last = items.back();
+    while (!last.empty() && last.back() == ',') last.pop_back();
+  }
+  RebuildInPlace(ctx, s, head, items);
+}
+
+bool IsArrayOrTyped(const std::string& item) { return IsArrayItem(item) || IsTypedItem(item); }
+
+}  // namespace
+
+std::string NamePart(const std::string& item) {
+  std::string text = item;
+  size_t as = UpperCase(text).find(" AS ");
+  if (as != std::string::npos) text.resize(as);
+  size_t open = text.find('(');
+  if (open != std::string::npos) {
+    size_t close = text.rfind(')');
+    if (close != std::string::npos && close > open) text.erase(open + 1, close - open - 1);
+  }
+  return text;
+}
+
+void RebuildDimList(Context& ctx, int s) { RebuildList(ctx, s, IsArrayOrTyped); }
+
+void RebuildCommonList(Context& ctx, int s) { RebuildList(ctx, s, IsTypedScalar); }
+
+void RebuildStaticList(Context& ctx, int s) {
+  std::vector<std::string> items;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const std::string& text = ArgText(ctx, k);
+    if (!text.empty()) items.push_back(NamePart(text) + ", ");
+  }
+  if (!items.empty()) items.back().resize(items.back().size() - 2);
+  RebuildInPlace(ctx, s, " STATIC", items);
+}
+
+void BuildSharedLine(Context& ctx) {
+  ctx.deferredLinePending = 1;
+  std::string names;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const std::string& text = ArgText(ctx, k);
+    if (text.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += NamePart(text);
+  }
+  auto& lines = ctx.deferredLines;
+  if (ctx.sharedDeferredIndex < 0) {
+    // The first SHARED line of this source line; without names it is the
+    // empty line the writer then writes.
+    ctx.sharedDeferredIndex = static_cast<int>(lines.size());
+    lines.push_back(names.empty() ? "" : ctx.indentation + "SHARED" + names);
+    return;
+  }
+  if (names.empty()) return;
+  std::string& line = lines[static_cast<size_t>(ctx.sharedDeferredIndex)];
+  if (line.empty()) {
+    line = ctx.indentation + "SHARED" + names;
+  } else {
+    line += ", " + names;
+  }
+}
+
+void BuildStaticDimLine(Context& ctx) {
+  std::string scalars;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const std::string& text = ArgText(ctx, k);
+    if (text.empty() || !IsTypedScalar(text)) continue;
+    if (!scalars.empty()) scalars += ", ";
+    scalars += text;
+  }
+  if (scalars.empty()) return;
+  ctx.deferredLinePending = 1;
+  ctx.deferredLines.push_back(ctx.indentation + "DIM" + scalars);
+}
+
+}  // namespace verto

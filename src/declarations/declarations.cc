@@ -1,0 +1,112 @@
+#include "declarations/declarations.h"
+
+#include <algorithm>
+
+#include "core/argument_list.h"
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+namespace {
+
+// True when item k declares a RegType or RegTypeX record.
+bool IsRegisterRecord(const Context& ctx, int k) {
+  int asPos = FindItemToken(ctx, "AS", k);
+  if (asPos == 0) return false;
+  std::string type = TrimUpper(ArgToken(ctx, k, asPos + 1));
+  return type == "REGTYPE" || type == "REGTYPEX";
+}
+
+void RecordName(Context& ctx, int k, bool shared) {
+  std::string name = TrimUpper(ArgToken(ctx, k, 1));
+  int asPos = FindItemToken(ctx, "AS", k);
+  const bool inProcedure = ctx.insideProcedure != 0;
+  if (asPos > 0) {
+    std::string type = TrimUpper(ArgToken(ctx, k, asPos + 1));
+    if (type != "STRING") return;
+    if (TrimBlanks(ArgToken(ctx, k, asPos + 2)) == "*") {
+      if (inProcedure) {
+        AddName(name, ctx.procFixedStringNames, ctx.random);
+      } else {
+        AddName(name, ctx.moduleFixedStringNames, ctx.random);
+        // Procedures see a DIM SHARED fixed-length string as one too.
+        if (shared) AddName(name, ctx.sharedFixedStringNames, ctx.random);
+      }
+    } else if (inProcedure) {
+      AddName(name, ctx.procStringNames, ctx.random);
+    } else {
+      AddName(name, ctx.moduleStringNames, ctx.random);
+      if (shared) AddName(name, ctx.sharedStringNames, ctx.random);
+    }
+    return;
+  }
+  if (name.empty() || name.back() == '$') return;
+  char initial = name[0];
+  if (initial >= 'A' && initial <= 'Z' && ctx.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
+    AddName(name, ctx.moduleStringNames, ctx.random);
+  }
+}
+
+}  // namespace
+
+int FindItemToken(const Context& ctx, const std::string& key, int k) {
+  for (int j = 1; j <= ArgTokenCount(ctx, k); ++j) {
+    if (TrimUpper(ArgToken(ctx, k, j)) == key) return j;
+  }
+  return 0;
+}
+
+void ClearItem(Context& ctx, int k) {
+  ArgTextRef(ctx, k).clear();
+  ctx.argTokenCount[static_cast<size_t>(k)] = 0;
+}
+
+void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
+  int shared = 0;
+  if ((kind == DeclarationKind::kDim || kind == DeclarationKind::kCommon) &&
+      KeyTok(ctx, s + 1) == "SHARED") {
+    shared = 1;
+    DeleteToken(ctx, s + 1);
+  }
+  int position = s + 1;
+  SplitArguments(ctx, position);
+  int removed = 0;
+  if (ctx.changeRegTypes != 0) {
+    for (int k = 1; k <= ctx.argCount; ++k) {
+      if (!IsRegisterRecord(ctx, k)) continue;
+      std::string name = TrimUpper(ArgToken(ctx, k, 1));
+      auto& list = ctx.registerVariables;
+      if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+      ClearItem(ctx, k);
+      ++removed;
+    }
+  }
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    if (!ArgText(ctx, k).empty()) RecordName(ctx, k, shared != 0);
+  }
+  switch (kind) {
+    case DeclarationKind::kDim:
+      if (shared != 0) {
+        RebuildDimList(ctx, s);
+        BuildSharedLine(ctx);
+      } else if (removed > 0) {
+        RebuildDimList(ctx, s);
+      }
+      break;
+    case DeclarationKind::kCommon:
+      RebuildCommonList(ctx, s);
+      BuildSharedLine(ctx);
+      break;
+    case DeclarationKind::kShared:
+      DeleteStatementTail(ctx, s);
+      BuildSharedLine(ctx);
+      break;
+    case DeclarationKind::kStatic:
+      RebuildStaticList(ctx, s);
+      BuildStaticDimLine(ctx);
+      break;
+  }
+}
+
+}  // namespace verto

@@ -1,0 +1,192 @@
+#include "graphics/graphics_statements.h"
+
+#include "core/argument_list.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "graphics/coordinates.h"
+
+namespace verto {
+
+namespace {
+
+// Coordinate texts joined by ",".
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  bool first = true;
+  for (std::string_view part : parts) {
+    if (!first) text += ",";
+    text.append(part);
+    first = false;
+  }
+  return text;
+}
+
+void SplitFrom(Context& ctx, int position) { SplitArguments(ctx, position); }
+
+// Item 1 names the array: a bare name or A() passes its element 0.
+void CompleteArrayElement(Context& ctx) {
+  std::string_view second = TrimBlanks(ArgToken(ctx, 1, 2));
+  std::string_view third = TrimBlanks(ArgToken(ctx, 1, 3));
+  if (second == "(" && third == ")") {
+    ArgTextRef(ctx, 1) = ArgToken(ctx, 1, 1) + "(0)";
+  } else if (second.empty() && third.empty()) {
+    ArgTextRef(ctx, 1) += "(0)";
+  }
+}
+
+bool IsPointStart(const std::string& next) { return next == "STEP" || next == "("; }
+
+}  // namespace
+
+void RewriteLine(Context& ctx, int s, const std::string& next) {
+  if (next == "INPUT") return;
+  SetToken(ctx, s, " LINE13");
+  int close = s + 1;
+  std::string x1, y1, x2, y2;
+  ParseTwoPoints(ctx, close, x1, y1, x2, y2);
+  int n = 0;
+  if (ctx.tokenCount > close) {
+    SplitFrom(ctx, close + 2);
+    n = ctx.argCount;
+    if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
+  } else {
+    ArgTextRef(ctx, 1) = "ForeGround%";
+    ctx.argCount = 1;
+  }
+  std::string second = TrimUpper(ArgText(ctx, 2));
+  if (n == 3) {
+    SetToken(ctx, s, second == "B" ? " PattternBOX13" : " Bline13");
+    ArgTextRef(ctx, 2).clear();
+  } else if (n == 2) {
+    if (second == "B") {
+      SetToken(ctx, s, " BOX13 ");
+      ArgTextRef(ctx, 2).clear();
+    }
+    if (second == "BF") {
+      SetToken(ctx, s, " FILL13");
+      ArgTextRef(ctx, 2).clear();
+    }
+  }
+  ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
+}
+
+void RewriteGet(Context& ctx, int s, const std::string& next) {
+  if (!IsPointStart(next)) return;
+  SetToken(ctx, s, " GET13");
+  int close = s + 1;
+  std::string x1, y1, x2, y2;
+  ParseTwoPoints(ctx, close, x1, y1, x2, y2);
+  SplitFrom(ctx, close + 2);
+  CompleteArrayElement(ctx);
+  ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
+}
+
+void RewritePut(Context& ctx, int s, const std::string& next) {
+  if (!IsPointStart(next)) return;
+  SetToken(ctx, s, " PUTLOGIC");
+  int close = s + 1;
+  std::string x, y;
+  ParsePoint(ctx, close, x, y);
+  SplitFrom(ctx, close + 2);
+  CompleteArrayElement(ctx);
+  if (ctx.argCount == 2) {
+    SetToken(ctx, s, " PUTLOGIC13");
+    std::string action = TrimUpper(ArgText(ctx, 2));
+    for (const char* word : {"AND", "OR", "XOR", "PRESET", "PSET"}) {
+      if (action == word) {
+        ArgTextRef(ctx, 2) = std::string("%") + word;
+        break;
+      }
+    }
+  } else if (ctx.argCount == 1) {
+    ArgTextRef(ctx, 1) += ",%PSET";
+  }
+  ReplaceWithCall(ctx, Join({x, y}), s);
+}
+
+void RewriteCircle(Context& ctx, int s) {
+  SetToken(ctx, s, " CIRCLE13");
+  int close = s + 1;
+  std::string x, y;
+  ParsePoint(ctx, close, x, y);
+  SplitFrom(ctx, close + 2);
+  if (ArgText(ctx, 2).empty()) ArgTextRef(ctx, 2) = "ForeGround%";
+  // The aspect moves to item 3 (1 when none is given): radius, colour,
+  // aspect, start, end.
+  std::string aspect = "1";
+  if (ctx.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
+  for (int k = 6; k > 3; --k) ArgTextRef(ctx, k) = ArgText(ctx, k - 1);
+  ArgTextRef(ctx, 3) = aspect;
+  ctx.argCount = 5;
+  if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
+  ReplaceWithCall(ctx, Join({x, y}), s);
+}
+
+void RewritePset(Context& ctx, int s, const std::string& keyword) {
+  int close = s + 1;
+  std::string x, y;
+  ParsePoint(ctx, close, x, y);
+  SplitFrom(ctx, close + 2);
+  if (ctx.argCount == 0) {
+    ctx.argCount = 1;
+    ArgTextRef(ctx, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
+  }
+  SetToken(ctx, s, Tok(ctx, s) + "13");
+  ReplaceWithCall(ctx, Join({x, y}), s);
+}
+
+void RewritePaint(Context& ctx, int s) {
+  SetToken(ctx, s, " PAINT13");
+  int close = s + 1;
+  std::string x, y;
+  ParsePoint(ctx, close, x, y);
+  SplitFrom(ctx, close + 2);
+  if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
+  if (ArgText(ctx, 2).empty()) ArgTextRef(ctx, 2) = ArgText(ctx, 1);
+  ctx.argCount = 2;
+  ReplaceWithCall(ctx, Join({x, y}), s);
+}
+
+void RewriteColor(Context& ctx, int s) {
+  SetToken(ctx, s, " COLOR13");
+  SplitFrom(ctx, s + 1);
+  if (ctx.argCount == 1) ArgTextRef(ctx, 2) = "BackGround%";
+  // COLOR , b draws in the current colour.
+  if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = " ForeGround%";
+  ctx.argCount = 2;
+  RebuildAsCall(ctx, s);
+}
+
+void RewriteScreen13Cls(Context& ctx, int s) {
+  // The library clears to the background colour; any argument CLS had is
+  // dropped.
+  SetToken(ctx, s, " CLS13");
+  DeleteStatementTail(ctx, s + 1);
+  InsertToken(ctx, s + 1, " BackGround%");
+}
+
+void RewritePalette(Context& ctx, int s, const std::string& next) {
+  if (next == "USING") {
+    SetToken(ctx, s, " PALETTEUSINGQB");
+    DeleteToken(ctx, s + 1);
+  } else if (next == ":") {
+    SetToken(ctx, s, " DEFAULTPALETTE");
+  } else {
+    SetToken(ctx, s, " PALETTEQB");
+  }
+}
+
+void RewriteGraphicsArray(Context& ctx, int s, const std::string& keyword,
+                          const std::string& next) {
+  SplitFrom(ctx, next == "STEP" ? s + 2 : s + 1);
+  // The array is item 2 of GET and of the graphics PUT, item 3 of PUT #n.
+  int k = (keyword == "GET" || IsPointStart(next)) ? 2 : 3;
+  if (TrimBlanks(ArgToken(ctx, k, 2)) != "(" || TrimBlanks(ArgToken(ctx, k, 3)) == ")") return;
+  std::string name = ArgToken(ctx, k, 1) + "()";
+  std::string index;
+  for (int j = 3; j < ArgTokenCount(ctx, k); ++j) index += ArgToken(ctx, k, j);
+  InsertToken(ctx, ctx.tokenCount + 1, ":RestoreArray");
+  InsertToken(ctx, s, "ChangeArray " + name + "," + index + ":");
+}
+
+}  // namespace verto

@@ -1,0 +1,29 @@
+// The graphics statements of a SCREEN 13 program as calls of the graphics
+// support library, and PALETTE and GET/PUT arrays for other screen modes.
+#ifndef VERTO_GRAPHICS_GRAPHICS_STATEMENTS_H_
+#define VERTO_GRAPHICS_GRAPHICS_STATEMENTS_H_
+
+#include <string>
+
+#include "core/context.h"
+
+namespace verto {
+
+// Each works on the statement whose keyword is at `s`; `next` is the
+// keyword form of the token after it.
+void RewriteLine(Context& ctx, int s, const std::string& next);
+void RewriteGet(Context& ctx, int s, const std::string& next);
+void RewritePut(Context& ctx, int s, const std::string& next);
+void RewriteCircle(Context& ctx, int s);
+void RewritePset(Context& ctx, int s, const std::string& keyword);
+void RewritePaint(Context& ctx, int s);
+void RewriteColor(Context& ctx, int s);
+void RewriteScreen13Cls(Context& ctx, int s);
+void RewritePalette(Context& ctx, int s, const std::string& next);
+// GET and PUT with an indexed array, wrapped in ChangeArray and RestoreArray.
+void RewriteGraphicsArray(Context& ctx, int s, const std::string& keyword,
+                          const std::string& next);
+
+}  // namespace verto
+
+#endif  // VERTO_GRAPHICS_GRAPHICS_STATEMENTS_H_

@@ -1,0 +1,153 @@
+#include "graphics/screen13_text.h"
+
+#include <vector>
+
+#include "calls/argument_analysis.h"
+#include "core/argument_list.h"
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+namespace {
+
+struct StringTest {
+  bool isString = false;
+  bool isFixed = false;
+};
+
+// Whether a PRINT item, judged by its first token, is a string expression.
+StringTest TestPrintItem(const Context& ctx, int k) {
+  const std::string& token = ArgToken(ctx, k, 1);
+  std::string_view first = TrimBlanks(token);
+  std::string keyword = TrimUpper(token);
+  int isFixed = 0;
+  int isVar = 0;
+  LookUpStringName(ctx, std::string(StripTypeSuffix(first)), isFixed, isVar);
+  StringTest test;
+  test.isFixed = isFixed != 0;
+  test.isString = (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
+                  (!keyword.empty() && keyword[0] >= 'A' && keyword[0] <= 'Z' &&
+                   DefaultTypeOf(ctx, keyword[0]) == "STRING") ||
+                  isFixed != 0 || isVar != 0;
+  return test;
+}
+
+// Whether an INPUT variable, judged by its first token, reads a string.
+bool IsStringVariable(const Context& ctx, const std::string& token) {
+  if (Contains(token, "$")) return true;
+  std::string keyword = TrimUpper(token);
+  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(ctx, keyword[0]) == "STRING") {
+    return true;
+  }
+  int isFixed = 0;
+  int isVar = 0;
+  LookUpStringName(ctx, token, isFixed, isVar);
+  return isFixed == 0 && isVar != 0;
+}
+
+// Joins the tokens of the variable at p (up to a "," outside parentheses
+// or the statement's end) into one token; returns its first token as it was.
+std::string MergeVariable(Context& ctx, int p) {
+  std::string first = Tok(ctx, p);
+  int end = p;
+  for (;;) {
+    const std::string& token = Tok(ctx, end);
+    if (KeywordIs(token, ",") || IsTerminator(token)) break;
+    if (KeywordIs(token, "(")) {
+      int depth = 1;
+      ++end;
+      FindParenClose(ctx, end, depth);
+      if (ctx.statementEnded != 0) break;
+    }
+    CheckInsideLine(ctx, end + 1, "the INPUT variable list");
+    ++end;
+  }
+  if (end <= p + 1) return first;
+  std::string text;
+  for (int i = p; i < end; ++i) text += Tok(ctx, i);
+  for (int i = p + 1; i < end; ++i) DeleteToken(ctx, p + 1);
+  SetToken(ctx, p, std::move(text));
+  return first;
+}
+
+bool EndsInput(const std::string& token) {
+  std::string keyword = TrimUpper(token);
+  return (!keyword.empty() && keyword[0] == ':') || IsTerminator(token);
+}
+
+}  // namespace
+
+void RewriteScreen13Print(Context& ctx, int s, const std::string& next) {
+  if (!next.empty() && next[0] == '#') return;
+  if (ctx.tokenCount == s) {
+    SetToken(ctx, s, " PRINT13\"\",1");
+    return;
+  }
+  int position = s + 1;
+  SplitArguments(ctx, position);
+  std::vector<std::string> calls;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    std::string text = ArgText(ctx, k);
+    if (text.empty()) continue;  // an empty item prints nothing
+    StringTest test = TestPrintItem(ctx, k);
+    if (!test.isString) text = "STR$(" + text + ")";
+    text = test.isFixed ? " PRINT13 (" + text + ")" : " PRINT13 " + text;
+    // An item followed by ";" leaves the next one on the same line.
+    text += ArgSeparator(ctx, k) == ";" ? ",0:" : ",1:";
+    calls.push_back(std::move(text));
+  }
+  DeleteStatementTail(ctx, s);
+  if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
+  for (size_t i = calls.size(); i-- > 0;) InsertToken(ctx, s, calls[i]);
+}
+
+void RewriteScreen13Input(Context& ctx, int s, const std::string& next) {
+  if (!next.empty() && next[0] == '#') return;
+  std::string newline = ",1";
+  std::string prompt = "\"\"";
+  int p = s + 1;
+  if (KeyTok(ctx, p) == ";") {
+    newline = ",0";  // INPUT; stays on the line
+    DeleteToken(ctx, p);
+  }
+  std::string_view promptText = TrimBlanks(Tok(ctx, p));
+  if (!promptText.empty() && promptText[0] == '"') {
+    SetToken(ctx, s, " PRINT13");
+    SetToken(ctx, p, Tok(ctx, p) + ",0");
+    ++p;
+    if (KeyTok(ctx, p) == ";") prompt = "\"?\"";
+    DeleteToken(ctx, p);
+    InsertToken(ctx, p, ":");
+    ++p;
+    InsertToken(ctx, p, " INPUT13");
+    ++p;
+  } else {
+    SetToken(ctx, s, " INPUT13");
+    prompt = "\"?\"";
+  }
+  for (;;) {
+    CheckInsideLine(ctx, p, "the INPUT variable list");
+    if (EndsInput(Tok(ctx, p))) return;
+    std::string first = MergeVariable(ctx, p);
+    if (IsStringVariable(ctx, first)) {
+      SetToken(ctx, p, Tok(ctx, p) + "," + prompt + newline);
+    } else {
+      std::string variable = Tok(ctx, p);
+      SetToken(ctx, p, " X9z3y1w9$," + prompt + newline);
+      ++p;
+      InsertToken(ctx, p, ":");
+      ++p;
+      InsertToken(ctx, p, variable + " = VAL(X9z3y1w9$)");
+    }
+    ++p;
+    CheckInsideLine(ctx, p, "the INPUT variable list");
+    if (KeyTok(ctx, p) == ",") {
+      SetToken(ctx, p, ":");
+      InsertToken(ctx, p + 1, " INPUT13");
+      p += 2;
+    }
+  }
+}
+
+}  // namespace verto

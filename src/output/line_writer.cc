@@ -1,0 +1,136 @@
+#include "output/line_writer.h"
+
+#include <string_view>
+
+#include "core/text.h"
+#include "core/token_list.h"
+#include "reader/driver.h"
+
+namespace verto {
+
+namespace {
+
+constexpr size_t kLineLimit = 240;
+constexpr size_t kLiteralLimit = 200;
+constexpr size_t kLiteralPiece = 230;
+constexpr size_t kWrapWidth = 120;
+constexpr size_t kFlushThreshold = 1000;
+constexpr std::string_view kBreakCharacters = " !?.,;:-";
+
+// Cuts a string literal into complete literals joined by "+".
+void SplitLongLiteral(Context& ctx, std::string_view literal, bool last) {
+  std::string rest(literal);
+  for (;;) {
+    size_t cut = rest.size() > kLiteralPiece ? kLiteralPiece
+                 : rest.size() > kLiteralLimit ? kLiteralLimit
+                                               : 0;
+    if (cut == 0) break;
+    EmitLine(ctx, rest.substr(0, cut) + "\" + _");
+    rest = "\"" + rest.substr(cut);
+  }
+  EmitLine(ctx, last ? rest : rest + " _");
+}
+
+// Writes the code before a comment, then the comment in lines of about 120
+// characters, each broken after a break character where there is one.
+void WrapComment(Context& ctx, const std::string& assembled, const std::string& token) {
+  EmitLine(ctx, assembled);
+  std::string_view text(token);
+  if (!text.empty()) text.remove_prefix(1);
+  while (!text.empty()) {
+    if (text.size() <= kWrapWidth) {
+      EmitLine(ctx, "'" + std::string(text));
+      return;
+    }
+    size_t p = text.find_first_of(kBreakCharacters, kWrapWidth);
+    size_t take = p == std::string_view::npos ? kWrapWidth : p + 1;
+    EmitLine(ctx, "'" + std::string(text.substr(0, take)));
+    text.remove_prefix(take);
+  }
+}
+
+// Re-lays DATA items from token `start` on as DATA statements of about 120
+// characters.
+void SplitDataStatement(Context& ctx, int start) {
+  std::string chunk;
+  for (int k = start; k <= ctx.tokenCount; ++k) {
+    if (chunk.size() > kWrapWidth) {
+      EmitLine(ctx, "DATA " + StripOuterCommas(chunk));
+      chunk.clear();
+    }
+    chunk += Tok(ctx, k);
+  }
+  EmitLine(ctx, "DATA " + StripOuterCommas(chunk));
+}
+
+void WriteDeferredLines(Context& ctx) {
+  if (ctx.deferredLinePending == 0) return;
+  for (auto& line : ctx.deferredLines) EmitLine(ctx, std::move(line));
+  ctx.deferredLines.clear();
+  ctx.sharedDeferredIndex = -1;
+  ctx.deferredLinePending = 0;
+}
+
+}  // namespace
+
+std::string StripOuterCommas(std::string text) {
+  if (!text.empty() && text.back() == ',') text.pop_back();
+  if (!text.empty() && text.front() == ',') text.erase(0, 1);
+  return text;
+}
+
+void WriteConvertedLine(Context& ctx) {
+  if (ctx.tokenCount <= 0) {
+    WriteDeferredLines(ctx);
+    return;
+  }
+  std::string assembled = ctx.indentation;
+  SetToken(ctx, 1, std::string(TrimLeadingBlanks(Tok(ctx, 1))));
+  bool commentSeen = false;
+  bool dataSeen = false;
+  int dataPosition = 0;
+  for (int i = 1; i <= ctx.tokenCount; ++i) {
+    const std::string& token = Tok(ctx, i);
+    std::string_view trimmed = TrimBlanks(token);
+    if (!trimmed.empty() && trimmed[0] == '\'') commentSeen = true;
+    if (KeywordIs(token, "DATA")) {
+      dataSeen = true;
+      dataPosition = i;
+    }
+    // A long literal is judged without the blanks and tabs before it.
+    size_t lead = token.find_first_not_of(" \t");
+    std::string_view literal =
+        lead == std::string::npos ? std::string_view() : std::string_view(token).substr(lead);
+    if (literal.size() > kLiteralLimit && literal[0] == '"') {
+      EmitLine(ctx, assembled + " _");
+      assembled.clear();
+      SplitLongLiteral(ctx, literal, i == ctx.tokenCount);
+      continue;
+    }
+    if (token.size() + assembled.size() > kLineLimit) {
+      if (commentSeen) {
+        WrapComment(ctx, assembled, token);
+      } else if (dataSeen) {
+        EmitLine(ctx, StripOuterCommas(assembled));
+        SplitDataStatement(ctx, i == dataPosition ? i + 1 : i);
+      } else {
+        EmitLine(ctx, assembled + " _");
+        assembled = ctx.indentation + token;
+        continue;
+      }
+      assembled.clear();
+      break;
+    }
+    assembled += token;
+  }
+  // A line that begins with ":" loses it; a line of blanks is not written.
+  size_t first = assembled.find_first_not_of(' ');
+  if (first != std::string::npos) {
+    if (assembled[first] == ':') assembled.erase(first, 1);
+    EmitLine(ctx, std::move(assembled));
+  }
+  WriteDeferredLines(ctx);
+  if (ctx.outputLines.size() > kFlushThreshold) FlushOutputLines(ctx);
+}
+
+}  // namespace verto

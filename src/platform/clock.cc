@@ -1,0 +1,51 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace verto {
+
+namespace {
+
+std::tm LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+double SecondsSinceMidnight() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction =
+      duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+double MonotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string DateText() {
+  std::tm t = LocalNow();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.tm_mon + 1, t.tm_mday,
+                t.tm_year + 1900);
+  return text;
+}
+
+std::string TimeText() {
+  std::tm t = LocalNow();
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+}  // namespace verto

@@ -1,0 +1,76 @@
+#include "platform/console.h"
+
+#include <errno.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace verto {
+
+namespace {
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a closed console is not worth ending the run for
+    }
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+StdConsole::StdConsole() : terminal_(isatty(STDOUT_FILENO) == 1) {}
+
+StdConsole::~StdConsole() {
+  if (cursor_hidden_) ShowCursor(true);
+}
+
+void StdConsole::Out(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+
+void StdConsole::Err(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+
+void StdConsole::ClearScreen() {
+  if (terminal_) Out("\x1b[2J\x1b[H");
+}
+
+void StdConsole::Locate(int row, int column) {
+  if (terminal_) Out("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+}
+
+void StdConsole::ShowCursor(bool visible) {
+  if (!terminal_) return;
+  Out(visible ? "\x1b[?25h" : "\x1b[?25l");
+  cursor_hidden_ = !visible;
+}
+
+int StdConsole::ReadKey() {
+  unsigned char c;
+  if (isatty(STDIN_FILENO) == 1) {
+    termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios raw = saved;
+      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+      ssize_t n;
+      do {
+        n = read(STDIN_FILENO, &c, 1);
+      } while (n < 0 && errno == EINTR);
+      tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      if (n != 1) return -1;
+      return c == '\n' ? 13 : c;  // the terminal gives LF for Enter
+    }
+  }
+  ssize_t n;
+  do {
+    n = read(STDIN_FILENO, &c, 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1 ? c : -1;
+}
+
+}  // namespace verto

@@ -1,0 +1,72 @@
+// The console: standard output and error, the cursor, one key of input.
+#ifndef VERTO_PLATFORM_CONSOLE_H_
+#define VERTO_PLATFORM_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+namespace verto {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // True when standard output is a terminal, so the screen may be drawn on.
+  virtual bool IsTerminal() = 0;
+  // Writes to standard output.
+  virtual void Out(std::string_view text) = 0;
+  // Writes to standard error.
+  virtual void Err(std::string_view text) = 0;
+  // Screen control; each does nothing when standard output is no terminal.
+  virtual void ClearScreen() = 0;
+  virtual void Locate(int row, int column) = 0;
+  virtual void ShowCursor(bool visible) = 0;
+  // Reads one key without echo: a byte from the terminal, or a byte of
+  // standard input; -1 at the end of input.
+  virtual int ReadKey() = 0;
+};
+
+// The process's own standard streams.
+class StdConsole : public Console {
+ public:
+  StdConsole();
+  ~StdConsole() override;
+  bool IsTerminal() override { return terminal_; }
+  void Out(std::string_view text) override;
+  void Err(std::string_view text) override;
+  void ClearScreen() override;
+  void Locate(int row, int column) override;
+  void ShowCursor(bool visible) override;
+  int ReadKey() override;
+
+ private:
+  bool terminal_;
+  bool cursor_hidden_ = false;
+};
+
+// A console that records what is written, for tests and the fuzzer.
+class MemoryConsole : public Console {
+ public:
+  explicit MemoryConsole(std::string input = "") : input_(std::move(input)) {}
+  bool IsTerminal() override { return false; }
+  void Out(std::string_view text) override { out_.append(text); }
+  void Err(std::string_view text) override { err_.append(text); }
+  void ClearScreen() override {}
+  void Locate(int, int) override {}
+  void ShowCursor(bool) override {}
+  int ReadKey() override {
+    if (next_ >= input_.size()) return -1;
+    return static_cast<unsigned char>(input_[next_++]);
+  }
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  std::string input_;
+  size_t next_ = 0;
+  std::string out_;
+  std::string err_;
+};
+
+}  // namespace verto
+
+#endif  // VERTO_PLATFORM_CONSOLE_H_

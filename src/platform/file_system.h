@@ -1,0 +1,81 @@
+// The files the converter reads and writes: on disk, or in memory for tests
+// and the fuzzer.
+#ifndef VERTO_PLATFORM_FILE_SYSTEM_H_
+#define VERTO_PLATFORM_FILE_SYSTEM_H_
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace verto {
+
+enum class WriteMode {
+  kCreate,     // create anew, replacing a file of that name
+  kAppend,     // append, creating the file when it is missing
+  kCreateNew,  // create only when no file of that name exists
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // True when `path` names a file that is not a directory.
+  virtual bool IsFile(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // Deletes a file; false when it could not be deleted.
+  virtual bool Remove(const std::string& path) = 0;
+  // Opens a text file for reading; nullptr (and LastError()) on failure.
+  virtual std::unique_ptr<LineReader> OpenForReading(const std::string& path) = 0;
+  // Opens a text file for writing; nullptr (and LastError()) on failure.
+  virtual std::unique_ptr<TextWriter> OpenForWriting(const std::string& path,
+                                                     WriteMode mode) = 0;
+  // The canonical absolute form of a path that need not exist; "" for "".
+  virtual std::string CanonicalPath(const std::string& path) = 0;
+  // True when both paths name the same existing file.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // errno of the last failed operation.
+  int LastError() const { return last_error_; }
+
+ protected:
+  int last_error_ = 0;
+};
+
+// The real files, relative names resolved against the current directory.
+class DiskFileSystem : public FileSystem {
+ public:
+  bool IsFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  bool Remove(const std::string& path) override;
+  std::unique_ptr<LineReader> OpenForReading(const std::string& path) override;
+  std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
+  std::string CanonicalPath(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+};
+
+// Files held in memory, keyed by their name as given; directories are names
+// added with AddDirectory.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::string>& files() { return files_; }
+  void AddDirectory(const std::string& path) { directories_[path] = true; }
+
+  bool IsFile(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  bool Remove(const std::string& path) override;
+  std::unique_ptr<LineReader> OpenForReading(const std::string& path) override;
+  std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
+  std::string CanonicalPath(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+
+ private:
+  std::map<std::string, std::string> files_;
+  std::map<std::string, bool> directories_;
+};
+
+// The BASIC error number that stands for a system error number.
+int BasicErrorFor(int system_error);
+
+}  // namespace verto
+
+#endif  // VERTO_PLATFORM_FILE_SYSTEM_H_

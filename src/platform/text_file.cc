@@ -1,0 +1,137 @@
+#include "platform/text_file.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+namespace verto {
+
+namespace {
+constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kWriteChunk = 1 << 16;
+constexpr char kCtrlZ = 26;
+}  // namespace
+
+LineReader::LineReader(int fd) : fd_(fd) {}
+
+LineReader::LineReader(std::string bytes) : buffer_(std::move(bytes)), eof_(true) {}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (pos_ > 0) {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  size_t old = buffer_.size();
+  buffer_.resize(old + kReadChunk);
+  ssize_t n;
+  do {
+    n = read(fd_, buffer_.data() + old, kReadChunk);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    if (n < 0) error_ = errno;
+    buffer_.resize(old);
+    eof_ = true;
+    return false;
+  }
+  buffer_.resize(old + static_cast<size_t>(n));
+  return true;
+}
+
+bool LineReader::AtEnd() {
+  if (pos_ >= buffer_.size() && !Fill()) return true;
+  return buffer_[pos_] == kCtrlZ;
+}
+
+int LineReader::ReadByte() {
+  if (pos_ >= buffer_.size() && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+bool LineReader::ReadChunk(std::string& chunk) {
+  if (pos_ >= buffer_.size() && !Fill()) return false;
+  chunk.assign(buffer_, pos_, std::string::npos);
+  pos_ = buffer_.size();
+  return true;
+}
+
+bool LineReader::ReadLine(std::string& line) {
+  line.clear();
+  if (AtEnd()) return false;
+  for (;;) {
+    size_t start = pos_;
+    while (pos_ < buffer_.size()) {
+      char c = buffer_[pos_];
+      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
+      ++pos_;
+    }
+    line.append(buffer_, start, pos_ - start);
+    if (pos_ < buffer_.size()) break;
+    if (!Fill()) return true;  // the text ends without a line end
+  }
+  char c = buffer_[pos_];
+  if (c == kCtrlZ) return true;  // leave the Ctrl-Z: AtEnd() sees it
+  ++pos_;
+  if (c == '\r') {
+    if (pos_ >= buffer_.size()) Fill();
+    if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+  }
+  return true;
+}
+
+TextWriter::TextWriter(int fd) : fd_(fd) {}
+
+TextWriter::TextWriter(std::string* target) : target_(target) {}
+
+TextWriter::~TextWriter() { Close(); }
+
+void TextWriter::WriteLine(std::string_view text) {
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kWriteChunk) Flush();
+}
+
+void TextWriter::WriteRaw(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteChunk) Flush();
+}
+
+bool TextWriter::Flush() {
+  if (target_ != nullptr) {
+    target_->append(buffer_);
+    buffer_.clear();
+    return true;
+  }
+  if (fd_ < 0) {
+    buffer_.clear();
+    return error_ == 0;
+  }
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool TextWriter::Close() {
+  bool ok = Flush();
+  if (fd_ >= 0) {
+    if (close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    ok = error_ == 0;
+  }
+  target_ = nullptr;
+  return ok;
+}
+
+}  // namespace verto

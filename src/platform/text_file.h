@@ -1,0 +1,74 @@
+// Line-oriented text files: reading with the DOS line rules, writing with CR LF.
+#ifndef VERTO_PLATFORM_TEXT_FILE_H_
+#define VERTO_PLATFORM_TEXT_FILE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace verto {
+
+// Reads lines from a file descriptor or from memory. A line ends at CR (a
+// following LF is skipped) or at a lone LF; a Ctrl-Z byte ends the text.
+class LineReader {
+ public:
+  // Reads from an open descriptor, which the reader closes.
+  explicit LineReader(int fd);
+  // Reads from a copy of the given bytes.
+  explicit LineReader(std::string bytes);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // True when no byte is left before the end of the text (or a Ctrl-Z).
+  bool AtEnd();
+  // Reads one line into `line`; false when the text is already at its end.
+  bool ReadLine(std::string& line);
+  // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).
+  int ReadByte();
+  // Moves every byte not yet read, up to a buffer's worth, into `chunk`,
+  // Ctrl-Z included; false when nothing is left.
+  bool ReadChunk(std::string& chunk);
+  // The error number of the last failed read (errno), 0 when none failed.
+  int error() const { return error_; }
+
+ private:
+  bool Fill();
+
+  int fd_ = -1;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool eof_ = false;
+  int error_ = 0;
+};
+
+// Collects lines and writes them, each ended by CR LF, to a descriptor or to
+// a string in memory.
+class TextWriter {
+ public:
+  explicit TextWriter(int fd);
+  explicit TextWriter(std::string* target);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Appends `text` and a CR LF line end.
+  void WriteLine(std::string_view text);
+  // Appends bytes as they stand.
+  void WriteRaw(std::string_view bytes);
+  // Writes out what is buffered; false (with error() set) when writing failed.
+  bool Flush();
+  // Flushes and closes; false when any write failed.
+  bool Close();
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string* target_ = nullptr;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+}  // namespace verto
+
+#endif  // VERTO_PLATFORM_TEXT_FILE_H_

@@ -1,0 +1,100 @@
+#include "reader/statement.h"
+
+#include "calls/expressions.h"
+#include "core/dispatcher.h"
+#include "core/text.h"
+#include "core/token_list.h"
+#include "startup/name_table.h"
+
+namespace verto {
+
+namespace {
+
+// Inside a TYPE block: true when the statement is finished here.
+bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
+  std::string first = KeyTok(ctx, statementStart);
+  std::string second = KeyTok(ctx, statementStart + 1);
+  if (first != "END") {
+    if (ctx.dropRegTypeBlock != 0) DeleteStatementTail(ctx, statementStart);
+    return true;  // fields of a TYPE block are never converted
+  }
+  // Any END closes the block; a register-record block is over with it.
+  ctx.inTypeBlock = 0;
+  bool dropping = ctx.dropRegTypeBlock != 0;
+  ctx.dropRegTypeBlock = 0;
+  if (second == "TYPE") {
+    if (dropping) DeleteStatementTail(ctx, statementStart);
+    return true;
+  }
+  if (second == ":") {
+    if (FindName("END", ctx.pbOnlyNames) != 0) {
+      const std::string& old = Tok(ctx, statementStart);
+      std::string renamed = std::string(TrimBlanks(old)) + "249";
+      long pad = static_cast<long>(old.size()) - static_cast<long>(renamed.size());
+      if (pad < 1) pad = 1;
+      SetToken(ctx, statementStart, renamed + std::string(static_cast<size_t>(pad), ' '));
+    }
+    return true;
+  }
+  return false;
+}
+
+void ConvertAfterClause(Context& ctx, int& i, bool& nested) {
+  nested = KeyTok(ctx, i) == "IF" || KeyTok(ctx, i) == "ELSEIF";
+  ConvertStatement(ctx, i);
+}
+
+}  // namespace
+
+void ProcessStatement(Context& ctx, int statementStart, int last) {
+  if (ctx.inTypeBlock != 0 && ProcessTypeBlockStatement(ctx, statementStart)) return;
+  if (statementStart > last) return;
+  if (statementStart == 1) {
+    std::string_view first = TrimLeadingBlanks(Tok(ctx, 1));
+    if (!first.empty() && IsDigit(first[0])) {
+      statementStart = 2;
+      if (statementStart > last) return;
+    }
+  }
+  RewriteExpressions(ctx, statementStart, last);
+  ConvertFrom(ctx, statementStart);
+}
+
+void ConvertFrom(Context& ctx, int start) {
+  std::string k = KeyTok(ctx, start);
+  if (k == "IF" || k == "ELSEIF") {
+    ConvertIfClauses(ctx, start + 1);
+  } else if (k == "ELSE") {
+    if (start == ctx.tokenCount) return;
+    if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, start + 1)))) {
+      InsertToken(ctx, start + 1, " GOTO");
+    } else if (KeyTok(ctx, start + 1) == "IF") {
+      ConvertIfClauses(ctx, start + 3);
+    }
+  } else {
+    ConvertStatement(ctx, start);
+  }
+}
+
+void ConvertIfClauses(Context& ctx, int i) {
+  while (i <= ctx.tokenCount) {
+    std::string k = KeyTok(ctx, i);
+    if (k == "THEN" || k == "ELSE") {
+      if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
+        InsertToken(ctx, i + 1, " GOTO");
+      } else if (ctx.tokenCount > i) {
+        ++i;
+        // A nested IF walks every token up to the statement's end itself,
+        // so its clauses are converted once, there.
+        bool nested = false;
+        ConvertAfterClause(ctx, i, nested);
+        if (nested) return;
+      } else {
+        return;  // THEN or ELSE ends the line: a block IF
+      }
+    }
+    ++i;
+  }
+}
+
+}  // namespace verto

@@ -1,0 +1,21 @@
+// Per-statement processing before the dispatcher: TYPE blocks, a leading
+// line number, the expression pass and the single-line IF.
+#ifndef VERTO_READER_STATEMENT_H_
+#define VERTO_READER_STATEMENT_H_
+
+#include "core/context.h"
+
+namespace verto {
+
+// Converts the statement from `statementStart` to `last` in place.
+void ProcessStatement(Context& ctx, int statementStart, int last);
+// A statement that begins with IF, ELSEIF or ELSE walks its clauses; any
+// other goes to the dispatcher.
+void ConvertFrom(Context& ctx, int start);
+// Walks an IF statement from token i: THEN and ELSE before a line number
+// get GOTO, the statements after them are converted.
+void ConvertIfClauses(Context& ctx, int i);
+
+}  // namespace verto
+
+#endif  // VERTO_READER_STATEMENT_H_

@@ -1,0 +1,27 @@
+// The command line: switches, the source file name and the TO directory.
+#ifndef VERTO_STARTUP_COMMAND_LINE_H_
+#define VERTO_STARTUP_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+
+namespace verto {
+
+inline constexpr const char* kVersionLine = "VERTO Version 2";
+
+// Sets the option flags, inputFileName and outputDirectory from the
+// arguments, or ends the run (RunEnd) with the usage text or a message.
+void ReadCommandLine(Context& ctx, std::vector<std::string> args);
+// The usage text, one line per entry.
+std::vector<std::string> UsageLines();
+// Prints the usage text (to standard error when `to_error`) and ends the
+// run with `status`.
+[[noreturn]] void ShowUsage(Context& ctx, int status, bool to_error);
+// The two credit lines of the banner and the usage text.
+std::vector<std::string> CreditLines();
+
+}  // namespace verto
+
+#endif  // VERTO_STARTUP_COMMAND_LINE_H_

@@ -1,0 +1,104 @@
+#include "startup/name_table.h"
+
+#include <cmath>
+
+namespace verto {
+
+namespace {
+
+bool IsPrime(int n) {
+  if (n < 2) return false;
+  if (n % 2 == 0) return n == 2;
+  for (int d = 3; d * d <= n; d += 2) {
+    if (n % d == 0) return false;
+  }
+  return true;
+}
+
+int RandomPosition(int size, std::mt19937& random) {
+  return std::uniform_int_distribution<int>(1, size)(random);
+}
+
+// Stores a name known to be absent from a table that has a free position.
+void Insert(const std::string& name, NameTable& table, std::mt19937& random) {
+  int i = NameHash(name, table.size);
+  for (;;) {
+    if (table.keys[i].empty()) {
+      table.keys[i] = name;
+      ++table.count;
+      return;
+    }
+    if (table.links[i] != 0) {
+      i = table.links[i];
+      continue;
+    }
+    int free;
+    do {
+      free = RandomPosition(table.size, random);
+    } while (!table.keys[free].empty());
+    table.links[i] = free;
+    i = free;
+  }
+}
+
+void Grow(NameTable& table, std::mt19937& random) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<size_t>(table.count));
+  for (auto& key : table.keys) {
+    if (!key.empty()) names.push_back(std::move(key));
+  }
+  table.Reset(TableSizeFor(2 * table.size));
+  for (const auto& name : names) Insert(name, table, random);
+}
+
+}  // namespace
+
+void NameTable::Reset(int table_size) {
+  size = table_size;
+  count = 0;
+  keys.assign(static_cast<size_t>(table_size) + 1, std::string());
+  links.assign(static_cast<size_t>(table_size) + 1, 0);
+}
+
+int TableSizeFor(int n) {
+  // 1.3 as a single-precision number, the product and sum taken exactly.
+  const double c = static_cast<double>(1.3f);
+  int s = static_cast<int>(std::floor(c * n + 0.5));
+  if (s % 2 == 0) ++s;
+  if (s < 3) s = 3;
+  for (int candidate = s;; candidate += 2) {
+    if (candidate >= 7 && IsPrime(candidate) && (candidate % 4 == 3 || candidate > 2 * n)) {
+      return candidate;
+    }
+  }
+}
+
+int NameHash(std::string_view name, int p) {
+  unsigned h = 0xFFFF;
+  for (unsigned char c : name) {
+    h = (h + c) & 0xFFFF;
+    h = ((h & 0xFF) << 8) | (h >> 8);
+  }
+  return static_cast<int>(h % static_cast<unsigned>(p)) + 1;
+}
+
+void AddName(const std::string& name, NameTable& table, std::mt19937& random) {
+  if (name.empty()) return;
+  if (table.size == 0) table.Reset(TableSizeFor(1));
+  if (FindName(name, table) != 0) return;
+  if (table.count >= table.size) Grow(table, random);
+  Insert(name, table, random);
+}
+
+int FindName(std::string_view name, const NameTable& table) {
+  if (name.empty() || table.size == 0) return 0;
+  int i = NameHash(name, table.size);
+  for (;;) {
+    const std::string& key = table.keys[i];
+    if (key.empty()) return 0;
+    if (key.size() == name.size() && key == name) return i;
+    i = table.links[i];
+  }
+}
+
+}  // namespace verto

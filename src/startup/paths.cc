@@ -1,0 +1,39 @@
+#include "startup/paths.h"
+
+#include "core/text.h"
+
+namespace verto {
+
+std::string FullPathName(Context& ctx, std::string& path) {
+  path = ReplaceAll(path, "\\\\", "\\");
+  path = ReplaceAll(path, "//", "/");
+  return ctx.files.CanonicalPath(path);
+}
+
+std::string BaseName(const std::string& name) {
+  if (name.empty()) return "";
+  std::string text = ReplaceAll(name, "..", "");
+  size_t back = text.rfind('\\');
+  size_t forward = text.rfind('/');
+  size_t start = 0;
+  if (back != std::string::npos) start = back + 1;
+  if (forward != std::string::npos && forward + 1 > start) start = forward + 1;
+  std::string part = text.substr(start);
+  size_t dot = part.find('.');
+  return dot == std::string::npos ? part : part.substr(0, dot);
+}
+
+std::string UniqueFileName(Context& ctx) {
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  for (long attempt = 1;; ++attempt) {
+    std::string name(8, 'A');
+    for (char& c : name) c = static_cast<char>(letter(ctx.random));
+    if (attempt > 100000) {
+      ctx.console.Err("Can't Create Unique File Name !\n");
+      return "";
+    }
+    if (!ctx.files.IsFile(name) && !ctx.files.IsDirectory(name)) return name;
+  }
+}
+
+}  // namespace verto

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the conformance sample in ../shared/conformance against a built verto:
+# the hand-made cases one by one and the generated programs as one group.
+# Cases named in expected_failures.txt must fail; any other case must pass,
+# so the list is kept exact as the converter grows.
+set -u
+verto=$1
+here=$(cd "$(dirname "$0")" && pwd)
+sample=$(cd "$here/../../.." && pwd)/shared/conformance
+if [ ! -x "$sample/run.sh" ]; then
+  echo "no conformance sample at $sample: skipped"
+  exit 77
+fi
+expected="$here/expected_failures.txt"
+listed() { grep -qx "$1" "$expected" 2>/dev/null; }
+
+status=0
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+
+names=()
+for d in "$sample"/cases/*/; do names+=("$(basename "$d")"); done
+"$sample/run.sh" "$verto" >"$report" 2>&1
+failed=" $(sed -n 's/^failed: //p' "$report") "
+for name in "${names[@]}"; do
+  if [[ "$failed" == *" $name "* ]]; then
+    if ! listed "$name"; then
+      echo "FAIL $name"
+      status=1
+    fi
+  elif listed "$name"; then
+    echo "UNEXPECTED PASS $name: take it off expected_failures.txt"
+    status=1
+  fi
+done
+[ $status -ne 0 ] && cat "$report"
+tail -n 1 "$report"
+
+CASEDIR="$sample/generated" "$sample/run.sh" "$verto" >"$report" 2>&1
+generated=$?
+tail -n 1 "$report"
+if [ $generated -ne 0 ] && ! listed generated; then
+  grep -E '^(FAIL|  )' "$report" | head -n 200
+  status=1
+elif [ $generated -eq 0 ] && listed generated; then
+  echo "UNEXPECTED PASS generated: take it off expected_failures.txt"
+  status=1
+fi
+exit $status

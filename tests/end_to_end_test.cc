@@ -1,0 +1,137 @@
+// The built verto program run end to end in a temporary directory.
+#include <gtest/gtest.h>
+
+#include "support/e2e.h"
+
+namespace verto::testing {
+namespace {
+
+std::vector<std::string> Header(const std::string& name) {
+  return {"'Converted by VERTO Version 2 from " + name, "'<date>", "", "$OPTION SIGNED ON",
+          "OPTION BINARY BASE 1"};
+}
+
+// The output file's lines with the date line masked.
+std::vector<std::string> OutputLines(const ScratchDir& dir, const std::string& name) {
+  std::vector<std::string> lines = CrLfLines(dir.Read(name));
+  if (lines.size() > 1) lines[1] = "'<date>";
+  return lines;
+}
+
+bool OnlyFiles(const ScratchDir& dir, const std::vector<std::string>& names) {
+  return dir.Entries() == names;
+}
+
+TEST(EndToEnd, ProgramWithNothingToConvertComesBackAsItself) {
+  ScratchDir dir;
+  std::string source = Fixture("plain_program.BAS");
+  dir.Write("INVOICE.BAS", source);
+  ProgramRun run = RunVerto(dir, {"INVOICE.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> expected = Header("INVOICE.BAS");
+  for (const std::string& line : CrLfLines(source)) {
+    size_t end = line.find_last_not_of(" \t");
+    expected.push_back(end == std::string::npos ? " " : line.substr(0, end + 1));
+  }
+  EXPECT_EQ(OutputLines(dir, "INVOICE.VRT"), expected);
+  EXPECT_TRUE(OnlyFiles(dir, {"INVOICE.BAS", "INVOICE.VRT"}));
+}
+
+TEST(EndToEnd, ConsoleShowsBannerProgressAndTime) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "CLS 1\r\n\r\nPRINT 2\r\n");
+  ProgramRun run = RunVerto(dir, {"P.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("VERTO Version 2\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("Converting P.BAS to P.VRT\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Converting Line 2 \n"), std::string::npos) << "blank lines are not counted";
+  EXPECT_NE(run.out.find("Timed used = "), std::string::npos);
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "no escape sequence when not a terminal";
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(EndToEnd, StaleSupportFileIsReplacedAndRemoved) {
+  ScratchDir dir;
+  dir.Write("InitZ973.Ini", "'stale\r\n");
+  dir.Write("P.BAS", "X = 1\r\n");
+  ProgramRun run = RunVerto(dir, {"P.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> expected = Header("P.BAS");
+  expected.push_back("X = 1");
+  EXPECT_EQ(OutputLines(dir, "P.VRT"), expected);
+  EXPECT_TRUE(OnlyFiles(dir, {"P.BAS", "P.VRT"}));
+}
+
+TEST(EndToEnd, BinarySaveFormatIsRefusedBeforeAnythingIsWritten) {
+  ScratchDir dir;
+  dir.Write("B.BAS", std::string("\xFC\x00\x01PRINT 1\r\n", 10));
+  ProgramRun run = RunVerto(dir, {"B.BAS"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("B.BAS is not an ASCII file."), std::string::npos);
+  EXPECT_TRUE(OnlyFiles(dir, {"B.BAS"}));
+}
+
+TEST(EndToEnd, EmptySourceEndsInTheErrorHandler) {
+  ScratchDir dir;
+  dir.Write("E.BAS", "");
+  ProgramRun run = RunVerto(dir, {"E.BAS"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error = 62 Address = "), std::string::npos) << run.err;
+  EXPECT_TRUE(OnlyFiles(dir, {"E.BAS"}));
+}
+
+TEST(EndToEnd, OutputThatWouldBeTheSourceIsRefused) {
+  ScratchDir dir;
+  dir.Write("X.VRT", "CLS 1\r\n");
+  ProgramRun run = RunVerto(dir, {"X.VRT"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(dir.Read("X.VRT"), "CLS 1\r\n");
+  EXPECT_TRUE(OnlyFiles(dir, {"X.VRT"}));
+
+  dir.Write("src/P.BAS", "CLS 1\r\n");
+  run = RunVerto(dir, {"src/P.BAS", "TO", "src"}, "y");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(dir.Read("src/P.BAS"), "CLS 1\r\n");
+}
+
+TEST(EndToEnd, ToDirectoryReceivesTheFileNamePart) {
+  ScratchDir dir;
+  dir.Write("src/PROG.BAS", "CLS 2\r\n");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"src/PROG.BAS", "TO", "out"}, "y");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(" already exists.  Use it? \xC2\xABYes\xC2\xBB\n"), std::string::npos);
+  std::vector<std::string> expected = Header("SRC/PROG.BAS");
+  expected.push_back("CLS TEXT");
+  EXPECT_EQ(OutputLines(dir, "out/PROG.BAS"), expected);
+
+  run = RunVerto(dir, {"src/PROG.BAS", "TO", "out"}, "n");
+  EXPECT_EQ(run.status, 2) << "a refused directory ends the run";
+  run = RunVerto(dir, {"src/PROG.BAS", "TO", "out"}, "");
+  EXPECT_EQ(run.status, 2) << "end of input refuses";
+}
+
+TEST(EndToEnd, UsageAndVersion) {
+  ScratchDir dir;
+  ProgramRun run = RunVerto(dir, {});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("USEAGE:   VERTO [switches] (INPUT file) [TO (Directory)] [switches]"),
+            std::string::npos);
+  run = RunVerto(dir, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Switches:"), std::string::npos);
+  run = RunVerto(dir, {"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "VERTO Version 2\n");
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(EndToEnd, HomeDefaultsToTheTablesBesideTheProgram) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "x = 1\r\n");
+  ProgramRun run = RunVerto(dir, {"P.BAS"}, "", /*setHome=*/false);
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace verto::testing

@@ -1,0 +1,48 @@
+// Runs the built verto program in a fresh temporary directory, with VERTO
+// pointing at the test home, and reads back what it wrote.
+#ifndef VERTO_TESTS_SUPPORT_E2E_H_
+#define VERTO_TESTS_SUPPORT_E2E_H_
+
+#include <string>
+#include <vector>
+
+namespace verto::testing {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A temporary directory that is removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes a file (bytes as given) below the directory.
+  void Write(const std::string& name, const std::string& bytes) const;
+  // Reads a file below the directory; "" when it is missing.
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // The names of the entries of the directory, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+// Runs verto with `args` in `dir`, standard input from `input`.
+ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
+                    const std::string& input = "", bool setHome = true);
+// The test home (its own keyword tables) and a fixture file's bytes.
+std::string TestHome();
+std::string Fixture(const std::string& name);
+// Splits CR LF lines; the text must end with CR LF.
+std::vector<std::string> CrLfLines(const std::string& text);
+
+}  // namespace verto::testing
+
+#endif  // VERTO_TESTS_SUPPORT_E2E_H_

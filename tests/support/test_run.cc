@@ -1,0 +1,99 @@
+#include "support/test_run.h"
+
+#include "core/text.h"
+#include "output/line_writer.h"
+#include "reader/driver.h"
+#include "reader/tokenizer.h"
+#include "startup/keyword_tables.h"
+#include "startup/run.h"
+
+namespace verto::testing {
+
+namespace {
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+void PutTables(MemoryFileSystem& files) {
+  files.files()[std::string(kTestHome) + "/pbonly.dat"] = kTestPbOnly;
+  files.files()[std::string(kTestHome) + "/pbonlyfl.dat"] = kTestPbOnlyFunctions;
+  files.files()[std::string(kTestHome) + "/Screen13.dat"] = kTestScreen13;
+}
+
+}  // namespace
+
+TestRun::TestRun() : ctx_(files_, console_) {
+  ctx_.random.seed(1);
+  PutTables(files_);
+  ctx_.homeDirectory = kTestHome;
+  LoadKeywordTables(ctx_);
+}
+
+int TestRun::Run(const std::vector<std::string>& args, const std::string& name,
+                 const std::string& source) {
+  if (!name.empty()) files_.files()[name] = source;
+  return RunVerto(ctx_, args, kTestHome, "/default-home");
+}
+
+std::vector<std::string> TestRun::FileLines(const std::string& name) {
+  auto it = files_.files().find(name);
+  if (it == files_.files().end()) return {};
+  return SplitCrLf(it->second);
+}
+
+std::vector<std::string> ConvertProgramWhole(const std::vector<std::string>& lines,
+                                             const std::vector<std::string>& switches) {
+  TestRun run;
+  std::string source;
+  for (const auto& line : lines) source += line + "\r\n";
+  std::vector<std::string> args = switches;
+  args.push_back("PROG.BAS");
+  if (run.Run(args, "PROG.BAS", source) != 0) return {"<run failed>", run.console().err()};
+  return run.FileLines("PROG.VRT");
+}
+
+std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& switches) {
+  std::vector<std::string> whole = ConvertProgramWhole(lines, switches);
+  if (whole.size() >= 5 && whole[0] != "<run failed>") whole.erase(whole.begin(), whole.begin() + 5);
+  return whole;
+}
+
+std::vector<std::string> TokensOf(Context& ctx, const std::string& line) {
+  ctx.tokens.clear();
+  ctx.tokenCount = 0;
+  ctx.colonCount = 0;
+  ctx.deferredLines.clear();
+  ctx.deferredLinePending = 0;
+  ctx.sharedDeferredIndex = -1;
+  size_t n = static_cast<size_t>(FirstNonBlank(line)) - 1;
+  ctx.indentation = line.substr(0, n);
+  ctx.sourceLineText = " " + std::string(TrimBlanksAndTabs(line)) + ":";
+  TokenizeLine(ctx);
+  std::vector<std::string> tokens;
+  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(ctx.tokens[static_cast<size_t>(i)]);
+  return tokens;
+}
+
+std::vector<std::string> ConvertLine(Context& ctx, const std::string& line) {
+  ctx.outputLines.clear();
+  TokensOf(ctx, line);
+  WriteConvertedLine(ctx);
+  std::vector<std::string> lines = ctx.outputLines;
+  ctx.outputLines.clear();
+  return lines;
+}
+
+}  // namespace verto::testing

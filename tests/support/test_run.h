@@ -1,0 +1,63 @@
+// Runs the converter in memory for tests: a memory file system holding the
+// source and a small home directory of keyword tables, and a recording
+// console.
+#ifndef VERTO_TESTS_SUPPORT_TEST_RUN_H_
+#define VERTO_TESTS_SUPPORT_TEST_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace verto::testing {
+
+// The keyword tables of the test home: a few names in each.
+inline constexpr const char* kTestPbOnly = "COUNT, INCR, DECR, MAX\r\nMIN, LOCAL, LEFT, RIGHT\r\nUCASE, SHIFT, ARRAY, TALLY\r\n";
+inline constexpr const char* kTestPbOnlyFunctions = "BIN$, EXTRACT$\r\nREMOVE$, REPEAT$\r\n";
+inline constexpr const char* kTestScreen13 = "LINE13, FOREGROUND, BACKGROUND\r\nLPRX, LPRY, PRINT13\r\nINPUT13, CLS13\r\n";
+inline constexpr const char* kTestHome = "/home";
+
+// A context over memory files and a memory console, seeded for repeatable
+// table positions, with the test keyword tables loaded.
+class TestRun {
+ public:
+  TestRun();
+  // The context with the keyword tables loaded (as after start-up).
+  Context& ctx() { return ctx_; }
+  MemoryFileSystem& files() { return files_; }
+  MemoryConsole& console() { return console_; }
+
+  // Runs the whole program with these arguments after putting `source` in
+  // the file `name`; returns the exit status.
+  int Run(const std::vector<std::string>& args, const std::string& name = "",
+          const std::string& source = "");
+  // The lines of a file written by the run (CR LF ends removed).
+  std::vector<std::string> FileLines(const std::string& name);
+
+ private:
+  MemoryFileSystem files_;
+  MemoryConsole console_;
+  Context ctx_;
+};
+
+// Converts `source` (lines joined with CR LF) with the given switches and
+// returns the output file's lines after the five header lines; the support
+// fragments, if any, come first.
+std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
+                                        const std::vector<std::string>& switches = {});
+// Like ConvertProgram, but the whole output file, header included.
+std::vector<std::string> ConvertProgramWhole(const std::vector<std::string>& lines,
+                                             const std::vector<std::string>& switches = {});
+
+// Tokenizes and converts one source line in `ctx` as the driver does and
+// returns the written output lines (emitted lines first).
+std::vector<std::string> ConvertLine(Context& ctx, const std::string& line);
+// Tokenizes one line with statement conversion in `ctx` and returns the
+// tokens 1 to tokenCount as the tokenizer left them.
+std::vector<std::string> TokensOf(Context& ctx, const std::string& line);
+
+}  // namespace verto::testing
+
+#endif  // VERTO_TESTS_SUPPORT_TEST_RUN_H_
