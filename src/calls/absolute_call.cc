@@ -1,6 +1,7 @@
 #include "calls/absolute_call.h"
 
 #include <string>
+#include <vector>
 
 #include "core/argument_list.h"
 #include "core/text.h"
@@ -35,6 +36,7 @@ void ConvertAbsoluteCall(Context& ctx, int pos) {
   }
   // The last argument first: the offset is passed by value, pointer
   // arguments through WORD temporaries assigned before the call.
+  std::vector<std::string> arguments(static_cast<size_t>(ctx.argCount));
   for (int k = ctx.argCount; k >= 1; --k) {
     std::string text = ArgText(ctx, k);
     const std::string up = UpperCase(text);
@@ -47,8 +49,9 @@ void ConvertAbsoluteCall(Context& ctx, int pos) {
       text = name;
     }
     if (k != 1) text = ", " + std::string(TrimLeadingBlanks(text));
-    InsertToken(ctx, pos + 2, text);
+    arguments[static_cast<size_t>(k) - 1] = std::move(text);
   }
+  InsertTokens(ctx, pos + 2, std::move(arguments));
 }
 
 }  // namespace verto

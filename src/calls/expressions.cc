@@ -89,6 +89,16 @@ void RewritePointerFunction(Context& ctx, int i, const std::string& t) {
 
 }  // namespace
 
+int LastCommaBeforeEnd(const Context& ctx, int p) {
+  int comma = 0;
+  for (;; ++p) {
+    CheckInsideLine(ctx, p, "the search for a comma");
+    std::string_view t = TrimBlanks(Tok(ctx, p));
+    if (t == ",") comma = p;
+    if (t == ":" || t == "'") return comma;
+  }
+}
+
 int CommaFollows(const Context& ctx, int p) {
   for (;; ++p) {
     CheckInsideLine(ctx, p, "the search for a comma");
@@ -100,6 +110,10 @@ int CommaFollows(const Context& ctx, int p) {
 
 void RewriteExpressions(Context& ctx, int first, int last) {
   const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
+  // Where the last "," before the statement's end stands, found at the
+  // first POINT: the pass changes no "," or ":" token, so it holds for
+  // every later POINT of the statement too.
+  int lastComma = -1;
   for (int i = first; i <= last; ++i) {
     const std::string t = KeyTok(ctx, i);
     if (t.empty()) continue;
@@ -113,7 +127,8 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     }
     if (t == "VARSEG" || t == "VARPTR") RewritePointerFunction(ctx, i, t);
     if (screen13 && t == "POINT") {
-      SetToken(ctx, i, CommaFollows(ctx, i + 1) == 1 ? " POINT13?" : " LPRXYINFO%");
+      if (lastComma < 0) lastComma = LastCommaBeforeEnd(ctx, i + 1);
+      SetToken(ctx, i, lastComma > i ? " POINT13?" : " LPRXYINFO%");
     }
   }
   if (!ctx.registerVariables.empty()) RewriteRegisterFields(ctx, first, last);

@@ -12,6 +12,9 @@ namespace verto {
 void RewriteExpressions(Context& ctx, int first, int last);
 // 1 when a "," token comes at or after p before the statement's end.
 int CommaFollows(const Context& ctx, int p);
+// The index of the last "," from p on before the statement's end; 0 when
+// there is none.
+int LastCommaBeforeEnd(const Context& ctx, int p);
 
 }  // namespace verto
 

@@ -1,6 +1,7 @@
 #include "calls/foreign_call.h"
 
 #include <string>
+#include <vector>
 
 #include "calls/argument_analysis.h"
 #include "core/argument_list.h"
@@ -123,9 +124,9 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
     last = b == std::string::npos ? std::string() : last.substr(b, e - b + 1);
     last += ")";
   }
-  for (int k = ctx.argCount; k >= 1; --k) {
-    InsertToken(ctx, pos + 3, replacements[static_cast<size_t>(k)]);
-  }
+  InsertTokens(ctx, pos + 3,
+               std::vector<std::string>(replacements.begin() + 1,
+                                        replacements.begin() + 1 + ctx.argCount));
   // PowerBASIC has no CALLQB keyword; the rebuilt list is a plain CALL's.
   const std::string& keyword = Tok(ctx, pos);
   size_t word = keyword.find_first_not_of(" \t");

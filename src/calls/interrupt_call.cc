@@ -1,6 +1,7 @@
 #include "calls/interrupt_call.h"
 
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 #include "core/token_list.h"
@@ -33,26 +34,37 @@ void RewriteRegisterFields(Context& ctx, int first, int last) {
   std::string head = KeyTok(ctx, first);
   if (head == "DIM" || head == "REDIM") return;
   for (const std::string& variable : ctx.registerVariables) {
+    // The statement's tokens are rebuilt in one pass, so that a line of
+    // many fields costs no more than its length.
+    std::vector<std::string> rebuilt;
+    bool changed = false;
     for (int i = first; i <= last; ++i) {
-      std::string t = KeyTok(ctx, i);
-      size_t dot = t.find('.');
-      if (t.substr(0, dot) != variable) continue;
-      ctx.registerSupportUsed = 1;
       const std::string& token = Tok(ctx, i);
-      size_t tokenDot = token.find('.');
-      std::string field = tokenDot == std::string::npos
-                              ? std::string(TrimBlanks(UpperCase(token)))
-                              : std::string(TrimBlanks(UpperCase(token.substr(tokenDot + 1))));
-      // Only the ten register fields have a REG form; any other use of the
-      // record stays as written.
-      const char* constant = RegisterConstant(field);
-      if (constant == nullptr) continue;
-      SetToken(ctx, i, TrimBlanks(Tok(ctx, i - 1)) == "(" ? "REG" : " REG");
-      InsertToken(ctx, i + 1, "(");
-      InsertToken(ctx, i + 2, constant);
-      InsertToken(ctx, i + 3, ")");
-      last += 3;
+      std::string t = TrimUpper(token);
+      size_t dot = t.find('.');
+      const char* constant = nullptr;
+      if (t.substr(0, dot) == variable) {
+        ctx.registerSupportUsed = 1;
+        // Only the ten register fields have a REG form; any other use of
+        // the record stays as written.
+        constant = RegisterConstant(dot == std::string::npos ? t : t.substr(dot + 1));
+      }
+      if (constant == nullptr) {
+        rebuilt.push_back(token);
+        continue;
+      }
+      const std::string& before = rebuilt.empty() ? Tok(ctx, first - 1) : rebuilt.back();
+      rebuilt.push_back(TrimBlanks(before) == "(" ? "REG" : " REG");
+      rebuilt.push_back("(");
+      rebuilt.push_back(constant);
+      rebuilt.push_back(")");
+      changed = true;
     }
+    if (!changed) continue;
+    int added = static_cast<int>(rebuilt.size()) - (last - first + 1);
+    DeleteTokens(ctx, first, last - first + 1);
+    InsertTokens(ctx, first, std::move(rebuilt));
+    last += added;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "core/argument_list.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "core/token_list.h"
 
@@ -10,6 +12,7 @@ namespace {
 const std::string kEmpty;
 
 void EnsureItem(Context& ctx, int k) {
+  if (k > ctx.argItemsInUse) ctx.argItemsInUse = k;
   size_t need = static_cast<size_t>(k) + 1;
   if (ctx.argText.size() < need) ctx.argText.resize(need);
   if (ctx.argTokens.size() < need) ctx.argTokens.resize(need);
@@ -94,9 +97,14 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
 }
 
 void SplitArguments(Context& ctx, int& position) {
-  for (auto& item : ctx.argTokens) item.clear();
-  for (auto& count : ctx.argTokenCount) count = 0;
-  for (auto& text : ctx.argText) text.clear();
+  // Only the items the last statements used hold anything.
+  size_t used = std::min(ctx.argText.size(), static_cast<size_t>(ctx.argItemsInUse) + 1);
+  for (size_t k = 0; k < used; ++k) {
+    ctx.argTokens[k].clear();
+    ctx.argTokenCount[k] = 0;
+    ctx.argText[k].clear();
+  }
+  ctx.argItemsInUse = 0;
   ctx.argCount = 0;
   ctx.nonEmptyArgCount = 0;
   ctx.statementEnded = 0;

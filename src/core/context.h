@@ -3,6 +3,7 @@
 #define VERTO_CORE_CONTEXT_H_
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,8 @@ namespace verto {
 
 // Names of the files the run keeps in the current directory.
 inline constexpr const char* kSupportFileName = "InitZ973.Ini";
+// Waiting output lines are written out early once they hold this many bytes.
+inline constexpr size_t kPendingOutputLimit = 4u << 20;
 
 struct Context {
   Context(FileSystem& file_system, Console& console_device);
@@ -58,8 +61,11 @@ struct Context {
   std::vector<std::string> tokens;
   int tokenCount = 0;
 
-  // Output lines waiting for the work file.
+  // Output lines waiting for the work file, their size, and how to write
+  // them out early when they grow large (set by the driver).
   std::vector<std::string> outputLines;
+  size_t pendingOutputBytes = 0;
+  std::function<void()> flushOutput;
 
   // Argument table filled by SplitArguments; items are indexed from 1.
   int argCount = 0;
@@ -68,6 +74,7 @@ struct Context {
   std::vector<std::vector<std::string>> argTokens;  // argTokens[k][j], j from 1
   std::vector<int> argTokenCount;
   std::vector<std::string> argSeparator;  // never cleared between statements
+  int argItemsInUse = 0;  // highest item index filled since the table was emptied
   int statementEnded = 0;
   int itemEmpty = 0;
 

@@ -1,5 +1,7 @@
 #include "core/token_list.h"
 
+#include <algorithm>
+
 #include "startup/run_error.h"
 
 namespace verto {
@@ -49,7 +51,35 @@ void DeleteToken(Context& ctx, int position) {
   --ctx.tokenCount;
 }
 
-void EmitLine(Context& ctx, std::string text) { ctx.outputLines.push_back(std::move(text)); }
+void InsertTokens(Context& ctx, int position, std::vector<std::string> texts) {
+  if (texts.empty()) return;
+  if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
+  if (position > static_cast<int>(ctx.tokens.size())) {
+    ctx.tokens.resize(static_cast<size_t>(position));
+  }
+  ctx.tokens.insert(ctx.tokens.begin() + position, std::make_move_iterator(texts.begin()),
+                    std::make_move_iterator(texts.end()));
+  ctx.tokenCount += static_cast<int>(texts.size());
+}
+
+void DeleteTokens(Context& ctx, int position, int count) {
+  if (count <= 0) return;
+  if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
+  int size = static_cast<int>(ctx.tokens.size());
+  if (position < size) {
+    int stop = std::min(size, position + count);
+    ctx.tokens.erase(ctx.tokens.begin() + position, ctx.tokens.begin() + stop);
+  }
+  ctx.tokenCount -= count;
+}
+
+void EmitLine(Context& ctx, std::string text) {
+  ctx.pendingOutputBytes += text.size() + 2;
+  ctx.outputLines.push_back(std::move(text));
+  // Lines that grow without bound within one source line (notes quoting a
+  // very long line) go out early, so memory stays small.
+  if (ctx.pendingOutputBytes > kPendingOutputLimit && ctx.flushOutput) ctx.flushOutput();
+}
 
 void EmitNoteLine(Context& ctx, std::string text) {
   ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
@@ -58,17 +88,18 @@ void EmitNoteLine(Context& ctx, std::string text) {
 
 void DeleteStatementTail(Context& ctx, int position) {
   bool after_colon = KeywordIs(Tok(ctx, position - 1), ":");
-  while (!IsTerminator(Tok(ctx, position))) {
-    if (position > LastEntry(ctx)) {
+  int end = position;
+  while (!IsTerminator(Tok(ctx, end))) {
+    if (end > LastEntry(ctx)) {
       // The design's count would run out of its 16-bit range here.
       Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
     }
-    DeleteToken(ctx, position);
-    if (after_colon && KeywordIs(Tok(ctx, position), ":")) {
-      DeleteToken(ctx, position - 1);
-      break;
-    }
+    ++end;
   }
+  if (end == position) return;
+  DeleteTokens(ctx, position, end - position);
+  // A statement that stood between two ":" leaves one of them behind.
+  if (after_colon && KeywordIs(Tok(ctx, position), ":")) DeleteToken(ctx, position - 1);
 }
 
 void FindParenClose(Context& ctx, int& position, int& depth) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/context.h"
 #include "core/text.h"
@@ -29,6 +30,10 @@ bool IsTerminator(std::string_view token);
 void InsertToken(Context& ctx, int position, std::string text);
 // Removes the token at `position`; later tokens move down; tokenCount - 1.
 void DeleteToken(Context& ctx, int position);
+// Inserts several tokens at `position`, in their order.
+void InsertTokens(Context& ctx, int position, std::vector<std::string> texts);
+// Removes `count` tokens from `position` on.
+void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list.
 void EmitLine(Context& ctx, std::string text);
 // Appends a line that the user must look at (a note or a message).

@@ -24,8 +24,11 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
   DeleteStatementTail(ctx, s);
   if (items.empty()) return;
   if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
-  for (size_t i = items.size(); i-- > 0;) InsertToken(ctx, s, items[i]);
-  InsertToken(ctx, s, head);
+  std::vector<std::string> tokens;
+  tokens.reserve(items.size() + 1);
+  tokens.push_back(head);
+  tokens.insert(tokens.end(), items.begin(), items.end());
+  InsertTokens(ctx, s, std::move(tokens));
 }
 
 // Item tokens joined as a list: each followed by ",", the last without.

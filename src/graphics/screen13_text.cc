@@ -46,10 +46,9 @@ bool IsStringVariable(const Context& ctx, const std::string& token) {
   return isFixed == 0 && isVar != 0;
 }
 
-// Joins the tokens of the variable at p (up to a "," outside parentheses
-// or the statement's end) into one token; returns its first token as it was.
-std::string MergeVariable(Context& ctx, int p) {
-  std::string first = Tok(ctx, p);
+// The index after the variable that begins at p: the "," outside
+// parentheses or the terminator that ends it, at least p + 1.
+int VariableEnd(Context& ctx, int p) {
   int end = p;
   for (;;) {
     const std::string& token = Tok(ctx, end);
@@ -63,12 +62,7 @@ std::string MergeVariable(Context& ctx, int p) {
     CheckInsideLine(ctx, end + 1, "the INPUT variable list");
     ++end;
   }
-  if (end <= p + 1) return first;
-  std::string text;
-  for (int i = p; i < end; ++i) text += Tok(ctx, i);
-  for (int i = p + 1; i < end; ++i) DeleteToken(ctx, p + 1);
-  SetToken(ctx, p, std::move(text));
-  return first;
+  return end > p ? end : p + 1;
 }
 
 bool EndsInput(const std::string& token) {
@@ -99,7 +93,7 @@ void RewriteScreen13Print(Context& ctx, int s, const std::string& next) {
   }
   DeleteStatementTail(ctx, s);
   if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
-  for (size_t i = calls.size(); i-- > 0;) InsertToken(ctx, s, calls[i]);
+  InsertTokens(ctx, s, std::move(calls));
 }
 
 void RewriteScreen13Input(Context& ctx, int s, const std::string& next) {
@@ -126,28 +120,33 @@ void RewriteScreen13Input(Context& ctx, int s, const std::string& next) {
     SetToken(ctx, s, " INPUT13");
     prompt = "\"?\"";
   }
+  // One INPUT13 call per variable; the variables' tokens are replaced in
+  // one step.
+  std::vector<std::string> calls;
+  int q = p;
   for (;;) {
-    CheckInsideLine(ctx, p, "the INPUT variable list");
-    if (EndsInput(Tok(ctx, p))) return;
-    std::string first = MergeVariable(ctx, p);
-    if (IsStringVariable(ctx, first)) {
-      SetToken(ctx, p, Tok(ctx, p) + "," + prompt + newline);
+    CheckInsideLine(ctx, q, "the INPUT variable list");
+    if (EndsInput(Tok(ctx, q))) break;
+    int end = VariableEnd(ctx, q);
+    std::string variable;
+    for (int i = q; i < end; ++i) variable += Tok(ctx, i);
+    if (IsStringVariable(ctx, Tok(ctx, q))) {
+      calls.push_back(variable + "," + prompt + newline);
     } else {
-      std::string variable = Tok(ctx, p);
-      SetToken(ctx, p, " X9z3y1w9$," + prompt + newline);
-      ++p;
-      InsertToken(ctx, p, ":");
-      ++p;
-      InsertToken(ctx, p, variable + " = VAL(X9z3y1w9$)");
+      calls.push_back(" X9z3y1w9$," + prompt + newline);
+      calls.push_back(":");
+      calls.push_back(variable + " = VAL(X9z3y1w9$)");
     }
-    ++p;
-    CheckInsideLine(ctx, p, "the INPUT variable list");
-    if (KeyTok(ctx, p) == ",") {
-      SetToken(ctx, p, ":");
-      InsertToken(ctx, p + 1, " INPUT13");
-      p += 2;
+    q = end;
+    CheckInsideLine(ctx, q, "the INPUT variable list");
+    if (KeyTok(ctx, q) == ",") {
+      calls.push_back(":");
+      calls.push_back(" INPUT13");
+      ++q;
     }
   }
+  DeleteTokens(ctx, p, q - p);
+  InsertTokens(ctx, p, std::move(calls));
 }
 
 }  // namespace verto

@@ -42,7 +42,9 @@ void WrapComment(Context& ctx, const std::string& assembled, const std::string& 
       EmitLine(ctx, "'" + std::string(text));
       return;
     }
-    size_t p = text.find_first_of(kBreakCharacters, kWrapWidth);
+    // A break character far beyond the wrap width would make a line too
+    // long: the comment is then cut hard at the width.
+    size_t p = text.substr(0, kLineLimit - 1).find_first_of(kBreakCharacters, kWrapWidth);
     size_t take = p == std::string_view::npos ? kWrapWidth : p + 1;
     EmitLine(ctx, "'" + std::string(text.substr(0, take)));
     text.remove_prefix(take);
@@ -54,11 +56,14 @@ void WrapComment(Context& ctx, const std::string& assembled, const std::string& 
 void SplitDataStatement(Context& ctx, int start) {
   std::string chunk;
   for (int k = start; k <= ctx.tokenCount; ++k) {
-    if (chunk.size() > kWrapWidth) {
+    const std::string& token = Tok(ctx, k);
+    // A new statement also begins where the next item would not fit.
+    if (chunk.size() > kWrapWidth ||
+        (!chunk.empty() && 5 + chunk.size() + token.size() > kLineLimit)) {
       EmitLine(ctx, "DATA " + StripOuterCommas(chunk));
       chunk.clear();
     }
-    chunk += Tok(ctx, k);
+    chunk += token;
   }
   EmitLine(ctx, "DATA " + StripOuterCommas(chunk));
 }
@@ -114,6 +119,12 @@ void WriteConvertedLine(Context& ctx) {
         EmitLine(ctx, StripOuterCommas(assembled));
         SplitDataStatement(ctx, i == dataPosition ? i + 1 : i);
       } else {
+        // An indentation too long for any token leaves a line of blanks,
+        // shortened to the limit.
+        if (assembled.size() > kLineLimit - 2 &&
+            assembled.find_first_not_of(" \t") == std::string::npos) {
+          assembled.resize(kLineLimit - 2);
+        }
         EmitLine(ctx, assembled + " _");
         assembled = ctx.indentation + token;
         continue;

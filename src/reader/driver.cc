@@ -129,6 +129,7 @@ void FlushOutputLines(Context& ctx) {
   for (const auto& line : ctx.outputLines) ctx.workFile->WriteLine(line);
   ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
   ctx.outputLines.clear();
+  ctx.pendingOutputBytes = 0;
 }
 
 std::string OutputFileName(const Context& ctx, const std::string& fileName) {
@@ -189,6 +190,7 @@ void ConvertFile(Context& ctx, std::string fileName) {
          "cannot open the source file " + fileName + ": " + std::strerror(err));
   }
   ctx.source = source.get();
+  ctx.flushOutput = [&ctx] { FlushOutputLines(ctx); };
   double start = MonotonicSeconds();
   Progress progress(ctx);
   std::string line;
@@ -240,6 +242,7 @@ void ConvertFile(Context& ctx, std::string fileName) {
   }
   ctx.console.Out("Timed used = " + SecondsText(elapsed) + "\n");
   ctx.source = nullptr;
+  ctx.flushOutput = nullptr;
   source.reset();
   ctx.lineStartNumber = 0;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "core/token_list.h"
 #include "platform/clock.h"
 #include "reader/driver.h"
 #include "startup/run_error.h"
@@ -112,7 +113,7 @@ const std::vector<std::string>& AbsoluteRoutineLines() {
 }
 
 void WriteAbsoluteRoutine(Context& ctx) {
-  for (const auto& line : AbsoluteRoutineLines()) ctx.outputLines.push_back(line);
+  for (const auto& line : AbsoluteRoutineLines()) EmitLine(ctx, line);
   FlushOutputLines(ctx);
 }
 
