@@ -32,6 +32,8 @@ std::string& ArgTextRef(Context& ctx, int k) {
   return ctx.argText[static_cast<size_t>(k)];
 }
 
+void SetArgText(Context& ctx, int k, std::string text) { ArgTextRef(ctx, k) = std::move(text); }
+
 const std::string& ArgToken(const Context& ctx, int k, int j) {
   if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return kEmpty;
   const auto& item = ctx.argTokens[static_cast<size_t>(k)];

@@ -27,6 +27,8 @@ void ReplaceWithCall(Context& ctx, const std::string& first, int position);
 // Item k of the table: its text, its token j (from 1), its token count.
 const std::string& ArgText(const Context& ctx, int k);
 std::string& ArgTextRef(Context& ctx, int k);
+// Sets item k's text; `text` is taken by value, so it may be another item's.
+void SetArgText(Context& ctx, int k, std::string text);
 const std::string& ArgToken(const Context& ctx, int k, int j);
 int ArgTokenCount(const Context& ctx, int k);
 const std::string& ArgSeparator(const Context& ctx, int k);

@@ -115,7 +115,7 @@ void RewriteCircle(Context& ctx, int s) {
   // aspect, start, end.
   std::string aspect = "1";
   if (ctx.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
-  for (int k = 6; k > 3; --k) ArgTextRef(ctx, k) = ArgText(ctx, k - 1);
+  for (int k = 6; k > 3; --k) SetArgText(ctx, k, ArgText(ctx, k - 1));
   ArgTextRef(ctx, 3) = aspect;
   ctx.argCount = 5;
   if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
@@ -142,7 +142,7 @@ void RewritePaint(Context& ctx, int s) {
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
   if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
-  if (ArgText(ctx, 2).empty()) ArgTextRef(ctx, 2) = ArgText(ctx, 1);
+  if (ArgText(ctx, 2).empty()) SetArgText(ctx, 2, ArgText(ctx, 1));
   ctx.argCount = 2;
   ReplaceWithCall(ctx, Join({x, y}), s);
 }

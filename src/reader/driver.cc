@@ -154,6 +154,36 @@ void CheckAsciiSource(Context& ctx, const std::string& fileName) {
   }
 }
 
+bool TokenizeSourceLine(Context& ctx, const std::string& line) {
+  ctx.tokenCount = 0;
+  ctx.deferredLinePending = 0;
+  ctx.deferredLines.clear();
+  ctx.sharedDeferredIndex = -1;
+  ctx.colonCount = 0;
+  ctx.indentation.clear();
+  int n = FirstNonBlank(line) - 1;
+  if (n != 0) ctx.indentation = line.substr(0, static_cast<size_t>(n));
+  std::string_view trimmed = TrimBlanksAndTabs(line);
+  if (trimmed.empty()) {
+    // A blank line becomes a line of one blank.
+    EmitLine(ctx, " ");
+    if (ctx.outputLines.size() > 1000 && ctx.flushOutput) ctx.flushOutput();
+    return false;
+  }
+  ctx.tokens.clear();
+  ++ctx.lineCounter;
+  ctx.sourceLineText.reserve(trimmed.size() + 2);
+  ctx.sourceLineText.assign(" ");
+  ctx.sourceLineText.append(trimmed);
+  ctx.sourceLineText.push_back(':');
+  TokenizeLine(ctx);
+  return true;
+}
+
+void ConvertSourceLine(Context& ctx, const std::string& line) {
+  if (TokenizeSourceLine(ctx, line)) WriteConvertedLine(ctx);
+}
+
 void ConvertFile(Context& ctx, std::string fileName) {
   ++ctx.conversionDepth;
   ctx.absoluteNeeded = 0;
@@ -195,11 +225,6 @@ void ConvertFile(Context& ctx, std::string fileName) {
   Progress progress(ctx);
   std::string line;
   do {
-    ctx.tokenCount = 0;
-    ctx.deferredLinePending = 0;
-    ctx.deferredLines.clear();
-    ctx.sharedDeferredIndex = -1;
-    ctx.colonCount = 0;
     if (!source->ReadLine(line)) {
       if (source->error() != 0) {
         Fail(BasicErrorFor(source->error()), kSiteSourceFile,
@@ -209,24 +234,8 @@ void ConvertFile(Context& ctx, std::string fileName) {
     }
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
-    ctx.indentation.clear();
-    int n = FirstNonBlank(line) - 1;
-    if (n != 0) ctx.indentation = line.substr(0, static_cast<size_t>(n));
-    std::string_view trimmed = TrimBlanksAndTabs(line);
-    if (!trimmed.empty()) {
-      ctx.tokens.clear();
-      ++ctx.lineCounter;
-      progress.Update(false);
-      ctx.sourceLineText.reserve(trimmed.size() + 2);
-      ctx.sourceLineText.assign(" ");
-      ctx.sourceLineText.append(trimmed);
-      ctx.sourceLineText.push_back(':');
-      TokenizeLine(ctx);
-      WriteConvertedLine(ctx);
-    } else {
-      EmitLine(ctx, " ");
-      if (ctx.outputLines.size() > 1000) FlushOutputLines(ctx);
-    }
+    ConvertSourceLine(ctx, line);
+    progress.Update(false);
   } while (!source->AtEnd());
   if (source->error() != 0) {
     Fail(BasicErrorFor(source->error()), kSiteSourceFile,

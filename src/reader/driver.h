@@ -11,6 +11,13 @@ namespace verto {
 
 // Converts the source file `fileName` into its output file.
 void ConvertFile(Context& ctx, std::string fileName);
+// Reads one physical source line into the token list and converts its
+// statements (continuation lines are read from ctx.source); a blank line
+// becomes the output line " " and gives false.
+bool TokenizeSourceLine(Context& ctx, const std::string& line);
+// Converts one physical source line (continuation lines are read from
+// ctx.source) and writes it to the output line list.
+void ConvertSourceLine(Context& ctx, const std::string& line);
 // Ends the run when the source is in QuickBASIC's binary save format.
 void CheckAsciiSource(Context& ctx, const std::string& fileName);
 // The 1-based position of the first character that is neither a blank nor a

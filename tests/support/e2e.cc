@@ -80,6 +80,12 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 
 ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
                     const std::string& input, bool setHome) {
+  return RunVertoIn(dir.path(), args, input,
+                    setHome ? std::optional<std::string>(TestHome()) : std::nullopt);
+}
+
+ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::string>& args,
+                      const std::string& input, const std::optional<std::string>& home) {
   ScratchDir io;
   io.Write("stdin", input);
   std::string in = io.path() + "/stdin", out = io.path() + "/stdout", err = io.path() + "/stderr";
@@ -88,7 +94,7 @@ ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   std::string program = VERTO_BINARY;
   std::vector<std::string> argv_text{program};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -99,7 +105,7 @@ ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("VERTO=", 0) != 0) env_text.push_back(*e);
   }
-  if (setHome) env_text.push_back("VERTO=" + TestHome());
+  if (home) env_text.push_back("VERTO=" + *home);
   std::vector<char*> env;
   for (auto& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);

@@ -3,6 +3,7 @@
 #ifndef VERTO_TESTS_SUPPORT_E2E_H_
 #define VERTO_TESTS_SUPPORT_E2E_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class ScratchDir {
 // Runs verto with `args` in `dir`, standard input from `input`.
 ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
                     const std::string& input = "", bool setHome = true);
+// The same in any directory, with VERTO set to `home` (unset when absent).
+ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::string>& args,
+                      const std::string& input, const std::optional<std::string>& home);
 // The test home (its own keyword tables) and a fixture file's bytes.
 std::string TestHome();
 std::string Fixture(const std::string& name);

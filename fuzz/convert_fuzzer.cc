@@ -1,0 +1,115 @@
+// Feeds arbitrary bytes to the whole conversion, in memory: the first byte
+// chooses the switches (/SCREEN13, /QBGRAPHICS, /NOREGTYPE), the rest is the
+// source file. Checks that the run ends cleanly, leaves no temporary file,
+// writes its output with CR LF line ends, and that the output line writer
+// keeps its lines within 240 characters.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "startup/run.h"
+#include "startup/run_error.h"
+#include "support/writer_check.h"
+
+namespace {
+
+const char* const kTables[] = {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"};
+
+// The shipped keyword tables, read once.
+const std::vector<std::string>& TableContents() {
+  static const std::vector<std::string> contents = [] {
+    std::vector<std::string> texts;
+    for (const char* name : kTables) {
+      std::ifstream in(std::string(VERTO_DATA_DIR) + "/" + name, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (text.str().empty()) std::abort();
+      texts.push_back(text.str());
+    }
+    return texts;
+  }();
+  return contents;
+}
+
+void PutTables(verto::MemoryFileSystem& files) {
+  for (size_t i = 0; i < 3; ++i) files.files()[std::string("/home/") + kTables[i]] = TableContents()[i];
+}
+
+std::vector<std::string> Switches(uint8_t bits) {
+  std::vector<std::string> args;
+  if (bits & 1) args.push_back("/SCREEN13");
+  if (bits & 2) args.push_back("/QBGRAPHICS");
+  if (bits & 4) args.push_back("/NOREGTYPE");
+  return args;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  if (name == verto::kSupportFileName) return true;
+  if (name.size() != 8) return false;
+  for (char c : name) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  return true;
+}
+
+// The whole run: exit status, files left, the output's line ends.
+void CheckRun(const std::string& source, uint8_t bits) {
+  verto::MemoryFileSystem files;
+  verto::MemoryConsole console;
+  verto::Context ctx(files, console);
+  ctx.random.seed(7);
+  PutTables(files);
+  files.files()["F.BAS"] = source;
+  std::vector<std::string> args = Switches(bits);
+  args.push_back("F.BAS");
+  int status = verto::RunVerto(ctx, args, "/home", "/home");
+  if (files.files()["F.BAS"] != source) std::abort();
+  for (const auto& [name, bytes] : files.files()) {
+    if (IsTemporaryName(name)) std::abort();
+  }
+  bool written = files.files().count("F.VRT") > 0;
+  switch (status) {
+    case 0: {
+      if (!written) std::abort();
+      const std::string& output = files.files()["F.VRT"];
+      if (output.size() < 2 || output.compare(output.size() - 2, 2, "\r\n") != 0) std::abort();
+      for (size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r')) std::abort();
+        if (output[i] == '\r' && (i + 1 >= output.size() || output[i + 1] != '\n')) std::abort();
+      }
+      break;
+    }
+    case 1:
+      if (written) std::abort();
+      break;
+    case 2:
+      // Refused: only a source in the binary save format.
+      if (written || source.empty() || static_cast<uint8_t>(source[0]) != 252) std::abort();
+      break;
+    default:
+      std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  uint8_t bits = data[0] & 7;
+  std::string source(reinterpret_cast<const char*>(data) + 1, size - 1);
+  CheckRun(source, bits);
+  // The writer keeps its lines within the limit.
+  const auto& texts = TableContents();
+  if (!verto::testing::OverlongWriterLines(source, Switches(bits), {texts[0], texts[1], texts[2]})
+           .empty()) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,43 @@
+// Inputs the fuzzer once broke the converter with: each still ends cleanly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/e2e.h"
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
+  fs::path folder = fs::path(TestHome()).parent_path() / "fixtures/fuzz";
+  int inputs = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string data = bytes.str();
+    if (data.empty()) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++inputs;
+    // The first byte chooses the switches, as in the fuzz target.
+    std::vector<std::string> args;
+    if (data[0] & 1) args.push_back("/SCREEN13");
+    if (data[0] & 2) args.push_back("/QBGRAPHICS");
+    if (data[0] & 4) args.push_back("/NOREGTYPE");
+    args.push_back("F.BAS");
+    TestRun run;
+    int status = run.Run(args, "F.BAS", data.substr(1));
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_EQ(run.files().files().count("F.VRT"), status == 0 ? 1u : 0u);
+    EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 0u);
+  }
+  EXPECT_GT(inputs, 0);
+}
+
+}  // namespace
+}  // namespace verto::testing

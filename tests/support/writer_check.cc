@@ -1,0 +1,87 @@
+#include "support/writer_check.h"
+
+#include <algorithm>
+
+#include "core/context.h"
+#include "core/text.h"
+#include "output/line_writer.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "reader/driver.h"
+#include "startup/keyword_tables.h"
+#include "startup/run_error.h"
+
+namespace verto::testing {
+
+namespace {
+
+bool LineIsAllowed(const std::string& indentation, const std::vector<std::string>& tokens,
+                   std::string line) {
+  if (line.size() <= 240) return true;
+  if (line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0) {
+    line.resize(line.size() - 2);
+    if (line.size() <= 240) return true;
+  }
+  for (const std::string& token : tokens) {
+    std::string bare(TrimBlanks(token));
+    if (line == token || line == bare || line == indentation + token ||
+        line == indentation + bare) {
+      return true;
+    }
+    if (line.rfind("DATA ", 0) == 0 && line.find(bare) == 5 && line.size() <= bare.size() + 6) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> OverlongWriterLines(const std::string& source,
+                                             const std::vector<std::string>& switches,
+                                             const KeywordTableTexts& tables) {
+  MemoryFileSystem files;
+  MemoryConsole console;
+  Context ctx(files, console);
+  ctx.random.seed(7);
+  files.files()["/home/pbonly.dat"] = tables.pbOnly;
+  files.files()["/home/pbonlyfl.dat"] = tables.pbOnlyFunctions;
+  files.files()["/home/Screen13.dat"] = tables.screen13;
+  ctx.homeDirectory = "/home";
+  for (const std::string& arg : switches) {
+    if (arg == "/SCREEN13") ctx.screen13Option = 1;
+    if (arg == "/QBGRAPHICS") ctx.qbGraphics = 1;
+    if (arg == "/NOREGTYPE") ctx.changeRegTypes = 0;
+  }
+  LoadKeywordTables(ctx);
+  LineReader reader(source);
+  ctx.source = &reader;
+  std::vector<std::string> overlong;
+  std::string line;
+  try {
+    while (reader.ReadLine(line)) {
+      if (!TokenizeSourceLine(ctx, line)) {
+        ctx.outputLines.clear();
+        continue;
+      }
+      size_t emitted = ctx.outputLines.size();
+      size_t deferred = ctx.deferredLinePending != 0 ? ctx.deferredLines.size() : 0;
+      int last = std::min(ctx.tokenCount, static_cast<int>(ctx.tokens.size()) - 1);
+      std::vector<std::string> tokens;
+      for (int i = 1; i <= last; ++i) tokens.push_back(ctx.tokens[static_cast<size_t>(i)]);
+      WriteConvertedLine(ctx);
+      for (size_t i = emitted; i + deferred < ctx.outputLines.size(); ++i) {
+        if (!LineIsAllowed(ctx.indentation, tokens, ctx.outputLines[i])) {
+          overlong.push_back(ctx.outputLines[i]);
+        }
+      }
+      ctx.outputLines.clear();
+    }
+  } catch (const RunError&) {
+    // Malformed input may end the run; the lines before it were checked.
+  }
+  return overlong;
+}
+
+}  // namespace verto::testing
