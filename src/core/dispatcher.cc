@@ -41,136 +41,60 @@ struct Entry {
 bool Always(const Context&) { return true; }
 bool Screen13(const Context& ctx) { return ctx.screen13Option != 0; }
 
-Then IfStatement(Statement& st) {
-  ConvertFrom(st.ctx, st.start);
-  return Then::kEnd;
-}
-Then Screen(Statement& st) {
-  RewriteScreen(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then ScreenDirective(Statement& st) {
-  RewriteScreenDirective(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then Call(Statement& st) {
-  ++st.start;
-  ConvertStatement(st.ctx, st.start);
-  return Then::kEnd;
-}
-Then Case(Statement& st) {
-  RewriteCaseIs(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then Cls(Statement& st) {
-  RewriteCls(st.ctx, st.start, st.next);
-  return (st.next == "1" || st.next == "2") ? Then::kEnd : Then::kGraphicsStage;
-}
-Then Clear(Statement& st) {
-  RewriteClear(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then Const(Statement& st) {
-  DeleteToken(st.ctx, st.start);
-  RewriteConstants(st.ctx, st.start);
-  return Then::kEnd;
-}
-Then Common(Statement& st) {
-  RewriteCommon(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then Static(Statement& st) {
-  RewriteStatic(st.ctx, st.start);
-  return Then::kGraphicsStage;
-}
-Then Shared(Statement& st) {
-  RewriteShared(st.ctx, st.start);
-  return Then::kGraphicsStage;
-}
-Then Dim(Statement& st) {
-  ScanDeclarations(st.ctx, DeclarationKind::kDim, st.start);
-  return Then::kEnd;
-}
-Then End(Statement& st) {
-  if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.insideProcedure = 0;
-  return Then::kEnd;
-}
-Then Interrupt(Statement& st) {
-  ConvertInterruptCall(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then CallQb(Statement& st) {
-  ConvertForeignCall(st.ctx, st.start, ForeignCall::kQb);
-  return Then::kEnd;
-}
-Then CallPdsNear(Statement& st) {
-  ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsNear);
-  return Then::kEnd;
-}
-Then CallPdsFar(Statement& st) {
-  ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsFar);
-  return Then::kEnd;
-}
-Then Absolute(Statement& st) {
-  ConvertAbsoluteCall(st.ctx, st.start);
-  return Then::kEnd;
-}
-Then Procedure(Statement& st) {
-  st.ctx.insideProcedure = 1;
-  return Then::kEnd;
-}
-Then Reg(Statement& st) {
-  RewriteReg(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then View(Statement& st) {
-  RewriteViewPrint(st.ctx, st.start, st.next);
-  return Then::kEnd;
-}
-Then DefType(Statement& st) {
-  RecordDefType(st.ctx, st.start, st.keyword, st.next);
-  return Then::kEnd;
-}
-Then Pcopy(Statement& st) {
-  RewritePcopy(st.ctx, st.start);
-  return Then::kEnd;
-}
-Then Type(Statement& st) {
-  RewriteType(st.ctx, st.next);
-  return Then::kGraphicsStage;
-}
-Then Declare(Statement& st) {
-  return RewriteDeclare(st.ctx, st.start) ? Then::kEnd : Then::kGraphicsStage;
-}
+constexpr Then kEnd = Then::kEnd;
+constexpr Then kGraphics = Then::kGraphicsStage;
 
 // The general stage, tried in this order; the first entry whose keyword and
-// condition match is applied.
+// condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
-    {{"IF", "ELSEIF"}, Always, IfStatement},
-    {{"SCREEN"}, Screen13, Screen},
-    {{"$SCREEN"}, Screen13, ScreenDirective},
-    {{"CALL"}, Always, Call},
-    {{"CASE"}, Always, Case},
-    {{"CLS"}, Always, Cls},
-    {{"CLEAR"}, Always, Clear},
-    {{"CONST"}, Always, Const},
-    {{"COMMON"}, Always, Common},
-    {{"STATIC"}, Always, Static},
-    {{"SHARED"}, Always, Shared},
-    {{"DIM", "REDIM"}, Always, Dim},
-    {{"END"}, Always, End},
-    {{"INTERRUPT", "INTERRUPTX"}, Always, Interrupt},
-    {{"CALLQB"}, Always, CallQb},
-    {{"CALLPDSNEAR"}, Always, CallPdsNear},
-    {{"CALLPDSFAR"}, Always, CallPdsFar},
-    {{"ABSOLUTE"}, Always, Absolute},
-    {{"SUB", "FUNCTION"}, Always, Procedure},
-    {{"REG"}, Always, Reg},
-    {{"VIEW"}, Always, View},
-    {{"DEFINT", "DEFSNG", "DEFDBL", "DEFLNG", "DEFSTR"}, Always, DefType},
-    {{"PCOPY"}, Always, Pcopy},
-    {{"TYPE"}, Always, Type},
-    {{"DECLARE"}, Always, Declare},
+    {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; }},
+    {{"SCREEN"}, Screen13,
+     [](Statement& st) { RewriteScreen(st.ctx, st.start, st.next); return kEnd; }},
+    {{"$SCREEN"}, Screen13,
+     [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CALL"}, Always,
+     [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }},
+    {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CLS"}, Always,
+     [](Statement& st) {
+       RewriteCls(st.ctx, st.start, st.next);
+       return st.next == "1" || st.next == "2" ? kEnd : kGraphics;
+     }},
+    {{"CLEAR"}, Always, [](Statement& st) { RewriteClear(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CONST"}, Always,
+     [](Statement& st) {
+       DeleteToken(st.ctx, st.start);
+       RewriteConstants(st.ctx, st.start);
+       return kEnd;
+     }},
+    {{"COMMON"}, Always, [](Statement& st) { RewriteCommon(st.ctx, st.start, st.next); return kEnd; }},
+    {{"STATIC"}, Always, [](Statement& st) { RewriteStatic(st.ctx, st.start); return kGraphics; }},
+    {{"SHARED"}, Always, [](Statement& st) { RewriteShared(st.ctx, st.start); return kGraphics; }},
+    {{"DIM", "REDIM"}, Always,
+     [](Statement& st) { ScanDeclarations(st.ctx, DeclarationKind::kDim, st.start); return kEnd; }},
+    {{"END"}, Always,
+     [](Statement& st) {
+       if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.insideProcedure = 0;
+       return kEnd;
+     }},
+    {{"INTERRUPT", "INTERRUPTX"}, Always,
+     [](Statement& st) { ConvertInterruptCall(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CALLQB"}, Always,
+     [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kQb); return kEnd; }},
+    {{"CALLPDSNEAR"}, Always,
+     [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsNear); return kEnd; }},
+    {{"CALLPDSFAR"}, Always,
+     [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsFar); return kEnd; }},
+    {{"ABSOLUTE"}, Always, [](Statement& st) { ConvertAbsoluteCall(st.ctx, st.start); return kEnd; }},
+    {{"SUB", "FUNCTION"}, Always, [](Statement& st) { st.ctx.insideProcedure = 1; return kEnd; }},
+    {{"REG"}, Always, [](Statement& st) { RewriteReg(st.ctx, st.start, st.next); return kEnd; }},
+    {{"VIEW"}, Always, [](Statement& st) { RewriteViewPrint(st.ctx, st.start, st.next); return kEnd; }},
+    {{"DEFINT", "DEFSNG", "DEFDBL", "DEFLNG", "DEFSTR"}, Always,
+     [](Statement& st) { RecordDefType(st.ctx, st.start, st.keyword, st.next); return kEnd; }},
+    {{"PCOPY"}, Always, [](Statement& st) { RewritePcopy(st.ctx, st.start); return kEnd; }},
+    {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.next); return kGraphics; }},
+    {{"DECLARE"}, Always,
+     [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }},
 };
 
 bool Matches(const Entry& entry, const std::string& keyword) {
