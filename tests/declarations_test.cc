@@ -74,14 +74,18 @@ TEST(DeclarationRebuild, EachStatementGivesItsPowerBasicLines) {
       {{}, "COMMON a, b", {kCommonNote, "'  COMMON a, b", "SHARED a,  b"}},
       {{}, "COMMON regs AS RegType, a", {kCommonNote, "'  COMMON regs AS RegType, a", "SHARED a"}},
       {{"SUB Foo"}, "SHARED a, b", {kSharedNote, "'  SHARED a, b", "SHARED a,  b"}},
-      {{"SUB Foo"}, "  SHARED a(), s AS STRING", {kSharedNote, "'  SHARED a(), s AS STRING", "  SHARED a(),  s"}},
+      {{"SUB Foo"},
+       "  SHARED a(), s AS STRING",
+       {kSharedNote, "'  SHARED a(), s AS STRING", "  SHARED a(),  s"}},
       {{},
        "STATIC a AS INTEGER, n AS LONG",
        {kStaticNote, "'STATIC a AS INTEGER, n AS LONG", "STATIC a,  n", "DIM a AS INTEGER,  n AS LONG"}},
       {{}, "STATIC b(5), c", {kStaticNote, "'STATIC b(5), c", "STATIC b(),  c"}},
       {{}, "STATIC c", {kStaticNote, "'STATIC c", "STATIC c"}},
       // The DIM line lists the typed scalars alone.
-      {{}, "STATIC b(5), a AS INTEGER", {kStaticNote, "'STATIC b(5), a AS INTEGER", "STATIC b(),  a", "DIM a AS INTEGER"}},
+      {{},
+       "STATIC b(5), a AS INTEGER",
+       {kStaticNote, "'STATIC b(5), a AS INTEGER", "STATIC b(),  a", "DIM a AS INTEGER"}},
       {{},
        "  STATIC f(2), e AS INTEGER, g, h AS LONG",
        {kStaticNote, "'STATIC f(2), e AS INTEGER, g, h AS LONG", "  STATIC f(),  e,  g,  h",
@@ -96,16 +100,19 @@ TEST(DeclarationRebuild, DeclarationsOfOneLineShareOneSharedLineInOrder) {
   ExpectRebuilds({
       {{},
        "DIM SHARED a(5): COMMON SHARED n AS INTEGER",
-       {kCommonNote, "'  DIM SHARED a(5): COMMON SHARED n AS INTEGER", "DIM a(5): DIM n AS INTEGER", "SHARED a(),  n"}},
+       {kCommonNote, "'  DIM SHARED a(5): COMMON SHARED n AS INTEGER", "DIM a(5): DIM n AS INTEGER",
+        "SHARED a(),  n"}},
       {{}, "  DIM SHARED a(1): DIM SHARED b(2), c", {"  DIM a(1): DIM b(2)", "  SHARED a(),  b(),  c"}},
       // A STATIC's DIM line comes after a SHARED line made before it, and
       // before one made after it.
       {{},
        "DIM SHARED a(2): STATIC n AS INTEGER",
-       {kStaticNote, "'DIM SHARED a(2): STATIC n AS INTEGER", "DIM a(2): STATIC n", "SHARED a()", "DIM n AS INTEGER"}},
+       {kStaticNote, "'DIM SHARED a(2): STATIC n AS INTEGER", "DIM a(2): STATIC n", "SHARED a()",
+        "DIM n AS INTEGER"}},
       {{},
        "STATIC n AS INTEGER: DIM SHARED a(2)",
-       {kStaticNote, "'STATIC n AS INTEGER: DIM SHARED a(2)", "STATIC n: DIM a(2)", "DIM n AS INTEGER", "SHARED a()"}},
+       {kStaticNote, "'STATIC n AS INTEGER: DIM SHARED a(2)", "STATIC n: DIM a(2)", "DIM n AS INTEGER",
+        "SHARED a()"}},
       {{},
        "DIM SHARED s AS STRING: STATIC q AS LONG: COMMON z",
        {kStaticNote, "'DIM SHARED s AS STRING: STATIC q AS LONG: COMMON z", kCommonNote,
@@ -215,7 +222,8 @@ TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
 }
 
 TEST(RegisterRecords, NoRegTypeScansThemLikeAnyOtherItem) {
-  Lines out = ConvertProgram({"DIM regs AS RegType, x", "DIM SHARED r AS RegTypeX", "regs.ax = 1"}, {"/NOREGTYPE"});
+  Lines out =
+      ConvertProgram({"DIM regs AS RegType, x", "DIM SHARED r AS RegTypeX", "regs.ax = 1"}, {"/NOREGTYPE"});
   EXPECT_EQ(out, (Lines{"DIM regs AS RegType, x", "DIM r AS RegTypeX", "SHARED r", "regs.ax = 1"}));
 }
 

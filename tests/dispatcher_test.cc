@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/e2e.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -35,7 +36,8 @@ TEST(Dispatcher, KeywordsInLowerCaseReachTheirRewrite) {
       {"cls 1", {"cls GRAPHICS"}},
       {"clear , , 100", {kClearNote, "clear: $STACK 100"}},
       {"const k = 1", {"SHARED  k", "k = 1"}},
-      {"common shared zz", {"' VERTO Ver 2 Comment: COMMON statement changed", "'  common shared zz", "SHARED zz"}},
+      {"common shared zz",
+       {"' VERTO Ver 2 Comment: COMMON statement changed", "'  common shared zz", "SHARED zz"}},
       {"static c", {"'VERTO Ver 2 Comment: STATIC statement changed", "'static c", "STATIC c"}},
       {"shared q", {"' VERTO Ver 2 Comment: SHARED statement changed", "'  shared q", "SHARED q"}},
       {"dim shared a(2)", {"dim a(2)", "SHARED a()"}},
@@ -111,7 +113,10 @@ TEST(Dispatcher, ScreenStatementsNeedTheScreen13Switch) {
        {"SCREEN 13", "SCREEN 12", "CLS"},
        {"SCREEN13", "SCREEN 12", "CLS"},
        -1},
-      {"switch on: $SCREEN 13 without a SCREEN statement", 1, {"$SCREEN 13", "CLS"}, {"CLS13 BackGround%"}, 13},
+      {"switch on: $SCREEN 13 without a SCREEN statement", 1,
+       {"$SCREEN 13", "CLS"},
+       {"CLS13 BackGround%"},
+       13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +169,8 @@ TEST(Dispatcher, OnlySomeEntriesGoOnToTheGraphicsStage) {
       {"CASE IS > 1", {"CASE > 1"}},
       {"CLEAR , , 10", {kClearNote, "CLEAR: $STACK 10"}},
       {"COMMON n AS INTEGER",
-       {"' VERTO Ver 2 Comment: COMMON statement changed", "'  COMMON n AS INTEGER", "DIM n AS INTEGER", "SHARED n"}},
+       {"' VERTO Ver 2 Comment: COMMON statement changed", "'  COMMON n AS INTEGER", "DIM n AS INTEGER",
+        "SHARED n"}},
       {"DIM a(5)", {"DIM a(5)"}},
       {"END IF", {"END IF"}},
       {"SUB Foo", {"SUB Foo"}},
@@ -187,8 +193,14 @@ TEST(Dispatcher, EndFormsChangeNothingButEndSubAndFunctionLeaveTheProcedure) {
     const char* source;
     int insideProcedure;
   } steps[] = {
-      {"SUB Foo (a AS INTEGER)", 1}, {"END IF", 1},  {"END SELECT", 1},        {"END", 1},
-      {"END SUB", 0},                {"FUNCTION Bar%", 1}, {"END FUNCTION", 0}, {"DECLARE SUB Baz ()", 0},
+      {"SUB Foo (a AS INTEGER)", 1},
+      {"END IF", 1},
+      {"END SELECT", 1},
+      {"END", 1},
+      {"END SUB", 0},
+      {"FUNCTION Bar%", 1},
+      {"END FUNCTION", 0},
+      {"DECLARE SUB Baz ()", 0},
       {"DECLARE FUNCTION Qux% ()", 0},
   };
   TestRun run;
@@ -197,6 +209,68 @@ TEST(Dispatcher, EndFormsChangeNothingButEndSubAndFunctionLeaveTheProcedure) {
     EXPECT_EQ(ConvertLine(run.ctx(), step.source), (Lines{step.source}));
     EXPECT_EQ(run.ctx().insideProcedure, step.insideProcedure);
   }
+}
+
+TEST(Dispatcher, ProgramOfTheseStatementsConvertsWithItsSupportLines) {
+  // PCOPY asks for the graphics library lines, the register field
+  // assignment for the register equates.
+  Lines source = CrLfLines(Fixture("statements_program.BAS"));
+  Lines expected = {
+      "'You might need to move the following to after the TYPE statements",
+      "",
+      "$LINK \"/home\\SCREEN13\\SCREEN13.PBL\"",
+      "$INCLUDE \"/home\\SCREEN13\\SCREEN13.bi\"",
+      " ",
+      " ",
+      "%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4",
+      "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8",
+      "%ES = 9 : %FLAGS = 0",
+      "' SHAPES.BAS - draws a few boxes and reports them",
+      "DECLARE SUB Report (n AS INTEGER)",
+      "DEFINT A-Z",
+      "TYPE Box",
+      "   x AS INTEGER",
+      "   count AS INTEGER",
+      "END TYPE",
+      "SHARED  LIMIT, SIZE",
+      "LIMIT = 10: SIZE = LIMIT * 2",
+      "' VERTO Ver 2 Comment: COMMON statement changed",
+      "'  COMMON SHARED total AS LONG, names$()",
+      "DIM total AS LONG",
+      "SHARED total,  names$()",
+      "DIM b AS Box",
+      "DIM grid(LIMIT), title AS STRING * 8",
+      "SHARED grid(),  title,  note",
+      kClearNote,
+      "CLEAR: $STACK 2000",
+      " ",
+      "CLS TEXT",
+      "VIEW TEXT(1, 2)-(pbvScrnCols, 24) ",
+      "SELECT CASE b.x",
+      "CASE > SIZE",
+      "  PAGECOPY 1, 0",
+      "CASE ELSE",
+      "  CLS GRAPHICS",
+      "END SELECT",
+      "REG %AX, &H4C00",
+      "CALL INTERRUPT &H21",
+      "IF b.x THEN GOTO 100 ELSE CLS SCREEN",
+      "100 Report 1",
+      "END",
+      " ",
+      "SUB Report (n AS INTEGER)",
+      "'VERTO Ver 2 Comment: STATIC statement changed",
+      "'STATIC calls AS INTEGER, seen(5)",
+      "  STATIC calls,  seen()",
+      "  DIM calls AS INTEGER",
+      "' VERTO Ver 2 Comment: SHARED statement changed",
+      "'  SHARED title AS STRING * 8",
+      "  SHARED title",
+      "  HALF = 2",
+      "  calls = calls + n \\ HALF",
+      "END SUB",
+  };
+  EXPECT_EQ(ConvertProgram(source), expected);
 }
 
 }  // namespace

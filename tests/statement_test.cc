@@ -48,7 +48,8 @@ TEST(TypeBlock, RegisterRecordTypesDisappearWhole) {
        {"CLS GRAPHICS"}},
       // A comment is no statement: it stays where its field line was.
       {"RegTypeX in lower case, two fields on one line, a comment",
-       {"type regtypex", "   ax AS INTEGER: ds AS INTEGER", "   es AS INTEGER  ' segment", "end type", "CLS 2"},
+       {"type regtypex", "   ax AS INTEGER: ds AS INTEGER", "   es AS INTEGER  ' segment", "end type",
+        "CLS 2"},
        {"   ' segment", "CLS TEXT"}},
       {"indented block among other lines",
        {"x = 1", "  TYPE RegType", "    flags AS INTEGER", "  END TYPE", "y = 2"},
