@@ -1,0 +1,173 @@
+// The keyword form, the character search and the token list's editing
+// primitives, on token lists laid out as the tokenizer leaves them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "core/token_list.h"
+#include "startup/run_error.h"
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+// Index 0 unused, the tokens at 1 to tokenCount, the ":" that ends the line
+// after them.
+void SetTokens(Context& ctx, const Tokens& tokens) {
+  ctx.tokens.assign(1, "");
+  ctx.tokens.insert(ctx.tokens.end(), tokens.begin(), tokens.end());
+  ctx.tokens.push_back(":");
+  ctx.tokenCount = static_cast<int>(tokens.size());
+}
+
+// The tokens 1 to tokenCount + 1: the line and the entry after it.
+Tokens LineAndNext(const Context& ctx) {
+  Tokens line;
+  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.push_back(Tok(ctx, i));
+  return line;
+}
+
+TEST(TrimUpper, TrimsBlanksAndTabsAndUpperCasesOnlyAToZ) {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"  ab ", "AB"},
+      {"", ""},
+      {" \t \t", ""},
+      {"\tIf", "IF"},
+      {"\t x y \t", "X Y"},  // inner blanks stay
+      {"a\x84z", "A\x84Z"},  // code 132 is no letter
+      {"\xe4\xf6x", "\xe4\xf6X"},
+      {"@[`{az}", "@[`{AZ}"},  // the neighbours of A-Z and a-z stay
+      {"Print$", "PRINT$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.text + "]");
+    EXPECT_EQ(TrimUpper(c.text), c.expected);
+  }
+}
+
+TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
+  struct Case {
+    std::string text, ch;
+    int expected;
+  } cases[] = {
+      {"A(1)(2)", ")", 7}, {"A(1)(2)", "(", 5}, {"ABA", "AB", 3},  // only "A" counts
+      {"ABC", "A", 1},     {"ABC", "X", 0},     {"", ")", 0},
+      {"A)", "", 0},       {"a", "A", 0},  // exact bytes, no case folding
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.text + "] [" + c.ch + "]");
+    EXPECT_EQ(FindLastChar(c.text, c.ch), c.expected);
+  }
+}
+
+TEST(InsertToken, AppendsAfterTheLastTokenAndShiftsInTheMiddle) {
+  TestRun run;
+  Context& ctx = run.ctx();
+  SetTokens(ctx, {" A", " B"});
+  InsertToken(ctx, ctx.tokenCount + 1, " C");
+  EXPECT_EQ(ctx.tokenCount, 3);
+  EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " B", " C", ":"}));
+
+  InsertToken(ctx, 2, " X");
+  EXPECT_EQ(ctx.tokenCount, 4);
+  EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " X", " B", " C", ":"}));
+
+  InsertToken(ctx, 1, "");  // an empty token counts like any other
+  EXPECT_EQ(ctx.tokenCount, 5);
+  EXPECT_EQ(LineAndNext(ctx), (Tokens{"", " A", " X", " B", " C", ":"}));
+}
+
+TEST(DeleteToken, RemovesTheLastTokenOrOneInTheMiddle) {
+  TestRun run;
+  Context& ctx = run.ctx();
+  SetTokens(ctx, {" A", " B", " C"});
+  DeleteToken(ctx, 2);
+  EXPECT_EQ(ctx.tokenCount, 2);
+  EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " C", ":"}));
+
+  DeleteToken(ctx, ctx.tokenCount);
+  EXPECT_EQ(ctx.tokenCount, 1);
+  EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", ":"}));
+  EXPECT_EQ(Tok(ctx, 3), "") << "the entry behind the moved terminator is empty";
+}
+
+TEST(DeleteStatementTail, RemovesUpToTheTerminatorAndMergesADoubledColon) {
+  struct Case {
+    const char* name;
+    Tokens tokens;
+    int position;
+    Tokens expected;  // tokens 1 to tokenCount + 1 afterwards
+  } cases[] = {
+      {"between two colons", {" A", ":", " B", " C"}, 3, {" A", ":"}},
+      {"at the line's start", {" B", " C"}, 1, {":"}},
+      {"the arguments only", {" CLS", " 1", ",", " 2"}, 2, {" CLS", ":"}},
+      {"up to THEN", {" IF", " X", " THEN", " Y"}, 2, {" IF", " THEN", " Y", ":"}},
+      {"up to ELSE", {" A", " ELSE", " B"}, 1, {" ELSE", " B", ":"}},
+      {"up to an apostrophe", {" A", "'", " B"}, 1, {"'", " B", ":"}},
+      {"up to a lower-case then", {" X", "\tthen"}, 1, {"\tthen", ":"}},
+      {"on a colon", {" A", ":", " B"}, 2, {" A", ":", " B", ":"}},
+      {"on THEN", {" IF", " X", " THEN"}, 3, {" IF", " X", " THEN", ":"}},
+      {"on ELSE", {" A", " ELSE"}, 2, {" A", " ELSE", ":"}},
+      {"on an apostrophe", {" A", " '"}, 2, {" A", " '", ":"}},
+      // The merge ends the removal: the next statement stays.
+      {"the merge ends it", {" A", ":", " B", ":", " C"}, 3, {" A", ":", " C", ":"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun run;
+    Context& ctx = run.ctx();
+    SetTokens(ctx, c.tokens);
+    DeleteStatementTail(ctx, c.position);
+    EXPECT_EQ(LineAndNext(ctx), c.expected);
+    EXPECT_EQ(ctx.tokenCount, static_cast<int>(c.expected.size()) - 1);
+  }
+}
+
+TEST(DeleteStatementTail, WithoutATerminatorEndsTheRunWithError6) {
+  TestRun run;
+  Context& ctx = run.ctx();
+  ctx.tokens = {"", " CALL", " ABSOLUTE"};  // no ":" after the last token
+  ctx.tokenCount = 2;
+  try {
+    DeleteStatementTail(ctx, 2);
+    FAIL() << "the removal went on past the line";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), 6);
+  }
+}
+
+TEST(FindParenClose, StopsAtTheMatchingParenthesisOrAtAColon) {
+  struct Case {
+    const char* name;
+    Tokens tokens;
+    int position, depth;
+    int expectedPosition, expectedDepth, expectedEnded;
+  } cases[] = {
+      {"depth 0 at the opening", {" A", "(", "(", "1", ")", ",", " 2", ")", " B"}, 2, 0, 8, 0, 0},
+      {"depth 1 after the opening", {" A", "(", "(", "1", ")", ",", " 2", ")", " B"}, 3, 1, 8, 0, 0},
+      {"blanks around parentheses", {" A", " (", "1", " )", " B"}, 2, 0, 4, 0, 0},
+      {"unbalanced: stops at the colon", {" A", "(", "(", "1", ")"}, 2, 0, 6, 1, 1},
+      {"a colon between", {" A", "(", "1", ":", " B", ")"}, 3, 1, 4, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun run;
+    Context& ctx = run.ctx();
+    SetTokens(ctx, c.tokens);
+    ctx.statementEnded = 1 - c.expectedEnded;
+    int position = c.position, depth = c.depth;
+    FindParenClose(ctx, position, depth);
+    EXPECT_EQ(position, c.expectedPosition);
+    EXPECT_EQ(depth, c.expectedDepth);
+    EXPECT_EQ(ctx.statementEnded, c.expectedEnded);
+  }
+}
+
+}  // namespace
+}  // namespace verto::testing
