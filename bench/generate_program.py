@@ -14,6 +14,7 @@ The output is the same for the same seed and size. Lines end with CR LF.
 
     generate_program.py --size-mb 10 --seed 1 --out BIG10.BAS
     generate_program.py --pathological regs --out PATH.BAS
+    generate_program.py --pathological notes --size-mb 30 --out NOTES.BAS
 """
 
 import argparse
@@ -659,6 +660,7 @@ class Program:
         self.emit("COMMON SHARED points AS INTEGER, level AS INTEGER, playerName$, hiScores()")
         self.emit("DIM SHARED board(1 TO 8, 1 TO 8) AS INTEGER, names$(100), msg$")
         self.emit("DIM SHARED inRegs AS RegType, outRegs AS RegType, regs AS RegType")
+        self.emit("DIM iReg AS RegType, oReg AS RegType")
         if self.r.random() < 0.3:
             self.emit("DIM SHARED inRegsX AS RegTypeX, outRegsX AS RegTypeX")
         self.emit("DIM code%(100), buf%(255), sprite%(129), tiles%(1300), grid(50), scores(20)")
@@ -793,18 +795,36 @@ def pathological(kind, length, out):
     out.write((head + line + "\r\nPRINT x\r\n").encode("ascii"))
 
 
+def notes(size, out):
+    """Lines that each make the converter write a note for the user."""
+    lines = [
+        "p = VARPTR(a$)",
+        "DEF SEG = VARSEG(buf$)",
+        "CLEAR , , 2048",
+        "p& = VARPTR(names$(i))",
+    ]
+    block = ("\r\n".join(lines) + "\r\n").encode("ascii")
+    written = 0
+    while written < size:
+        out.write(block)
+        written += len(block)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--size-mb", type=float, default=10, help="size in MB (10^6 bytes)")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--out", required=True, help="output file, '-' for standard output")
-    p.add_argument("--pathological", choices=["regs", "names", "mixed"],
-                   help="write one long line of this kind instead of a program")
+    p.add_argument("--pathological", choices=["regs", "names", "mixed", "notes"],
+                   help="write one long line of this kind instead of a program, "
+                        "or (notes) --size-mb of lines that each get a note")
     p.add_argument("--line-length", type=int, default=100_000)
     a = p.parse_args()
     out = sys.stdout.buffer if a.out == "-" else open(a.out, "wb")
     with out:
-        if a.pathological:
+        if a.pathological == "notes":
+            notes(int(a.size_mb * MB), out)
+        elif a.pathological:
             pathological(a.pathological, a.line_length, out)
         else:
             Program(a.seed, int(a.size_mb * MB), out).run()

@@ -9,6 +9,7 @@
 # Environment:
 #   SIZES    program sizes in MB (10^6 bytes), default "10 100"
 #   SEED     generator seed, default 1
+#   NOTES_MB size of the program whose every line gets a note, default 30
 #   REPEAT   runs per case; the fastest wall time is reported, default 3
 #   CACHE    where generated programs are kept, default ${TMPDIR:-/tmp}/verto-bench
 #
@@ -126,6 +127,10 @@ for mb in $sizes; do
   fi
   program[$mb]=$file
 done
+notes_mb=${NOTES_MB:-30}
+file="$cache/notes-${notes_mb}mb-g$gen_id.BAS"
+[[ -s $file ]] || python3 "$generator" --pathological notes --size-mb "$notes_mb" --out "$file"
+program[notes]=$file
 for kind in regs names mixed; do
   file="$cache/line-$kind-100000-g$gen_id.BAS"
   [[ -s $file ]] || python3 "$generator" --pathological "$kind" --line-length 100000 --out "$file"
@@ -141,6 +146,9 @@ for mb in $sizes; do
     wall[$mb$switch]=$last_seconds
   done
 done
+# Every line of this one gets a note for the user: memory must not grow
+# with the number of notes either.
+row "notes ${notes_mb}MB" none "${program[notes]}"
 for kind in regs names mixed; do
   for switch in none /SCREEN13; do
     row "line $kind" "$switch" "${program[line-$kind]}"
