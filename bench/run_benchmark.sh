@@ -39,6 +39,8 @@ export VERTO="$repo/data"
 
 mkdir -p "$cache"
 gen_id=$(cksum < "$generator" | cut -d' ' -f1)
+# Programs from an older version of the generator are of no more use.
+find "$cache" -maxdepth 1 -name '*-g*.BAS' ! -name "*-g$gen_id.BAS" -delete
 work=$(mktemp -d "${TMPDIR:-/tmp}/verto-bench-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
