@@ -294,7 +294,7 @@ class Program:
             then = self.c([
                 "{} = {}".format(self.ivar(), self.expr(2)),
                 "PRINT {}".format(q(self.c(PRINT_TEXTS))),
-                "EXIT FOR" if depth > 0 else "BEEP",
+                "EXIT FOR" if self.loop_vars else "BEEP",
                 "{} = {} ELSE {} = {}".format(self.c(RESERVED_NAMES), self.ivar(), self.ivar(), self.num()),
                 "CLS 2",
                 "CLS 1 ELSE CLS 2",
@@ -612,7 +612,7 @@ class Program:
     # ---- modules and procedures --------------------------------------------
     def new_proc(self, i):
         name = self.c(VERBS) + self.c(NOUNS) + str(self.module_no) + "x" + str(i)
-        params = self.r.sample(["x AS INTEGER", "y AS INTEGER", "msg$", "n%", "text$", "w", "h"], self.r.randint(0, 3))
+        params = self.r.sample(["x AS INTEGER", "y AS INTEGER", "prompt$", "n%", "text$", "w", "h"], self.r.randint(0, 3))
         kind = "FUNCTION" if self.r.random() < 0.25 else "SUB"
         if kind == "FUNCTION":
             name += self.c(["%", "$", "&", ""])
