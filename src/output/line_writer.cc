@@ -102,11 +102,13 @@ void WriteConvertedLine(Context& ctx) {
       dataSeen = true;
       dataPosition = i;
     }
-    // A long literal is judged without the blanks and tabs before it.
+    // A long literal is judged without the blanks and tabs before it. A
+    // DATA item cannot be joined from pieces, so DATA keeps its literals
+    // whole and is re-laid instead.
     size_t lead = token.find_first_not_of(" \t");
     std::string_view literal =
         lead == std::string::npos ? std::string_view() : std::string_view(token).substr(lead);
-    if (literal.size() > kLiteralLimit && literal[0] == '"') {
+    if (literal.size() > kLiteralLimit && literal[0] == '"' && !dataSeen) {
       EmitLine(ctx, assembled + " _");
       assembled.clear();
       SplitLongLiteral(ctx, literal, i == ctx.tokenCount);
