@@ -1,0 +1,318 @@
+// ReadCommandLine (Part 1.2; issue 2, points 1 to 4 and 8) as one table of
+// cases, the usage text, and how the run sequence ends on each outcome.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "startup/command_line.h"
+#include "startup/run_error.h"
+#include "support/e2e.h"
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr int kGoesOn = -1;  // ReadCommandLine returns and the run goes on
+
+std::string Usage() {
+  std::string text;
+  for (const auto& line : UsageLines()) text += line + "\n";
+  return text;
+}
+
+std::string Invalid(const std::string& arg) {
+  return "\nINVALID PARAMETER: " + arg + "\n" + Usage();
+}
+
+std::string Question(const std::string& directory) {
+  return "Directory " + directory + " already exists.  Use it? \xC2\xAB" "Yes\xC2\xBB\n";
+}
+
+struct Case {
+  std::string what;
+  Args args;
+  std::string keys = "";   // the console's input, for the TO question
+  int status = kGoesOn;    // the RunEnd status, or kGoesOn
+  std::string out = "";    // everything written to standard output
+  std::string err = "";    // everything written to standard error
+  // When the run goes on:
+  std::string inputFileName = "P.BAS";
+  std::string outputDirectory = "";
+  int changeRegTypes = 1;
+  int screen13Option = 0;
+  int qbGraphics = 0;
+};
+
+// The memory files every case sees ("OUT" is /mem/OUT once resolved).
+void PutFiles(MemoryFileSystem& files) {
+  for (const char* name : {"P.BAS", "src/prog.bas", "/abs/path/Q.BAS", "/ROOT.BAS"}) {
+    files.files()[name] = "X = 1\r\n";
+  }
+  files.AddDirectory("/mem/OUT");
+  files.AddDirectory("/out");
+}
+
+const Case kCases[] = {
+    // The source file and the switches, in any letter case and position.
+    {.what = "file alone", .args = {"P.BAS"}},
+    {.what = "NOREGTYPE", .args = {"/NOREGTYPE", "P.BAS"}, .changeRegTypes = 0},
+    {.what = "noregtype after the file", .args = {"P.BAS", "/noregtype"}, .changeRegTypes = 0},
+    {.what = "SCREEN13", .args = {"/SCREEN13", "P.BAS"}, .screen13Option = 1},
+    {.what = "screen13", .args = {"/screen13", "P.BAS"}, .screen13Option = 1},
+    {.what = "Screen13", .args = {"P.BAS", "/Screen13"}, .screen13Option = 1},
+    {.what = "QBGRAPHICS", .args = {"/QBGRAPHICS", "P.BAS"}, .qbGraphics = 1},
+    {.what = "qbGraphics", .args = {"P.BAS", "/qbGraphics"}, .qbGraphics = 1},
+    {.what = "PWBASIC sets nothing", .args = {"/PWBASIC", "P.BAS"}},
+    {.what = "pwbasic after the file", .args = {"P.BAS", "/pwbasic"}},
+    {.what = "all four, mixed",
+     .args = {"/PwBasic", "/Screen13", "P.BAS", "/qbgraphics", "/NoRegType"},
+     .changeRegTypes = 0, .screen13Option = 1, .qbGraphics = 1},
+    {.what = "switch between file and TO",
+     .args = {"P.BAS", "/QBGRAPHICS", "TO", "NEW"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
+    {.what = "switch before the file, TO",
+     .args = {"/QBGRAPHICS", "P.BAS", "TO", "NEW"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
+    {.what = "switch after the TO directory",
+     .args = {"P.BAS", "TO", "NEW", "/SCREEN13"}, .outputDirectory = "/mem/NEW",
+     .screen13Option = 1},
+
+    // A second copy of a switch, an unknown switch, wildcards.
+    {.what = "NOREGTYPE twice", .args = {"/NOREGTYPE", "/noregtype", "P.BAS"}, .status = 2,
+     .err = Invalid("/noregtype")},
+    {.what = "SCREEN13 twice", .args = {"/SCREEN13", "P.BAS", "/Screen13"}, .status = 2,
+     .err = Invalid("/Screen13")},
+    {.what = "QBGRAPHICS twice", .args = {"/QBGRAPHICS", "/QBGRAPHICS", "P.BAS"}, .status = 2,
+     .err = Invalid("/QBGRAPHICS")},
+    {.what = "PWBASIC twice", .args = {"P.BAS", "/PWBASIC", "/PwBasic"}, .status = 2,
+     .err = Invalid("/PwBasic")},
+    {.what = "SCREEN13X", .args = {"/SCREEN13X", "P.BAS"}, .status = 2,
+     .err = Invalid("/SCREEN13X")},
+    {.what = "unknown switch", .args = {"P.BAS", "/X"}, .status = 2, .err = Invalid("/X")},
+    {.what = "star", .args = {"*.BAS"}, .status = 2, .err = Invalid("*.BAS")},
+    {.what = "question mark", .args = {"P?.BAS"}, .status = 2, .err = Invalid("P?.BAS")},
+    {.what = "wildcard in a path", .args = {"src/*.bas"}, .status = 2, .err = Invalid("src/*.bas")},
+    {.what = "wildcard after the file", .args = {"P.BAS", "TO", "OUT*"}, .status = 2,
+     .err = Invalid("OUT*")},
+    {.what = "the first invalid one is named", .args = {"P.BAS", "*.A", "/X"}, .status = 2,
+     .err = Invalid("*.A")},
+    {.what = "invalid before a missing file", .args = {"NOPE.BAS", "/X"}, .status = 2,
+     .err = Invalid("/X")},
+
+    // The source file: empty, missing, paths with "/".
+    {.what = "empty argument left by a switch", .args = {"/SCREEN13", "", "P.BAS"}, .status = 2,
+     .err = "Cannot find \n"},
+    {.what = "empty argument alone", .args = {""}, .status = 2, .err = "Cannot find \n"},
+    {.what = "missing file", .args = {"NOPE.BAS"}, .status = 2, .err = "Cannot find NOPE.BAS\n"},
+    {.what = "names keep their case", .args = {"p.bas"}, .status = 2, .err = "Cannot find p.bas\n"},
+    {.what = "relative path", .args = {"src/prog.bas"}, .inputFileName = "src/prog.bas"},
+    {.what = "absolute path", .args = {"/abs/path/Q.BAS"}, .inputFileName = "/abs/path/Q.BAS"},
+    {.what = "one slash, an existing file", .args = {"/ROOT.BAS"}, .inputFileName = "/ROOT.BAS"},
+    {.what = "one slash, nothing there", .args = {"/NOFILE.BAS"}, .status = 2,
+     .err = Invalid("/NOFILE.BAS")},
+    {.what = "drive and forward slashes", .args = {"C:/SRC/PROG.BAS"}, .status = 2,
+     .err = "Cannot find C:/SRC/PROG.BAS\n"},
+    {.what = "drive and backslashes", .args = {"C:\\SRC\\PROG.BAS"}, .status = 2,
+     .err = "Cannot find C:\\SRC\\PROG.BAS\n"},
+    {.what = "TO is not taken out", .args = {"TO", "P.BAS"}, .status = 2,
+     .err = "Cannot find TO\n"},
+    {.what = "a missing file is reported before TO", .args = {"NOPE.BAS", "TO", "OUT"}, .status = 2,
+     .err = "Cannot find NOPE.BAS\n"},
+
+    // TO with and without a directory.
+    {.what = "TO last", .args = {"P.BAS", "TO"}},
+    {.what = "TO a new directory", .args = {"P.BAS", "TO", "NEW"}, .outputDirectory = "/mem/NEW"},
+    {.what = "to in lower case", .args = {"P.BAS", "to", "NEW"}, .outputDirectory = "/mem/NEW"},
+    {.what = "To, doubled separators", .args = {"P.BAS", "To", "a//b\\\\c"},
+     .outputDirectory = "/mem/a/b\\c"},
+    {.what = "TO a new absolute directory", .args = {"P.BAS", "TO", "/abs/new"},
+     .outputDirectory = "/abs/new"},
+    {.what = "TO a new directory of one slash", .args = {"P.BAS", "TO", "/nodir"}, .status = 2,
+     .err = Invalid("/nodir")},
+    {.what = "TOO is not TO", .args = {"P.BAS", "TOO", "NEW"}},
+    {.what = "arguments after the directory", .args = {"P.BAS", "TO", "NEW", "MORE", "ARGS"},
+     .outputDirectory = "/mem/NEW"},
+    {.what = "the first TO counts", .args = {"P.BAS", "TO", "NEW", "TO", "OTHER"},
+     .outputDirectory = "/mem/NEW"},
+
+    // TO a directory that exists: one key answers.
+    {.what = "Enter", .args = {"P.BAS", "TO", "OUT"}, .keys = "\r", .out = Question("/mem/OUT"),
+     .outputDirectory = "/mem/OUT"},
+    {.what = "Y", .args = {"P.BAS", "TO", "OUT"}, .keys = "Y", .out = Question("/mem/OUT"),
+     .outputDirectory = "/mem/OUT"},
+    {.what = "y", .args = {"P.BAS", "TO", "OUT"}, .keys = "y", .out = Question("/mem/OUT"),
+     .outputDirectory = "/mem/OUT"},
+    {.what = "only one key is read", .args = {"P.BAS", "TO", "OUT"}, .keys = "yn",
+     .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
+    {.what = "trailing separator", .args = {"P.BAS", "TO", "OUT/"}, .keys = "y",
+     .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
+    {.what = "one slash, existing", .args = {"P.BAS", "TO", "/out"}, .keys = "y",
+     .out = Question("/out"), .outputDirectory = "/out"},
+    {.what = "n", .args = {"P.BAS", "TO", "OUT"}, .keys = "n", .status = 2,
+     .out = Question("/mem/OUT")},
+    {.what = "N", .args = {"P.BAS", "TO", "OUT"}, .keys = "N", .status = 2,
+     .out = Question("/mem/OUT")},
+    {.what = "blank", .args = {"P.BAS", "TO", "OUT"}, .keys = " ", .status = 2,
+     .out = Question("/mem/OUT")},
+    {.what = "Escape", .args = {"P.BAS", "TO", "OUT"}, .keys = "\x1B", .status = 2,
+     .out = Question("/mem/OUT")},
+    {.what = "LF is not Enter", .args = {"P.BAS", "TO", "OUT"}, .keys = "\n", .status = 2,
+     .out = Question("/mem/OUT")},
+    {.what = "end of input", .args = {"P.BAS", "TO", "OUT"}, .keys = "", .status = 2,
+     .out = Question("/mem/OUT")},
+
+    // Help, version, nothing.
+    {.what = "--help", .args = {"--help"}, .status = 0, .out = Usage()},
+    {.what = "-h", .args = {"-h"}, .status = 0, .out = Usage()},
+    {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Usage()},
+    {.what = "--version", .args = {"--version"}, .status = 0, .out = "VERTO Version 2\n"},
+    {.what = "no arguments", .args = {}, .status = 2, .err = Usage()},
+};
+
+TEST(ReadCommandLine, Cases) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    PutFiles(files);
+    MemoryConsole console(c.keys);
+    Context ctx(files, console);
+    int status = kGoesOn;
+    try {
+      ReadCommandLine(ctx, c.args);
+    } catch (const RunEnd& end) {
+      status = end.status();
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(console.out(), c.out);
+    EXPECT_EQ(console.err(), c.err);
+    if (c.status == kGoesOn) {
+      EXPECT_EQ(ctx.inputFileName, c.inputFileName);
+      EXPECT_EQ(ctx.outputDirectory, c.outputDirectory);
+      EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
+      EXPECT_EQ(ctx.screen13Option, c.screen13Option);
+      EXPECT_EQ(ctx.qbGraphics, c.qbGraphics);
+    }
+  }
+}
+
+TEST(ReadCommandLine, OnRealFilesAnExistingDirectoryOfOneSlashIsNoSwitch) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "X = 1\r\n");
+  DiskFileSystem files;
+  MemoryConsole console("y");
+  Context ctx(files, console);
+  ReadCommandLine(ctx, {dir.path() + "/P.BAS", "TO", "/"});
+  EXPECT_EQ(ctx.outputDirectory, "/");
+  EXPECT_EQ(console.out(), Question("/"));
+  EXPECT_EQ(console.err(), "");
+}
+
+TEST(ReadCommandLine, OnRealFilesAnUnknownSwitchIsInvalid) {
+  DiskFileSystem files;
+  MemoryConsole console;
+  Context ctx(files, console);
+  ASSERT_FALSE(files.IsFile("/SCREEN13X") || files.IsDirectory("/SCREEN13X"));
+  EXPECT_THROW(ReadCommandLine(ctx, {"/SCREEN13X", "P.BAS"}), RunEnd);
+  EXPECT_EQ(console.err(), Invalid("/SCREEN13X"));
+}
+
+TEST(UsageLines, AreTheDesignedText) {
+  std::vector<std::string> lines = UsageLines();
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[0], "VERTO Version 2");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 3), CreditLines());
+  ASSERT_EQ(CreditLines().size(), 2u);
+  EXPECT_NE(CreditLines()[0], "");
+  EXPECT_NE(CreditLines()[1], "");
+  std::vector<std::string> rest(lines.begin() + 3, lines.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{
+                      "",
+                      "",
+                      "USEAGE:   VERTO [switches] (INPUT file) [TO (Directory)] [switches]",
+                      "          Converts QuickBasic to PowerBasic.",
+                      "          Source file must be an ASCII file.",
+                      "          IF destination file name is not given, "
+                      "destination is <filename>.VRT",
+                      "Switches:",
+                      "          /NoRegType     - DO Not Change RegType Variables",
+                      "          /Screen13      - Change Graphic Commands FOR Screen 13",
+                      "          /QBGRAPHICS    - Change Graphic Commands FOR Other Screen Numbers",
+                      "          /PwBasic       - DO Screen Changes FOR Power Basic Only",
+                  }));
+}
+
+TEST(ShowUsage, PrintsToTheChosenStreamAndEndsWithTheStatus) {
+  MemoryFileSystem files;
+  MemoryConsole console;
+  Context ctx(files, console);
+  try {
+    ShowUsage(ctx, 2, true);
+    FAIL() << "ShowUsage returned";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status(), 2);
+  }
+  EXPECT_EQ(console.err(), Usage());
+  EXPECT_EQ(console.out(), "");
+}
+
+// The whole run: where the command line ends it, nothing else happens.
+TEST(RunSequence, EndsAtTheCommandLineWithoutTouchingFiles) {
+  struct RunCase {
+    std::string what;
+    Args args;
+    std::string keys;
+    int status;
+  } cases[] = {
+      {"no arguments", {}, "", 2},
+      {"help", {"--help"}, "", 0},
+      {"version", {"--version"}, "", 0},
+      {"invalid", {"/SCREEN13X", "P.BAS"}, "", 2},
+      {"missing", {"NOPE.BAS"}, "", 2},
+      {"refused TO", {"P.BAS", "TO", "OUT"}, "n", 2},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRun run;
+    run.console() = MemoryConsole(c.keys);
+    run.files().AddDirectory("/mem/OUT");
+    run.files().files()["InitZ973.Ini"] = "'stale\r\n";
+    // Without tables the run would end in the error handler once past the
+    // command line.
+    for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
+      run.files().files().erase(std::string(kTestHome) + "/" + table);
+    }
+    EXPECT_EQ(run.Run(c.args, "P.BAS", "X = 1\r\n"), c.status);
+    EXPECT_EQ(run.files().files().size(), 2u) << "no file added or removed";
+    EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 1u);
+    EXPECT_EQ(run.console().err().find("Error = "), std::string::npos) << run.console().err();
+  }
+}
+
+TEST(RunSequence, AcceptedToDirectoryReceivesTheOutputFile) {
+  TestRun run;
+  run.console() = MemoryConsole("y");
+  run.files().AddDirectory("/mem/OUT");
+  run.files().files()["InitZ973.Ini"] = "'stale\r\n";
+  EXPECT_EQ(run.Run({"src/prog.bas", "TO", "OUT", "/pwbasic"}, "src/prog.bas", "X = 1\r\n"), 0)
+      << run.console().err();
+  EXPECT_EQ(run.console().out().rfind(Question("/mem/OUT"), 0), 0u) << run.console().out();
+  std::vector<std::string> lines = run.FileLines("/mem/OUT/prog.bas");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "X = 1");
+  EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 0u)
+      << "a run past the command line removes it";
+}
+
+TEST(RunSequence, WithoutToTheOutputGoesToTheCurrentDirectory) {
+  TestRun run;
+  EXPECT_EQ(run.Run({"src/prog.bas", "TO"}, "src/prog.bas", "X = 1\r\n"), 0) << run.console().err();
+  EXPECT_FALSE(run.FileLines("prog.VRT").empty());
+  EXPECT_EQ(run.console().out().find("Use it?"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace verto::testing

@@ -1,0 +1,321 @@
+// LineReader's DOS line rules and TextWriter's CR LF lines (issue 2, point 6),
+// in memory and on descriptors across the reader's 64 KiB buffer.
+#include <gtest/gtest.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "support/e2e.h"
+
+namespace verto::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr size_t kChunk = 1 << 16;  // the reader's buffer
+
+Lines ReadAll(LineReader& reader) {
+  Lines lines;
+  std::string line;
+  while (reader.ReadLine(line)) {
+    lines.push_back(line);
+    if (lines.size() > 1000000) break;  // a reader that never ends
+  }
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(reader.ReadLine(line)) << "a reader at its end stays there";
+  EXPECT_EQ(line, "");
+  return lines;
+}
+
+Lines ReadBytes(const std::string& bytes) {
+  LineReader reader(bytes);
+  return ReadAll(reader);
+}
+
+// A descriptor reading the bytes from a file of the scratch directory.
+int FileWith(const ScratchDir& dir, const std::string& bytes) {
+  dir.Write("in.txt", bytes);
+  int fd = open((dir.path() + "/in.txt").c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  return fd;
+}
+
+Lines ReadFromFile(const std::string& bytes) {
+  ScratchDir dir;
+  LineReader reader(FileWith(dir, bytes));
+  Lines lines = ReadAll(reader);
+  EXPECT_EQ(reader.error(), 0);
+  return lines;
+}
+
+const struct LineCase {
+  std::string what, bytes;
+  Lines lines;
+} kLineCases[] = {
+    {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+    {"CR", "A\rB\r", {"A", "B"}},
+    {"lone LF", "A\nB\n", {"A", "B"}},
+    {"LF CR is two line ends", "A\n\rB", {"A", "", "B"}},
+    {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
+    {"LF LF", "A\n\nB", {"A", "", "B"}},
+    {"mixed", "A\r\nB\rC\nD\r\n", {"A", "B", "C", "D"}},
+    {"no final line end", "A\r\nB", {"A", "B"}},
+    {"one line without end", "ABC", {"ABC"}},
+    {"empty lines", "\r\n\r\n", {"", ""}},
+    {"only a CR", "\r", {""}},
+    {"empty text", "", {}},
+    {"Ctrl-Z in the middle of a line", "AB\x1A" "CD\r\nEF\r\n", {"AB"}},
+    {"Ctrl-Z at a line start", "A\r\n\x1A" "B\r\n", {"A"}},
+    {"Ctrl-Z after the CR of a line", "A\r\x1A\n", {"A"}},
+    {"Ctrl-Z at the end", "A\r\nB\r\n\x1A", {"A", "B"}},
+    {"Ctrl-Z first", "\x1A" "A\r\n", {}},
+    {"NUL kept", std::string("A\0B\r\n\0\r\n", 8), {std::string("A\0B", 3), std::string(1, '\0')}},
+    {"bytes 128 to 255 kept", "\x80\xC4\xFF\r\n\xFC", {"\x80\xC4\xFF", "\xFC"}},
+    {"tabs and blanks kept", " \tA \t\r\n", {" \tA \t"}},
+};
+
+TEST(LineReader, LineRulesInMemory) {
+  for (const LineCase& c : kLineCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadBytes(c.bytes), c.lines);
+  }
+}
+
+TEST(LineReader, LineRulesFromADescriptor) {
+  for (const LineCase& c : kLineCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadFromFile(c.bytes), c.lines);
+  }
+}
+
+TEST(LineReader, AtEndSeesTheEndBeforeTheReadFails) {
+  LineReader empty(std::string(""));
+  EXPECT_TRUE(empty.AtEnd());
+
+  LineReader one(std::string("A\r\n"));
+  EXPECT_FALSE(one.AtEnd());
+  std::string line;
+  ASSERT_TRUE(one.ReadLine(line));
+  EXPECT_EQ(line, "A");
+  EXPECT_TRUE(one.AtEnd()) << "the line end of the last line is consumed";
+
+  LineReader blank(std::string("\r\n"));
+  EXPECT_FALSE(blank.AtEnd()) << "an empty line is still a line";
+  ASSERT_TRUE(blank.ReadLine(line));
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(blank.AtEnd());
+
+  LineReader stop(std::string("A\r\n\x1A" "B"));
+  ASSERT_TRUE(stop.ReadLine(line));
+  EXPECT_TRUE(stop.AtEnd()) << "a Ctrl-Z is the end";
+
+  LineReader lone_cr(std::string("A\r"));
+  ASSERT_TRUE(lone_cr.ReadLine(line));
+  EXPECT_TRUE(lone_cr.AtEnd());
+}
+
+TEST(LineReader, AtEndDoesNotConsume) {
+  LineReader reader(std::string("AB\r\nC"));
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_FALSE(reader.AtEnd());
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "AB");
+  EXPECT_FALSE(reader.AtEnd());
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "C");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(LineReader, ReadByteGivesUnsignedCodesAndCtrlZ) {
+  LineReader reader(std::string("\xFC\x1A" "A", 3));
+  EXPECT_EQ(reader.ReadByte(), 252);
+  EXPECT_EQ(reader.ReadByte(), 26) << "Ctrl-Z comes back as a byte";
+  EXPECT_EQ(reader.ReadByte(), 'A');
+  EXPECT_EQ(reader.ReadByte(), -1);
+  EXPECT_EQ(reader.ReadByte(), -1);
+
+  LineReader empty(std::string(""));
+  EXPECT_EQ(empty.ReadByte(), -1);
+}
+
+TEST(LineReader, ReadChunkGivesTheRestCtrlZIncluded) {
+  LineReader reader(std::string("A\r\nB\x1A" "C"));
+  std::string line, chunk;
+  ASSERT_TRUE(reader.ReadLine(line));
+  ASSERT_TRUE(reader.ReadChunk(chunk));
+  EXPECT_EQ(chunk, "B\x1A" "C");
+  EXPECT_FALSE(reader.ReadChunk(chunk));
+}
+
+TEST(LineReader, ReadChunkFromADescriptorGivesEveryByte) {
+  ScratchDir dir;
+  std::string bytes;
+  for (size_t i = 0; i < 3 * kChunk + 17; ++i) bytes.push_back(static_cast<char>(i * 7));
+  LineReader reader(FileWith(dir, bytes));
+  std::string all, chunk;
+  while (reader.ReadChunk(chunk)) {
+    EXPECT_LE(chunk.size(), kChunk);
+    all += chunk;
+  }
+  EXPECT_EQ(all, bytes);
+}
+
+TEST(LineReader, LineLongerThanTheBuffer) {
+  std::string long_line(3 * kChunk + 123, 'x');
+  for (size_t i = 0; i < long_line.size(); i += 1000) {
+    long_line[i] = static_cast<char>('A' + i % 26);
+  }
+  Lines expected{"first", long_line, "last"};
+  EXPECT_EQ(ReadFromFile("first\r\n" + long_line + "\r\nlast"), expected);
+  EXPECT_EQ(ReadFromFile("first\n" + long_line + "\rlast\r\n"), expected);
+}
+
+TEST(LineReader, CrAtTheEndOfABufferFollowedByLf) {
+  // The CR is the last byte of the first 64 KiB read, its LF the first of
+  // the next: one line end, not two.
+  std::string first(kChunk - 1, 'a');
+  EXPECT_EQ(ReadFromFile(first + "\r\nB\r\n"), (Lines{first, "B"}));
+  // A CR there followed by another byte is a line end of its own.
+  EXPECT_EQ(ReadFromFile(first + "\rB"), (Lines{first, "B"}));
+  EXPECT_EQ(ReadFromFile(first + "\r\rB"), (Lines{first, "", "B"}));
+  // A CR that is the last byte of the file, on the boundary.
+  EXPECT_EQ(ReadFromFile(first + "\r"), (Lines{first}));
+}
+
+TEST(LineReader, LineEndsAndCtrlZOnTheBufferBoundary) {
+  std::string full(kChunk, 'b');
+  EXPECT_EQ(ReadFromFile(full + "\r\nC"), (Lines{full, "C"}));  // CR first of the second read
+  EXPECT_EQ(ReadFromFile(full + "\nC"), (Lines{full, "C"}));
+  EXPECT_EQ(ReadFromFile(full + "\x1A" "C\r\n"), (Lines{full}));
+  std::string shorter(kChunk - 1, 'b');
+  EXPECT_EQ(ReadFromFile(shorter + "\x1A" "C"), (Lines{shorter}));  // Ctrl-Z last of the first read
+  EXPECT_EQ(ReadFromFile(shorter + "\n\x1A"), (Lines{shorter}));
+}
+
+TEST(LineReader, ManyLinesAcrossManyBuffers) {
+  std::string bytes;
+  Lines expected;
+  const char* ends[] = {"\r\n", "\r", "\n"};
+  for (int i = 0; i < 40000; ++i) {
+    expected.push_back("LINE " + std::to_string(i));
+    bytes += expected.back() + ends[i % 3];
+  }
+  ASSERT_GT(bytes.size(), 6 * kChunk);
+  EXPECT_EQ(ReadFromFile(bytes), expected);
+}
+
+TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    const char* pieces[] = {"ONE\r", "\nTWO\r", "\n\r", "\nTHREE", ("\x1A" "FOUR\r\n")};
+    for (const char* piece : pieces) {
+      ssize_t n = write(fd, piece, std::char_traits<char>::length(piece));
+      (void)n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(fd);
+  });
+  LineReader reader(fds[0]);
+  Lines lines = ReadAll(reader);
+  writer.join();
+  EXPECT_EQ(lines, (Lines{"ONE", "TWO", "", "THREE"}));
+  EXPECT_EQ(reader.error(), 0);
+}
+
+TEST(LineReader, ClosesItsDescriptor) {
+  ScratchDir dir;
+  int fd = FileWith(dir, "A\r\n");
+  { LineReader reader(fd); }
+  errno = 0;
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_EQ(errno, EBADF);
+}
+
+TEST(LineReader, ReadFailureIsReported) {
+  ScratchDir dir;
+  int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);  // read() of a directory fails
+  ASSERT_GE(fd, 0);
+  LineReader reader(fd);
+  std::string line;
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.error(), EISDIR);
+}
+
+TEST(TextWriter, EndsEveryLineWithCrLf) {
+  std::string target;
+  {
+    TextWriter writer(&target);
+    writer.WriteLine("A");
+    writer.WriteLine("");
+    writer.WriteLine(" ");
+    writer.WriteRaw("raw");
+    writer.WriteLine(std::string("\0\x80\xFF", 3));
+    EXPECT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(target, std::string("A\r\n\r\n \r\nraw\0\x80\xFF\r\n", 16));
+}
+
+TEST(TextWriter, FlushDeliversWhatIsBuffered) {
+  std::string target;
+  TextWriter writer(&target);
+  writer.WriteLine("A");
+  EXPECT_TRUE(writer.Flush());
+  EXPECT_EQ(target, "A\r\n");
+  writer.WriteRaw("B");
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(target, "A\r\nB");
+  EXPECT_EQ(writer.error(), 0);
+}
+
+TEST(TextWriter, DestructorWritesWhatIsLeft) {
+  std::string target;
+  { TextWriter(&target).WriteLine("LAST"); }
+  EXPECT_EQ(target, "LAST\r\n");
+}
+
+TEST(TextWriter, WritesLargeFilesToADescriptor) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/out.txt";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  std::string expected;
+  {
+    TextWriter writer(fd);
+    for (int i = 0; i < 30000; ++i) {
+      std::string line =
+          "PRINT " + std::to_string(i) + std::string(static_cast<size_t>(i % 50), ' ');
+      writer.WriteLine(line);
+      expected += line + "\r\n";
+    }
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(writer.error(), 0);
+  }
+  ASSERT_GT(expected.size(), 4 * kChunk);
+  EXPECT_EQ(dir.Read("out.txt"), expected);
+  // And it reads back line by line.
+  Lines back = ReadFromFile(expected);
+  ASSERT_EQ(back.size(), 30000u);
+  EXPECT_EQ(back[29999], "PRINT 29999" + std::string(29999 % 50, ' '));
+}
+
+TEST(TextWriter, WriteFailureIsReported) {
+  int fd = open("/dev/full", O_WRONLY);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full";
+  TextWriter writer(fd);
+  writer.WriteLine("A");
+  EXPECT_FALSE(writer.Close());
+  EXPECT_EQ(writer.error(), ENOSPC);
+}
+
+}  // namespace
+}  // namespace verto::testing
