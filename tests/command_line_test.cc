@@ -1,5 +1,5 @@
-// ReadCommandLine (Part 1.2; issue 2, points 1 to 4 and 8) as one table of
-// cases, the usage text, and how the run sequence ends on each outcome.
+// ReadCommandLine as one table of cases, the usage text, and how the run
+// sequence ends on each outcome.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,8 +160,8 @@ const Case kCases[] = {
      .out = Question("/mem/OUT")},
     {.what = "Escape", .args = {"P.BAS", "TO", "OUT"}, .keys = "\x1B", .status = 2,
      .out = Question("/mem/OUT")},
-    {.what = "LF is not Enter", .args = {"P.BAS", "TO", "OUT"}, .keys = "\n", .status = 2,
-     .out = Question("/mem/OUT")},
+    {.what = "LF, the Enter of a pipe", .args = {"P.BAS", "TO", "OUT"}, .keys = "\n",
+     .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
     {.what = "end of input", .args = {"P.BAS", "TO", "OUT"}, .keys = "", .status = 2,
      .out = Question("/mem/OUT")},
 

@@ -1,5 +1,5 @@
 // Reading the keyword table files with the INPUT # rules, counting their
-// fields and sizing the tables from them (Part 1.4), on memory files.
+// fields and sizing the tables from them, on memory files.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-// NameHash, TableSizeFor and the NameTable's AddName and FindName (Part 1.4).
+// NameHash, TableSizeFor and the NameTable's AddName and FindName.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -329,7 +329,7 @@ TEST(AddName, NamesKeepBeingFoundWhileATableGrowsManyTimes) {
 }
 
 TEST(AddName, DeclaredNameTablesOfTheirFixedSizesTakeMoreNamesThanTheirSize) {
-  // The variable tables of Part 4.1 have fixed sizes; past those, the run
+  // The declared-name tables have fixed sizes; past those, the run
   // goes on.
   for (int size : {347, 523, 1303}) {
     SCOPED_TRACE("size " + std::to_string(size));

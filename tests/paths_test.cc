@@ -1,4 +1,4 @@
-// BaseName, FullPathName and UniqueFileName (Part 1.3; issue 2, point 9).
+// BaseName, FullPathName and UniqueFileName.
 #include <gtest/gtest.h>
 
 #include <filesystem>

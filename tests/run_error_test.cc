@@ -1,4 +1,4 @@
-// The run's general error handler (Part 1.1; issue 2, point 14): its two
+// The run's general error handler: its two
 // lines, exit status 1, and the temporary files it removes.
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 namespace verto::testing {
 namespace {
 
-// The QuickBASIC 4.5 and PDS 7.1 keywords and reserved words (issue 2).
+// The QuickBASIC 4.5 and PDS 7.1 keywords and reserved words.
 const char* const kQuickBasicKeywords =
     "ABS, ACCESS, ALIAS, AND, ANY, APPEND, AS, ASC, ATN, BASE, BEEP, BINARY, BLOAD, BSAVE, BYVAL, "
     "CALL, CALLS, CASE, CDBL, CDECL, CHAIN, CHDIR, CHR$, CINT, CIRCLE, CLEAR, CLNG, CLOSE, CLS, "
@@ -45,7 +45,7 @@ const char* const kQuickBasicKeywords =
 const char* const kDispatcherWords[] = {"REG", "INTERRUPT", "ABSOLUTE", "END"};
 
 // The suffixed keywords whose bare forms pbonly.dat holds on purpose: the
-// design exempts LEFT$, RIGHT$ and UCASE$ from the renaming.
+// expression pass exempts LEFT$, RIGHT$ and UCASE$ from the renaming.
 const std::set<std::string> kExemptBareForms = {"LEFT", "RIGHT", "UCASE"};
 
 std::set<std::string> KeywordSet() {
@@ -160,7 +160,7 @@ TEST_F(ShippedTables, NoPbOnlyWordIsTheBareFormOfASuffixedKeywordButTheExempted)
     EXPECT_EQ(bare_forms.count(name), 0u)
         << "pbonly.dat holds " << name << ", which would rename " << name << "$";
   }
-  // The exempted three are there: that is why the design exempts them.
+  // The exempted three are there: that is why the pass exempts them.
   for (const std::string& name : kExemptBareForms) EXPECT_GT(FindName(name, table), 0) << name;
 }
 

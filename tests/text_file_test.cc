@@ -1,4 +1,4 @@
-// LineReader's DOS line rules and TextWriter's CR LF lines (issue 2, point 6),
+// LineReader's DOS line rules and TextWriter's CR LF lines,
 // in memory and on descriptors across the reader's 64 KiB buffer.
 #include <gtest/gtest.h>
 

@@ -91,7 +91,7 @@ void DeleteStatementTail(Context& ctx, int position) {
   int end = position;
   while (!IsTerminator(Tok(ctx, end))) {
     if (end > LastEntry(ctx)) {
-      // The design's count would run out of its 16-bit range here.
+      // Only empty entries follow: the statement has no end to stop at.
       Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
     }
     ++end;

@@ -33,7 +33,8 @@ void AskToUseDirectory(Context& ctx) {
   ctx.console.Out("Directory " + ctx.outputDirectory +
                   " already exists.  Use it? \xC2\xAB" "Yes\xC2\xBB\n");
   int key = ctx.console.ReadKey();
-  if (key == 13 || key == 'Y' || key == 'y') return;
+  // Enter is CR from a DOS keyboard and LF from a POSIX pipe.
+  if (key == 13 || key == 10 || key == 'Y' || key == 'y') return;
   throw RunEnd(2);
 }
 
