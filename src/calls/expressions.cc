@@ -115,8 +115,10 @@ void RewriteExpressions(Context& ctx, int first, int last) {
   // every later POINT of the statement too.
   int lastComma = -1;
   for (int i = first; i <= last; ++i) {
-    const std::string t = KeyTok(ctx, i);
-    if (t.empty()) continue;
+    // Only names are renamed or rewritten, and a name begins with a letter.
+    std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));
+    if (bare.empty() || !IsLetter(bare[0])) continue;
+    const std::string t = UpperCase(bare);
     std::string_view base = StripTypeSuffix(t);
     if (NeedsSuffix(ctx, t, base)) AppendSuffix249(ctx, i, base.size());
     for (const Rename& rename : kRenames) {

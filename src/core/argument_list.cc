@@ -51,6 +51,36 @@ const std::string& ArgSeparator(const Context& ctx, int k) {
   return ctx.argSeparator[static_cast<size_t>(k)];
 }
 
+namespace {
+
+// What a token means to a list scan.
+enum class Mark { kNone, kSeparator, kEnd, kComment, kOpen };
+
+Mark ListMark(std::string_view token, std::string& keyword) {
+  std::string_view t = TrimBlanksAndTabs(token);
+  if (t.size() == 1) {
+    switch (t[0]) {
+      case ',':
+      case ';': keyword.assign(t); return Mark::kSeparator;
+      case ':': keyword.assign(t); return Mark::kEnd;
+      case '\'': keyword.assign(t); return Mark::kComment;
+      case '(': return Mark::kOpen;
+      default: return Mark::kNone;
+    }
+  }
+  if (KeywordIs(t, "THEN")) {
+    keyword = "THEN";
+    return Mark::kEnd;
+  }
+  if (KeywordIs(t, "ELSE")) {
+    keyword = "ELSE";
+    return Mark::kEnd;
+  }
+  return Mark::kNone;
+}
+
+}  // namespace
+
 void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
   if (ctx.tokenCount < start) {
     itemEnd = ctx.tokenCount;
@@ -61,28 +91,29 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
   itemEnd = start;
   ctx.statementEnded = 0;
   ctx.itemEmpty = 0;
-  std::string t = KeyTok(ctx, itemEnd);
-  if (t == "," || t == ";") {
+  std::string keyword;
+  Mark mark = ListMark(Tok(ctx, itemEnd), keyword);
+  if (mark == Mark::kSeparator) {
     ctx.itemEmpty = 1;
-    separator = t;
+    separator = keyword;
     return;
   }
-  if (t == ":" || t == "THEN" || t == "ELSE") {
+  if (mark == Mark::kEnd) {
     ctx.statementEnded = 1;
     ctx.itemEmpty = 1;
     return;
   }
   for (;;) {
-    if (t == "," || t == ";") {
-      separator = t;
+    if (mark == Mark::kSeparator) {
+      separator = keyword;
       return;
     }
-    if (t == ":" || t == "THEN" || t == "ELSE" || t == "'") {
+    if (mark == Mark::kEnd || mark == Mark::kComment) {
       ctx.statementEnded = 1;
-      separator = t;
+      separator = keyword;
       return;
     }
-    if (t == "(") {
+    if (mark == Mark::kOpen) {
       int depth = 1;
       itemEnd = itemEnd + 1;
       FindParenClose(ctx, itemEnd, depth);
@@ -94,7 +125,7 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
     }
     CheckInsideLine(ctx, itemEnd + 1, "a list item");
     ++itemEnd;
-    t = KeyTok(ctx, itemEnd);
+    mark = ListMark(Tok(ctx, itemEnd), keyword);
   }
 }
 
