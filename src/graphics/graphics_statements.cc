@@ -1,5 +1,8 @@
 #include "graphics/graphics_statements.h"
 
+#include <string>
+#include <utility>
+
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"
@@ -115,7 +118,10 @@ void RewriteCircle(Context& ctx, int s) {
   // aspect, start, end.
   std::string aspect = "1";
   if (ctx.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
-  for (int k = 6; k > 3; --k) ArgTextRef(ctx, k) = ArgText(ctx, k - 1);
+  for (int k = 6; k > 3; --k) {
+    std::string item = ArgText(ctx, k - 1);  // copied before item k is made
+    ArgTextRef(ctx, k) = std::move(item);
+  }
   ArgTextRef(ctx, 3) = aspect;
   ctx.argCount = 5;
   if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
@@ -142,7 +148,11 @@ void RewritePaint(Context& ctx, int s) {
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
   if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
-  if (ArgText(ctx, 2).empty()) ArgTextRef(ctx, 2) = ArgText(ctx, 1);
+  if (ArgText(ctx, 2).empty()) {
+    // A copy: making room for item 2 may move item 1.
+    std::string paint = ArgText(ctx, 1);
+    ArgTextRef(ctx, 2) = std::move(paint);
+  }
   ctx.argCount = 2;
   ReplaceWithCall(ctx, Join({x, y}), s);
 }
