@@ -83,6 +83,9 @@ TEST(Screen13Input, PromptThenOneCallPerVariable) {
        "INPUT \"X\", A, B$",
        {"PRINT13 \"X\",0: INPUT13 X9z3y1w9$,\"\",1: A = VAL(X9z3y1w9$): INPUT13 B$,\"\",1"}},
       {{}, "INPUT \"X\"; a$, b$", {"PRINT13 \"X\",0: INPUT13 a$,\"?\",1: INPUT13 b$,\"?\",1"}},
+      // Separators with blanks before them.
+      {{}, "INPUT \"N\" ; n$", {"PRINT13 \"N\",0: INPUT13 n$,\"?\",1"}},
+      {{}, "INPUT \"N\" , a$ , b$", {"PRINT13 \"N\",0: INPUT13 a$,\"\",1: INPUT13 b$,\"\",1"}},
       {{}, "X = 1: INPUT \"N\"; n$", {"X = 1: PRINT13 \"N\",0: INPUT13 n$,\"?\",1"}},
       {{}, "INPUT #1, A", {"INPUT #1, A"}},
       {{}, "LINE INPUT a$", {"LINE INPUT a$"}},
