@@ -1,5 +1,8 @@
 #include "graphics/graphics_statements.h"
 
+#include <string>
+#include <utility>
+
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"

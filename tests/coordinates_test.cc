@@ -1,0 +1,92 @@
+// Screen points read from the token list into coordinate texts.
+#include "graphics/coordinates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/token_list.h"
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+struct PointCase {
+  const char* statement;  // the point starts at the token after the keyword
+  const char* x;
+  const char* y;
+};
+
+TEST(Coordinates, OnePointGivesItsTextsUntrimmed) {
+  const PointCase cases[] = {
+      {"PSET (10, 20)", "10", " 20"},
+      {"PSET (10,20)", "10", "20"},
+      {"PSET ( 10 , 20 )", " 10", " 20"},
+      {"PSET (A(1, 2), B)", "A(1, 2)", " B"},
+      {"PSET (f(x, g(y, z)), (h + 1) * 2)", "f(x, g(y, z))", " (h + 1) * 2"},
+      {"PSET STEP(5, -3)", "5 + LprX%", " -3 + LprY%"},
+      {"PSET step (5, -3)", "5 + LprX%", " -3 + LprY%"},
+      {"PSET STEP(A - B, C)", "A - B + LprX%", " C + LprY%"},
+  };
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE(c.statement);
+    TestRun run;
+    TokensOf(run.ctx(), c.statement);
+    int position = 2;
+    std::string x, y;
+    ParsePoint(run.ctx(), position, x, y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(TrimBlanks(Tok(run.ctx(), position)), ")")
+        << "ends at the point's closing parenthesis";
+    EXPECT_EQ(position, run.ctx().tokenCount);
+  }
+}
+
+struct TwoPointCase {
+  const char* statement;
+  const char* x1;
+  const char* y1;
+  const char* x2;
+  const char* y2;
+};
+
+TEST(Coordinates, TwoPointsGiveFourTexts) {
+  const TwoPointCase cases[] = {
+      {"LINE (0, 0)-(10, 20)", "0", " 0", "10", " 20"},
+      {"LINE -(100, 50)", "LprX%", "LprY%", "100", " 50"},
+      {"LINE - (100, 50)", "LprX%", "LprY%", "100", " 50"},
+      {"LINE -STEP(1, 2)", "LprX%", "LprY%", "1 + LprX%", " 2 + LprY%"},
+      // Both relative points start from the same last point, not the
+      // second from the first.
+      {"LINE STEP(1, 1)-STEP(10, 10)", "1 + LprX%", " 1 + LprY%", "10 + LprX%", " 10 + LprY%"},
+      {"LINE (a(1, 2), b)-STEP(c, d(3))", "a(1, 2)", " b", "c + LprX%", " d(3) + LprY%"},
+  };
+  for (const TwoPointCase& c : cases) {
+    SCOPED_TRACE(c.statement);
+    TestRun run;
+    TokensOf(run.ctx(), c.statement);
+    int position = 2;
+    std::string x1, y1, x2, y2;
+    ParseTwoPoints(run.ctx(), position, x1, y1, x2, y2);
+    EXPECT_EQ(x1, c.x1);
+    EXPECT_EQ(y1, c.y1);
+    EXPECT_EQ(x2, c.x2);
+    EXPECT_EQ(y2, c.y2);
+    EXPECT_EQ(position, run.ctx().tokenCount) << "ends at the second point's closing parenthesis";
+  }
+}
+
+TEST(Coordinates, PositionStopsAtTheClosingParenthesisBeforeFurtherArguments) {
+  TestRun run;
+  TokensOf(run.ctx(), "LINE (0, 0)-(9, 9), 4, B");
+  int position = 2;
+  std::string x1, y1, x2, y2;
+  ParseTwoPoints(run.ctx(), position, x1, y1, x2, y2);
+  EXPECT_EQ(Tok(run.ctx(), position), ")");
+  EXPECT_EQ(Tok(run.ctx(), position + 1), ",");
+  EXPECT_EQ(Tok(run.ctx(), position + 2), " 4");
+}
+
+}  // namespace
+}  // namespace verto::testing

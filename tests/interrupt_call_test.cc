@@ -1,0 +1,108 @@
+// Register-record fields as REG, and CALL INTERRUPT and INTERRUPTX.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Case {
+  const char* source;
+  Lines expected;
+};
+
+void ExpectAfterRecords(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->source);
+    TestRun run;
+    ConvertLine(run.ctx(), "DIM inRegs AS RegType, outRegs AS RegTypeX");
+    EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
+  }
+}
+
+TEST(RegisterFields, BecomeRegReadsAndRegStatements) {
+  const Case cases[] = {
+      {"inRegs.ax = &H4C00", {"REG %AX, &H4C00"}},
+      {"x = outRegs.flags AND 1", {"x = REG(%FLAGS) AND 1"}},
+      // No blank before REG right after "(".
+      {"IF (outRegs.ax) THEN PRINT \"err\"", {"IF (REG(%AX)) THEN PRINT \"err\""}},
+      {"y=(inRegs.ax)", {"y=(REG(%AX))"}},
+      {"inRegs.bx = outRegs.cx", {"REG %BX, REG(%CX)"}},
+      {"inRegs.ax = inRegs.ax + 1", {"REG %AX, REG(%AX) + 1"}},
+      {"x = inRegs.si + inRegs.di", {"x = REG(%SI) + REG(%DI)"}},
+      {"PRINT inRegs.bp; outRegs.es; outRegs.ds", {"PRINT REG(%BP); REG(%ES); REG(%DS)"}},
+      {"inregs.Dx = 5", {"REG %DX, 5"}},
+      {"INREGS.AX = 1", {"REG %AX, 1"}},
+      {"IF x THEN inRegs.ax = 1", {"IF x THEN REG %AX, 1"}},
+      {"x = 1: inRegs.cx = 2", {"x = 1: REG %CX, 2"}},
+      // Only the ten register fields have a REG form.
+      {"CALL Foo(inRegs)", {"CALL Foo(inRegs)"}},
+      {"x = inRegs.junk", {"x = inRegs.junk"}},
+      {"CALL Foo(inRegs, outRegs.ax)", {"CALL Foo(inRegs, REG(%AX))"}},
+      {"x = otherRegs.ax", {"x = otherRegs.ax"}},
+      {"DIM t(inRegs.cx)", {"DIM t(inRegs.cx)"}},
+      {"REDIM t(inRegs.cx)", {"REDIM t(inRegs.cx)"}},
+  };
+  ExpectAfterRecords(std::begin(cases), std::end(cases));
+}
+
+TEST(InterruptCall, EveryFormBecomesCallInterruptWithTheNumber) {
+  const Case cases[] = {
+      {"CALL INTERRUPT(&H21, inRegs, outRegs)", {"CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPTX(&H10, inRegs, outRegs)", {"CALL INTERRUPT &H10"}},
+      {"INTERRUPT(&H10, inRegs, outRegs)", {"CALL INTERRUPT &H10"}},
+      {"CALL INTERRUPT(&H21)", {"CALL INTERRUPT &H21"}},
+      // The number keeps the blank written before it.
+      {"INTERRUPT &H21, inRegs, outRegs", {"CALL INTERRUPT  &H21"}},
+      {"call interrupt(&h21, inRegs, outRegs)", {"call INTERRUPT &h21"}},
+      {"CALL INTERRUPT(N + 1, inRegs, outRegs)", {"CALL INTERRUPT N + 1"}},
+      {"CALL INTERRUPT(f(1, 2), inRegs, outRegs)", {"CALL INTERRUPT f(1, 2)"}},
+      {"CALL INTERRUPT((&H20 + 1), inRegs, outRegs)", {"CALL INTERRUPT (&H20 + 1)"}},
+      {"x = 1: CALL INTERRUPT(&H21, inRegs, outRegs): y = 2",
+       {"x = 1: CALL INTERRUPT &H21: y = 2"}},
+      {"IF x THEN INTERRUPT(&H21, inRegs, outRegs)", {"IF x THEN CALL INTERRUPT &H21"}},
+  };
+  ExpectAfterRecords(std::begin(cases), std::end(cases));
+}
+
+const Lines kEquates = {"%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4",
+                        "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8", "%ES = 9 : %FLAGS = 0"};
+
+Lines WithEquates(const Lines& program) {
+  Lines lines = kEquates;
+  lines.insert(lines.end(), program.begin(), program.end());
+  return lines;
+}
+
+TEST(InterruptCall, RecordsAndTheirTypesDisappearAndTheEquatesAreWritten) {
+  EXPECT_EQ(
+      ConvertProgram({"TYPE RegType", "  ax AS INTEGER", "END TYPE",
+                      "DIM inRegs AS RegType, n AS INTEGER", "inRegs.ax = &H3000",
+                      "CALL INTERRUPT(&H21, inRegs, inRegs)", "n = inRegs.ax"}),
+      WithEquates({"DIM n AS INTEGER", "REG %AX, &H3000", "CALL INTERRUPT &H21", "n = REG(%AX)"}));
+}
+
+TEST(InterruptCall, ARecordNamedWithoutAFieldStillAsksForTheEquates) {
+  EXPECT_EQ(ConvertProgram({"DIM r AS RegType", "CALL Foo(r)"}), WithEquates({"CALL Foo(r)"}));
+}
+
+TEST(InterruptCall, RecordDeclaredInAProcedureCountsForLaterStatements) {
+  EXPECT_EQ(ConvertProgram({"SUB Dos", "DIM r AS RegType", "END SUB", "r.ax = 1"}),
+            WithEquates({"SUB Dos", "END SUB", "REG %AX, 1"}));
+}
+
+TEST(InterruptCall, NoRegTypeLeavesRecordsAndFieldsAlone) {
+  Lines output = ConvertProgram({"DIM inRegs AS RegType", "inRegs.ax = 1", "x = inRegs.bx",
+                                 "CALL INTERRUPT(&H21, inRegs, inRegs)"},
+                                {"/NOREGTYPE"});
+  EXPECT_EQ(output, Lines({"DIM inRegs AS RegType", "inRegs.ax = 1", "x = inRegs.bx",
+                           "CALL INTERRUPT &H21"}));
+}
+
+}  // namespace
+}  // namespace verto::testing
