@@ -32,7 +32,9 @@ TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
     args.push_back("F.BAS");
     TestRun run;
     int status = run.Run(args, "F.BAS", data.substr(1));
-    EXPECT_TRUE(status == 0 || status == 1) << status;
+    // A source in the binary save format (first byte 252) is refused.
+    bool binary = data.size() > 1 && static_cast<unsigned char>(data[1]) == 252;
+    EXPECT_TRUE(status == 0 || status == 1 || (binary && status == 2)) << status;
     EXPECT_EQ(run.files().files().count("F.VRT"), status == 0 ? 1u : 0u);
     EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 0u);
   }

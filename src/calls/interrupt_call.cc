@@ -28,66 +28,67 @@ const char* RegisterConstant(std::string_view field) {
   return nullptr;
 }
 
-}  // namespace
 
-// The register constant for a token that names `variable` with a register
-// field ("%AX" for inRegs.ax), or nullptr. `named` tells whether the token
-// names the variable at all.
-const char* FieldConstant(std::string_view token, const std::string& variable, bool& named) {
+// Whether the token names one of the register records (with or without a
+// field), and the register constant of its field ("%AX" for inRegs.ax) when
+// the field is a register's, else nullptr.
+const char* FieldConstant(std::string_view token, const std::vector<std::string>& variables,
+                          bool& named) {
+  named = false;
   std::string_view t = TrimBlanksAndTabs(token);
+  if (t.empty() || !IsLetter(t[0])) return nullptr;
   size_t dot = t.find('.');
   std::string_view base = t.substr(0, dot);
-  named = false;
-  if (base.size() != variable.size()) return nullptr;
-  for (size_t i = 0; i < base.size(); ++i) {
-    if (UpperChar(base[i]) != variable[i]) return nullptr;
+  for (const std::string& variable : variables) {
+    if (base.size() != variable.size()) continue;
+    size_t i = 0;
+    while (i < base.size() && UpperChar(base[i]) == variable[i]) ++i;
+    if (i < base.size()) continue;
+    named = true;
+    return RegisterConstant(UpperCase(dot == std::string_view::npos ? t : t.substr(dot + 1)));
   }
-  named = true;
-  std::string field = UpperCase(dot == std::string_view::npos ? t : t.substr(dot + 1));
-  return RegisterConstant(field);
+  return nullptr;
 }
+
+}  // namespace
 
 void RewriteRegisterFields(Context& ctx, int first, int last) {
   std::string head = KeyTok(ctx, first);
   if (head == "DIM" || head == "REDIM") return;
-  for (const std::string& variable : ctx.registerVariables) {
-    // Most statements name no register field: find the first that does
-    // before anything is rebuilt.
-    int begin = first;
-    const char* constant = nullptr;
-    for (; begin <= last && constant == nullptr; ++begin) {
-      bool named = false;
-      constant = FieldConstant(Tok(ctx, begin), variable, named);
-      if (named) ctx.registerSupportUsed = 1;
-    }
-    if (constant == nullptr) continue;
-    --begin;
-    // From there the statement is rebuilt in one pass, so that a line of
-    // many fields costs no more than its length.
-    std::vector<std::string> rebuilt;
-    rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
-    for (int i = begin; i <= last; ++i) {
-      bool named = false;
-      constant = FieldConstant(Tok(ctx, i), variable, named);
-      if (named) ctx.registerSupportUsed = 1;
-      // Only the ten register fields have a REG form; any other use of the
-      // record stays as written.
-      if (constant == nullptr) {
-        rebuilt.push_back(Tok(ctx, i));
-        continue;
-      }
-      const std::string& before = rebuilt.empty() ? Tok(ctx, i - 1) : rebuilt.back();
-      rebuilt.push_back(TrimBlanks(before) == "(" ? "REG" : " REG");
-      rebuilt.push_back("(");
-      rebuilt.push_back(constant);
-      rebuilt.push_back(")");
-    }
-    int replaced = last - begin + 1;
-    int added = static_cast<int>(rebuilt.size()) - replaced;
-    DeleteTokens(ctx, begin, replaced);
-    InsertTokens(ctx, begin, std::move(rebuilt));
-    last += added;
+  const std::vector<std::string>& variables = ctx.registerVariables;
+  // Most statements name no register field: find the first that does
+  // before anything is rebuilt.
+  int begin = first;
+  const char* constant = nullptr;
+  for (; begin <= last && constant == nullptr; ++begin) {
+    bool named = false;
+    constant = FieldConstant(Tok(ctx, begin), variables, named);
+    if (named) ctx.registerSupportUsed = 1;
   }
+  if (constant == nullptr) return;
+  --begin;
+  // From there the statement is rebuilt in one pass, so that a line of many
+  // fields costs no more than its length.
+  std::vector<std::string> rebuilt;
+  rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
+  for (int i = begin; i <= last; ++i) {
+    bool named = false;
+    constant = FieldConstant(Tok(ctx, i), variables, named);
+    if (named) ctx.registerSupportUsed = 1;
+    // Only the ten register fields have a REG form; any other use of the
+    // record stays as written.
+    if (constant == nullptr) {
+      rebuilt.push_back(Tok(ctx, i));
+      continue;
+    }
+    const std::string& before = rebuilt.empty() ? Tok(ctx, i - 1) : rebuilt.back();
+    rebuilt.push_back(TrimBlanks(before) == "(" ? "REG" : " REG");
+    rebuilt.push_back("(");
+    rebuilt.push_back(constant);
+    rebuilt.push_back(")");
+  }
+  DeleteTokens(ctx, begin, last - begin + 1);
+  InsertTokens(ctx, begin, std::move(rebuilt));
 }
 
 void ConvertInterruptCall(Context& ctx, int& pos, const std::string& next) {

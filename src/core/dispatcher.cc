@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "calls/absolute_call.h"
 #include "calls/foreign_call.h"
@@ -97,11 +98,19 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }},
 };
 
-bool Matches(const Entry& entry, const std::string& keyword) {
-  for (std::string_view word : entry.keywords) {
-    if (!word.empty() && word == keyword) return true;
-  }
-  return false;
+// The entry for a keyword; every keyword stands in one entry at most.
+const Entry* FindEntry(const std::string& keyword) {
+  static const std::unordered_map<std::string_view, const Entry*> index = [] {
+    std::unordered_map<std::string_view, const Entry*> entries;
+    for (const Entry& entry : kGeneralStage) {
+      for (std::string_view word : entry.keywords) {
+        if (!word.empty()) entries.emplace(word, &entry);
+      }
+    }
+    return entries;
+  }();
+  auto it = index.find(keyword);
+  return it == index.end() ? nullptr : it->second;
 }
 
 // Statements of screen mode 13 that become library calls.
@@ -136,12 +145,8 @@ void ConvertStatement(Context& ctx, int& statementStart) {
   const std::string keyword = KeyTok(ctx, statementStart);
   const std::string next = KeyTok(ctx, statementStart + 1);
   Statement st{ctx, statementStart, keyword, next};
-  for (const Entry& entry : kGeneralStage) {
-    if (Matches(entry, keyword) && entry.condition(ctx)) {
-      if (entry.rewrite(st) == Then::kEnd) return;
-      break;
-    }
-  }
+  const Entry* entry = FindEntry(keyword);
+  if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
   GraphicsStage(ctx, statementStart, keyword, next);
 }
 

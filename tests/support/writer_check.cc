@@ -16,13 +16,8 @@ namespace verto::testing {
 
 namespace {
 
-bool LineIsAllowed(const std::string& indentation, const std::vector<std::string>& tokens,
-                   std::string line) {
-  if (line.size() <= 240) return true;
-  if (line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0) {
-    line.resize(line.size() - 2);
-    if (line.size() <= 240) return true;
-  }
+bool IsOneToken(const std::string& indentation, const std::vector<std::string>& tokens,
+                const std::string& line) {
   for (const std::string& token : tokens) {
     std::string bare(TrimBlanks(token));
     if (line == token || line == bare || line == indentation + token ||
@@ -34,6 +29,17 @@ bool LineIsAllowed(const std::string& indentation, const std::vector<std::string
     }
   }
   return false;
+}
+
+bool LineIsAllowed(const std::string& indentation, const std::vector<std::string>& tokens,
+                   const std::string& line) {
+  if (line.size() <= 240) return true;
+  // A line of 240 characters and its continuation mark, or one token that
+  // cannot be cut, with or without the mark after it.
+  bool marked = line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0;
+  if (marked && line.size() <= 242) return true;
+  return IsOneToken(indentation, tokens, line) ||
+         (marked && IsOneToken(indentation, tokens, line.substr(0, line.size() - 2)));
 }
 
 }  // namespace
