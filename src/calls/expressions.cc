@@ -26,13 +26,15 @@ constexpr Rename kRenames[] = {
     {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
 };
 
-bool NeedsSuffix(const Context& ctx, const std::string& t, std::string_view base) {
+bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base) {
   if (ctx.screen13Option != 0 && ctx.screenMode == 13 && FindName(base, ctx.screen13Names) != 0) {
     return true;
   }
+  if (FindName(t, ctx.pbOnlyFunctionNames) == 0 && FindName(base, ctx.pbOnlyNames) == 0) {
+    return false;
+  }
   const auto& exempt = ctx.suffixExemptions;
-  if (std::find(exempt.begin(), exempt.end(), t) != exempt.end()) return false;
-  return FindName(t, ctx.pbOnlyFunctionNames) != 0 || FindName(base, ctx.pbOnlyNames) != 0;
+  return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
 }
 
 // Puts "249" after the name and before its type suffix, keeping the token's
@@ -59,17 +61,18 @@ void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
   SetToken(ctx, i, renamed + std::string(static_cast<size_t>(pad), ' '));
 }
 
-// VARSEG or VARPTR on a variable-length string becomes STRSEG or STRPTR.
-void RewritePointerFunction(Context& ctx, int i, const std::string& t) {
+// VARSEG or VARPTR on a variable-length string becomes STRSEG or STRPTR;
+// true when it did.
+bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
   std::string name = KeyTok(ctx, i + 2);
   int isFixed = 0;
   int isVar = 0;
   LookUpStringName(ctx, std::string(StripTypeSuffix(name)), isFixed, isVar);
-  if (isFixed != 0) return;
+  if (isFixed != 0) return false;
   bool isString = (!name.empty() && name.back() == '$') ||
                   (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx, name[0]) == "STRING") ||
                   isVar != 0;
-  if (!isString) return;
+  if (!isString) return false;
   if (t == "VARSEG") {
     SetToken(ctx, i, " STRSEG");
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
@@ -85,6 +88,7 @@ void RewritePointerFunction(Context& ctx, int i, const std::string& t) {
       ctx.varptrNoted = 1;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -114,26 +118,61 @@ void RewriteExpressions(Context& ctx, int first, int last) {
   // first POINT: the pass changes no "," or ":" token, so it holds for
   // every later POINT of the statement too.
   int lastComma = -1;
+  // Register fields are looked for in the same pass, on each token as the
+  // pass leaves it, and rewritten after it.
+  const bool registers = !ctx.registerVariables.empty();
+  bool registerNamed = false;
+  int firstField = -1;
   for (int i = first; i <= last; ++i) {
     // Only names are renamed or rewritten, and a name begins with a letter.
     std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));
     if (bare.empty() || !IsLetter(bare[0])) continue;
-    const std::string t = UpperCase(bare);
+    // The keyword form, upper-cased into a buffer of the stack when it fits.
+    char buffer[64];
+    std::string longName;
+    std::string_view t;
+    if (bare.size() <= sizeof buffer) {
+      for (size_t j = 0; j < bare.size(); ++j) buffer[j] = UpperChar(bare[j]);
+      t = std::string_view(buffer, bare.size());
+    } else {
+      longName = UpperCase(bare);
+      t = longName;
+    }
     std::string_view base = StripTypeSuffix(t);
-    if (NeedsSuffix(ctx, t, base)) AppendSuffix249(ctx, i, base.size());
-    for (const Rename& rename : kRenames) {
-      if (t == rename.from) {
-        SetToken(ctx, i, rename.to);
-        break;
+    bool changed = false;
+    if (NeedsSuffix(ctx, t, base)) {
+      AppendSuffix249(ctx, i, base.size());
+      changed = true;
+    }
+    const char initial = t[0];
+    if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
+      for (const Rename& rename : kRenames) {
+        if (t == rename.from) {
+          SetToken(ctx, i, rename.to);
+          changed = true;
+          break;
+        }
       }
     }
-    if (t == "VARSEG" || t == "VARPTR") RewritePointerFunction(ctx, i, t);
+    if ((t == "VARSEG" || t == "VARPTR") && RewritePointerFunction(ctx, i, t)) changed = true;
     if (screen13 && t == "POINT") {
       if (lastComma < 0) lastComma = LastCommaBeforeEnd(ctx, i + 1);
       SetToken(ctx, i, lastComma > i ? " POINT13?" : " LPRXYINFO%");
+      changed = true;
+    }
+    if (registers && firstField < 0) {
+      bool named = false;
+      const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)
+                                     : RegisterFieldConstant(ctx, t, named);
+      registerNamed = registerNamed || named;
+      if (constant != nullptr) firstField = i;
     }
   }
-  if (!ctx.registerVariables.empty()) RewriteRegisterFields(ctx, first, last);
+  if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
+    return;
+  }
+  if (registerNamed) ctx.registerSupportUsed = 1;
+  if (firstField >= 0) RebuildRegisterFields(ctx, firstField, last);
 }
 
 }  // namespace verto

@@ -28,52 +28,37 @@ const char* RegisterConstant(std::string_view field) {
   return nullptr;
 }
 
+}  // namespace
 
-// Whether the token names one of the register records (with or without a
-// field), and the register constant of its field ("%AX" for inRegs.ax) when
-// the field is a register's, else nullptr.
-const char* FieldConstant(std::string_view token, const std::vector<std::string>& variables,
-                          bool& named) {
+const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
   named = false;
-  std::string_view t = TrimBlanksAndTabs(token);
-  if (t.empty() || !IsLetter(t[0])) return nullptr;
-  size_t dot = t.find('.');
-  std::string_view base = t.substr(0, dot);
-  for (const std::string& variable : variables) {
-    if (base.size() != variable.size()) continue;
-    size_t i = 0;
-    while (i < base.size() && UpperChar(base[i]) == variable[i]) ++i;
-    if (i < base.size()) continue;
+  if (keyword.empty() || !IsLetter(keyword[0])) return nullptr;
+  size_t dot = keyword.find('.');
+  std::string_view base = keyword.substr(0, dot);
+  for (const std::string& variable : ctx.registerVariables) {
+    if (base != variable) continue;
     named = true;
-    return RegisterConstant(UpperCase(dot == std::string_view::npos ? t : t.substr(dot + 1)));
+    return RegisterConstant(dot == std::string_view::npos ? keyword : keyword.substr(dot + 1));
   }
   return nullptr;
 }
 
+namespace {
+
+const char* FieldConstantOf(const Context& ctx, const std::string& token, bool& named) {
+  return RegisterFieldConstant(ctx, KeywordForm(token), named);
+}
+
 }  // namespace
 
-void RewriteRegisterFields(Context& ctx, int first, int last) {
-  std::string head = KeyTok(ctx, first);
-  if (head == "DIM" || head == "REDIM") return;
-  const std::vector<std::string>& variables = ctx.registerVariables;
-  // Most statements name no register field: find the first that does
-  // before anything is rebuilt.
-  int begin = first;
-  const char* constant = nullptr;
-  for (; begin <= last && constant == nullptr; ++begin) {
-    bool named = false;
-    constant = FieldConstant(Tok(ctx, begin), variables, named);
-    if (named) ctx.registerSupportUsed = 1;
-  }
-  if (constant == nullptr) return;
-  --begin;
-  // From there the statement is rebuilt in one pass, so that a line of many
-  // fields costs no more than its length.
+void RebuildRegisterFields(Context& ctx, int begin, int last) {
+  // The statement is rebuilt in one pass, so that a line of many fields
+  // costs no more than its length.
   std::vector<std::string> rebuilt;
   rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
   for (int i = begin; i <= last; ++i) {
     bool named = false;
-    constant = FieldConstant(Tok(ctx, i), variables, named);
+    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
     if (named) ctx.registerSupportUsed = 1;
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
@@ -91,7 +76,21 @@ void RewriteRegisterFields(Context& ctx, int first, int last) {
   InsertTokens(ctx, begin, std::move(rebuilt));
 }
 
-void ConvertInterruptCall(Context& ctx, int& pos, const std::string& next) {
+void RewriteRegisterFields(Context& ctx, int first, int last) {
+  std::string head = KeyTok(ctx, first);
+  if (head == "DIM" || head == "REDIM") return;
+  for (int i = first; i <= last; ++i) {
+    bool named = false;
+    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
+    if (named) ctx.registerSupportUsed = 1;
+    if (constant != nullptr) {
+      RebuildRegisterFields(ctx, i, last);
+      return;
+    }
+  }
+}
+
+void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
   if (KeyTok(ctx, pos - 1) != "CALL") {
     InsertToken(ctx, pos, " CALL");
     ++pos;

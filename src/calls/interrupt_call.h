@@ -3,6 +3,7 @@
 #define VERTO_CALLS_INTERRUPT_CALL_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
@@ -11,9 +12,16 @@ namespace verto {
 // Replaces each register-record field (inRegs.ax) in the statement from
 // `first` to `last` by REG(%AX); DIM and REDIM are left alone.
 void RewriteRegisterFields(Context& ctx, int first, int last);
+// For a token in keyword form: whether it names a register record (with
+// or without a field), and the register constant of its field ("%AX" for
+// INREGS.AX), or nullptr when the field is no register's.
+const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
+// Rewrites the register fields from `begin`, a token with a register field,
+// to `last`.
+void RebuildRegisterFields(Context& ctx, int begin, int last);
 // CALL INTERRUPT(n, in, out) and its forms become CALL INTERRUPT n; `pos`
 // indexes the INTERRUPT token and moves when " CALL" is put before it.
-void ConvertInterruptCall(Context& ctx, int& pos, const std::string& next);
+void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next);
 
 }  // namespace verto
 

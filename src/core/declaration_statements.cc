@@ -23,7 +23,7 @@ void ReplaceKeywordWithDim(Context& ctx, int s) {
 
 }  // namespace
 
-void RewriteCommon(Context& ctx, int s, const std::string& next) {
+void RewriteCommon(Context& ctx, int s, std::string_view next) {
   EmitNoteLine(ctx, "' VERTO Ver 2 Comment: COMMON statement changed");
   EmitLine(ctx, "' " + QuotedSourceLine(ctx));
   ReplaceKeywordWithDim(ctx, s);

@@ -26,8 +26,8 @@ enum class Then { kEnd, kGraphicsStage };
 struct Statement {
   Context& ctx;
   int& start;
-  const std::string& keyword;
-  const std::string& next;
+  std::string_view keyword;
+  std::string_view next;
 };
 
 using Rewrite = Then (*)(Statement&);
@@ -99,7 +99,7 @@ const Entry kGeneralStage[] = {
 };
 
 // The entry for a keyword; every keyword stands in one entry at most.
-const Entry* FindEntry(const std::string& keyword) {
+const Entry* FindEntry(std::string_view keyword) {
   static const std::unordered_map<std::string_view, const Entry*> index = [] {
     std::unordered_map<std::string_view, const Entry*> entries;
     for (const Entry& entry : kGeneralStage) {
@@ -114,7 +114,7 @@ const Entry* FindEntry(const std::string& keyword) {
 }
 
 // Statements of screen mode 13 that become library calls.
-void GraphicsStage(Context& ctx, int s, const std::string& keyword, const std::string& next) {
+void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_view next) {
   if (ctx.dropRegTypeBlock != 0) {
     DeleteStatementTail(ctx, s);
     return;
@@ -142,8 +142,8 @@ void GraphicsStage(Context& ctx, int s, const std::string& keyword, const std::s
 }  // namespace
 
 void ConvertStatement(Context& ctx, int& statementStart) {
-  const std::string keyword = KeyTok(ctx, statementStart);
-  const std::string next = KeyTok(ctx, statementStart + 1);
+  const KeywordForm keyword(Tok(ctx, statementStart));
+  const KeywordForm next(Tok(ctx, statementStart + 1));
   Statement st{ctx, statementStart, keyword, next};
   const Entry* entry = FindEntry(keyword);
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;

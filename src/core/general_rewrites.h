@@ -5,29 +5,30 @@
 #define VERTO_CORE_GENERAL_REWRITES_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
 namespace verto {
 
 // Screen statements (screen_rewrites.cc).
-void RewriteScreen(Context& ctx, int s, const std::string& next);
-void RewriteScreenDirective(Context& ctx, int s, const std::string& next);
-void RewriteCls(Context& ctx, int s, const std::string& next);
-void RewriteViewPrint(Context& ctx, int s, const std::string& next);
+void RewriteScreen(Context& ctx, int s, std::string_view next);
+void RewriteScreenDirective(Context& ctx, int s, std::string_view next);
+void RewriteCls(Context& ctx, int s, std::string_view next);
+void RewriteViewPrint(Context& ctx, int s, std::string_view next);
 void RewritePcopy(Context& ctx, int s);
 
 // Other statements (statement_rewrites.cc).
-void RewriteCaseIs(Context& ctx, int s, const std::string& next);
-void RewriteClear(Context& ctx, int s, const std::string& next);
-void RewriteReg(Context& ctx, int s, const std::string& next);
-void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::string& next);
-void RewriteType(Context& ctx, const std::string& next);
+void RewriteCaseIs(Context& ctx, int s, std::string_view next);
+void RewriteClear(Context& ctx, int s, std::string_view next);
+void RewriteReg(Context& ctx, int s, std::string_view next);
+void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_view next);
+void RewriteType(Context& ctx, std::string_view next);
 // Deletes a DECLARE of INTERRUPT or INTERRUPTX; true when it did.
 bool RewriteDeclare(Context& ctx, int s);
 
 // COMMON, STATIC and SHARED: comment lines, then DIM (declaration_statements.cc).
-void RewriteCommon(Context& ctx, int s, const std::string& next);
+void RewriteCommon(Context& ctx, int s, std::string_view next);
 void RewriteStatic(Context& ctx, int s);
 void RewriteShared(Context& ctx, int s);
 

@@ -18,7 +18,7 @@ void ReplaceInToken(Context& ctx, int i, std::string_view from, std::string_view
 
 }  // namespace
 
-void RewriteScreen(Context& ctx, int s, const std::string& next) {
+void RewriteScreen(Context& ctx, int s, std::string_view next) {
   if (next == "13") {
     SetToken(ctx, s, " SCREEN13");
     DeleteToken(ctx, s + 1);
@@ -32,7 +32,7 @@ void RewriteScreen(Context& ctx, int s, const std::string& next) {
   }
 }
 
-void RewriteScreenDirective(Context& ctx, int s, const std::string& next) {
+void RewriteScreenDirective(Context& ctx, int s, std::string_view next) {
   if (next == "13") {
     ctx.screenMode = 13;
   } else if (next == "0") {
@@ -45,7 +45,7 @@ void RewriteScreenDirective(Context& ctx, int s, const std::string& next) {
   DeleteToken(ctx, s);
 }
 
-void RewriteCls(Context& ctx, int s, const std::string& next) {
+void RewriteCls(Context& ctx, int s, std::string_view next) {
   if (next == "0") {
     ReplaceInToken(ctx, s + 1, "0", "SCREEN");
   } else if (next == "1") {
@@ -55,7 +55,7 @@ void RewriteCls(Context& ctx, int s, const std::string& next) {
   }
 }
 
-void RewriteViewPrint(Context& ctx, int s, const std::string& next) {
+void RewriteViewPrint(Context& ctx, int s, std::string_view next) {
   if (next != "PRINT") return;
   // PRINT becomes TEXT in whatever letter case it was written.
   std::string word = Tok(ctx, s + 1);

@@ -5,18 +5,18 @@
 
 namespace verto {
 
-void RewriteCaseIs(Context& ctx, int s, const std::string& next) {
+void RewriteCaseIs(Context& ctx, int s, std::string_view next) {
   if (next == "IS") DeleteToken(ctx, s + 1);
 }
 
-void RewriteClear(Context& ctx, int s, const std::string& next) {
+void RewriteClear(Context& ctx, int s, std::string_view next) {
   if (next != ",") return;
   EmitNoteLine(ctx, "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.");
   SetToken(ctx, s + 1, ":");
   SetToken(ctx, s + 2, " $STACK");
 }
 
-void RewriteReg(Context& ctx, int s, const std::string& next) {
+void RewriteReg(Context& ctx, int s, std::string_view next) {
   if (next != "(") return;
   SetToken(ctx, s, Tok(ctx, s) + " ");
   DeleteToken(ctx, s + 1);
@@ -25,7 +25,7 @@ void RewriteReg(Context& ctx, int s, const std::string& next) {
   ctx.registerSupportUsed = 1;
 }
 
-void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::string& next) {
+void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_view next) {
   const char* type = keyword == "DEFINT"   ? "INTEGER"
                      : keyword == "DEFSNG" ? "SINGLE"
                      : keyword == "DEFDBL" ? "DOUBLE"
@@ -33,7 +33,7 @@ void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::s
                                            : "STRING";
   // Every letter and letter range of the list: A-C, X-Z records both.
   int p = s + 1;
-  std::string letters = next;
+  std::string letters(next);
   for (;;) {
     if (letters.empty()) return;
     int first = static_cast<unsigned char>(letters[0]) - 64;
@@ -54,7 +54,7 @@ void RecordDefType(Context& ctx, int s, const std::string& keyword, const std::s
   }
 }
 
-void RewriteType(Context& ctx, const std::string& next) {
+void RewriteType(Context& ctx, std::string_view next) {
   if (next == "REGTYPE" || next == "REGTYPEX") ctx.dropRegTypeBlock = 1;
   ctx.inTypeBlock = 1;
 }

@@ -4,39 +4,7 @@
 
 namespace verto {
 
-std::string_view TrimBlanksAndTabs(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsBlankOrTab(text[b])) ++b;
-  while (e > b && IsBlankOrTab(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
-
 std::string TrimUpper(std::string_view text) { return UpperCase(TrimBlanksAndTabs(text)); }
-
-bool KeywordIs(std::string_view token, std::string_view keyword) {
-  std::string_view t = TrimBlanksAndTabs(token);
-  if (t.size() != keyword.size()) return false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (UpperChar(t[i]) != keyword[i]) return false;
-  }
-  return true;
-}
-
-std::string_view TrimLeadingBlanks(std::string_view text) {
-  size_t b = 0;
-  while (b < text.size() && text[b] == ' ') ++b;
-  return text.substr(b);
-}
-
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  size_t e = text.size();
-  while (e > 0 && text[e - 1] == ' ') --e;
-  return text.substr(0, e);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  return TrimTrailingBlanks(TrimLeadingBlanks(text));
-}
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);

@@ -17,17 +17,66 @@ inline bool IsSuffixChar(char c) {
   return c == '%' || c == '!' || c == '#' || c == '&' || c == '$';
 }
 
+// Blanks and tabs removed at both ends.
+inline std::string_view TrimBlanksAndTabs(std::string_view text) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  while (b < e && IsBlankOrTab(*b)) ++b;
+  while (e > b && IsBlankOrTab(e[-1])) --e;
+  return std::string_view(b, static_cast<size_t>(e - b));
+}
+// Spaces removed at the start, at the end, or at both ends.
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && text[b] == ' ') ++b;
+  return std::string_view(text.data() + b, text.size() - b);
+}
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+  size_t e = text.size();
+  while (e > 0 && text[e - 1] == ' ') --e;
+  return std::string_view(text.data(), e);
+}
+inline std::string_view TrimBlanks(std::string_view text) {
+  return TrimTrailingBlanks(TrimLeadingBlanks(text));
+}
 // The keyword form: blanks and tabs removed at both ends, a to z upper-cased.
 std::string TrimUpper(std::string_view text);
-// True when the keyword form of `token` equals `keyword` (given in upper case).
-bool KeywordIs(std::string_view token, std::string_view keyword);
-// Blanks and tabs removed at both ends.
-std::string_view TrimBlanksAndTabs(std::string_view text);
-// Spaces removed at both ends, at the start, or at the end.
-std::string_view TrimBlanks(std::string_view text);
-std::string_view TrimLeadingBlanks(std::string_view text);
-std::string_view TrimTrailingBlanks(std::string_view text);
 std::string UpperCase(std::string_view text);
+
+// The keyword form of a text, held in place when it is short, so that the
+// statement-by-statement comparisons allocate nothing.
+class KeywordForm {
+ public:
+  explicit KeywordForm(std::string_view text) {
+    std::string_view t = TrimBlanksAndTabs(text);
+    if (t.size() <= sizeof small_) {
+      for (size_t i = 0; i < t.size(); ++i) small_[i] = UpperChar(t[i]);
+      view_ = std::string_view(small_, t.size());
+    } else {
+      large_ = UpperCase(t);
+      view_ = large_;
+    }
+  }
+  KeywordForm(const KeywordForm&) = delete;
+  KeywordForm& operator=(const KeywordForm&) = delete;
+  std::string_view view() const { return view_; }
+  operator std::string_view() const { return view_; }
+  bool operator==(std::string_view other) const { return view_ == other; }
+
+ private:
+  char small_[32];
+  std::string large_;
+  std::string_view view_;
+};
+// True when the keyword form of `token` equals `keyword` (given in upper case).
+inline bool KeywordIs(std::string_view token, std::string_view keyword) {
+  std::string_view t = TrimBlanksAndTabs(token);
+  if (t.size() != keyword.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (UpperChar(t[i]) != keyword[i]) return false;
+  }
+  return true;
+}
 std::string LowerCase(std::string_view text);
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

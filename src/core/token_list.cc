@@ -6,15 +6,6 @@
 
 namespace verto {
 
-namespace {
-const std::string kEmpty;
-}  // namespace
-
-const std::string& Tok(const Context& ctx, int i) {
-  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return kEmpty;
-  return ctx.tokens[static_cast<size_t>(i)];
-}
-
 void SetToken(Context& ctx, int i, std::string text) {
   if (i < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token index below the line's start");
   if (i >= static_cast<int>(ctx.tokens.size())) ctx.tokens.resize(static_cast<size_t>(i) + 1);

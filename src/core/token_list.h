@@ -13,7 +13,11 @@
 namespace verto {
 
 // The token at index i; "" for an index outside the list.
-const std::string& Tok(const Context& ctx, int i);
+inline const std::string& Tok(const Context& ctx, int i) {
+  static const std::string kEmpty;
+  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return kEmpty;
+  return ctx.tokens[static_cast<size_t>(i)];
+}
 // The keyword form of the token at index i.
 inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx, i)); }
 // Stores `text` as the token at index i, growing the list as needed.

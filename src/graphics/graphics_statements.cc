@@ -37,11 +37,11 @@ void CompleteArrayElement(Context& ctx) {
   }
 }
 
-bool IsPointStart(const std::string& next) { return next == "STEP" || next == "("; }
+bool IsPointStart(std::string_view next) { return next == "STEP" || next == "("; }
 
 }  // namespace
 
-void RewriteLine(Context& ctx, int s, const std::string& next) {
+void RewriteLine(Context& ctx, int s, std::string_view next) {
   if (next == "INPUT") return;
   SetToken(ctx, s, " LINE13");
   int close = s + 1;
@@ -73,7 +73,7 @@ void RewriteLine(Context& ctx, int s, const std::string& next) {
   ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
 }
 
-void RewriteGet(Context& ctx, int s, const std::string& next) {
+void RewriteGet(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
   SetToken(ctx, s, " GET13");
   int close = s + 1;
@@ -84,7 +84,7 @@ void RewriteGet(Context& ctx, int s, const std::string& next) {
   ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
 }
 
-void RewritePut(Context& ctx, int s, const std::string& next) {
+void RewritePut(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
   SetToken(ctx, s, " PUTLOGIC");
   int close = s + 1;
@@ -125,7 +125,7 @@ void RewriteCircle(Context& ctx, int s) {
   ReplaceWithCall(ctx, Join({x, y}), s);
 }
 
-void RewritePset(Context& ctx, int s, const std::string& keyword) {
+void RewritePset(Context& ctx, int s, std::string_view keyword) {
   int close = s + 1;
   std::string x, y;
   ParsePoint(ctx, close, x, y);
@@ -168,7 +168,7 @@ void RewriteScreen13Cls(Context& ctx, int s) {
   InsertToken(ctx, s + 1, " BackGround%");
 }
 
-void RewritePalette(Context& ctx, int s, const std::string& next) {
+void RewritePalette(Context& ctx, int s, std::string_view next) {
   if (next == "USING") {
     SetToken(ctx, s, " PALETTEUSINGQB");
     DeleteToken(ctx, s + 1);
@@ -179,8 +179,8 @@ void RewritePalette(Context& ctx, int s, const std::string& next) {
   }
 }
 
-void RewriteGraphicsArray(Context& ctx, int s, const std::string& keyword,
-                          const std::string& next) {
+void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
+                          std::string_view next) {
   SplitFrom(ctx, next == "STEP" ? s + 2 : s + 1);
   // The array is item 2 of GET and of the graphics PUT, item 3 of PUT #n.
   int k = (keyword == "GET" || IsPointStart(next)) ? 2 : 3;

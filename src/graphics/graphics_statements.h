@@ -4,6 +4,7 @@
 #define VERTO_GRAPHICS_GRAPHICS_STATEMENTS_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
@@ -11,18 +12,18 @@ namespace verto {
 
 // Each works on the statement whose keyword is at `s`; `next` is the
 // keyword form of the token after it.
-void RewriteLine(Context& ctx, int s, const std::string& next);
-void RewriteGet(Context& ctx, int s, const std::string& next);
-void RewritePut(Context& ctx, int s, const std::string& next);
+void RewriteLine(Context& ctx, int s, std::string_view next);
+void RewriteGet(Context& ctx, int s, std::string_view next);
+void RewritePut(Context& ctx, int s, std::string_view next);
 void RewriteCircle(Context& ctx, int s);
-void RewritePset(Context& ctx, int s, const std::string& keyword);
+void RewritePset(Context& ctx, int s, std::string_view keyword);
 void RewritePaint(Context& ctx, int s);
 void RewriteColor(Context& ctx, int s);
 void RewriteScreen13Cls(Context& ctx, int s);
-void RewritePalette(Context& ctx, int s, const std::string& next);
+void RewritePalette(Context& ctx, int s, std::string_view next);
 // GET and PUT with an indexed array, wrapped in ChangeArray and RestoreArray.
-void RewriteGraphicsArray(Context& ctx, int s, const std::string& keyword,
-                          const std::string& next);
+void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
+                          std::string_view next);
 
 }  // namespace verto
 

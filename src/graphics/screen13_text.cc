@@ -72,7 +72,7 @@ bool EndsInput(const std::string& token) {
 
 }  // namespace
 
-void RewriteScreen13Print(Context& ctx, int s, const std::string& next) {
+void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   if (!next.empty() && next[0] == '#') return;
   if (ctx.tokenCount == s) {
     SetToken(ctx, s, " PRINT13\"\",1");
@@ -96,7 +96,7 @@ void RewriteScreen13Print(Context& ctx, int s, const std::string& next) {
   InsertTokens(ctx, s, std::move(calls));
 }
 
-void RewriteScreen13Input(Context& ctx, int s, const std::string& next) {
+void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
   if (!next.empty() && next[0] == '#') return;
   std::string newline = ",1";
   std::string prompt = "\"\"";

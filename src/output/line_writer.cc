@@ -33,7 +33,7 @@ void SplitLongLiteral(Context& ctx, std::string_view literal, bool last) {
 
 // Writes the code before a comment, then the comment in lines of about 120
 // characters, each broken after a break character where there is one.
-void WrapComment(Context& ctx, const std::string& assembled, const std::string& token) {
+void WrapComment(Context& ctx, const std::string& assembled, std::string_view token) {
   EmitLine(ctx, assembled);
   std::string_view text(token);
   if (!text.empty()) text.remove_prefix(1);
@@ -89,25 +89,32 @@ void WriteConvertedLine(Context& ctx) {
     WriteDeferredLines(ctx);
     return;
   }
-  std::string assembled = ctx.indentation;
-  SetToken(ctx, 1, std::string(TrimLeadingBlanks(Tok(ctx, 1))));
+  std::string assembled;
+  assembled.reserve(ctx.indentation.size() + ctx.sourceLineText.size() + 16);
+  assembled = ctx.indentation;
   bool commentSeen = false;
   bool dataSeen = false;
   int dataPosition = 0;
   for (int i = 1; i <= ctx.tokenCount; ++i) {
-    const std::string& token = Tok(ctx, i);
-    std::string_view trimmed = TrimBlanks(token);
-    if (!trimmed.empty() && trimmed[0] == '\'') commentSeen = true;
-    if (KeywordIs(token, "DATA")) {
-      dataSeen = true;
-      dataPosition = i;
+    // The first token is written without the blanks before it.
+    std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : std::string_view(Tok(ctx, i));
+    // A comment begins with an apostrophe after its blanks; DATA and a
+    // string literal are judged after blanks and tabs.
+    size_t lead = 0;
+    while (lead < token.size() && token[lead] == ' ') ++lead;
+    if (lead < token.size() && token[lead] == '\'') commentSeen = true;
+    while (lead < token.size() && IsBlankOrTab(token[lead])) ++lead;
+    std::string_view literal;
+    if (lead < token.size() && (token[lead] == '"' || token[lead] == 'D' || token[lead] == 'd')) {
+      literal = TrimBlanksAndTabs(token);
+      if (literal.size() == 4 && KeywordIs(literal, "DATA")) {
+        dataSeen = true;
+        dataPosition = i;
+      }
     }
     // A long literal is judged without the blanks and tabs before it. A
     // DATA item cannot be joined from pieces, so DATA keeps its literals
     // whole and is re-laid instead.
-    size_t lead = token.find_first_not_of(" \t");
-    std::string_view literal =
-        lead == std::string::npos ? std::string_view() : std::string_view(token).substr(lead);
     if (literal.size() > kLiteralLimit && literal[0] == '"' && !dataSeen) {
       EmitLine(ctx, assembled + " _");
       assembled.clear();
@@ -128,7 +135,8 @@ void WriteConvertedLine(Context& ctx) {
           assembled.resize(kLineLimit - 2);
         }
         EmitLine(ctx, assembled + " _");
-        assembled = ctx.indentation + token;
+        assembled = ctx.indentation;
+        assembled += token;
         continue;
       }
       assembled.clear();
@@ -137,8 +145,9 @@ void WriteConvertedLine(Context& ctx) {
     assembled += token;
   }
   // A line that begins with ":" loses it; a line of blanks is not written.
-  size_t first = assembled.find_first_not_of(' ');
-  if (first != std::string::npos) {
+  size_t first = 0;
+  while (first < assembled.size() && assembled[first] == ' ') ++first;
+  if (first < assembled.size()) {
     if (assembled[first] == ':') assembled.erase(first, 1);
     EmitLine(ctx, std::move(assembled));
   }

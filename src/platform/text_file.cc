@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace verto {
 
 namespace {
@@ -63,11 +65,18 @@ bool LineReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   for (;;) {
     size_t start = pos_;
-    while (pos_ < buffer_.size()) {
-      char c = buffer_[pos_];
-      if (c == '\r' || c == '\n' || c == kCtrlZ) break;
-      ++pos_;
+    // The line ends at the first CR, LF or Ctrl-Z: find the LF, then the
+    // others before it.
+    const char* data = buffer_.data();
+    const char* end = data + buffer_.size();
+    const char* from = data + pos_;
+    const char* stop = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    if (stop == nullptr) stop = end;
+    for (char mark : {'\r', kCtrlZ}) {
+      const char* hit = static_cast<const char*>(std::memchr(from, mark, static_cast<size_t>(stop - from)));
+      if (hit != nullptr) stop = hit;
     }
+    pos_ = static_cast<size_t>(stop - data);
     line.append(buffer_, start, pos_ - start);
     if (pos_ < buffer_.size()) break;
     if (!Fill()) return true;  // the text ends without a line end

@@ -40,7 +40,7 @@ bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
 }
 
 void ConvertAfterClause(Context& ctx, int& i, bool& nested) {
-  nested = KeyTok(ctx, i) == "IF" || KeyTok(ctx, i) == "ELSEIF";
+  nested = KeywordIs(Tok(ctx, i), "IF") || KeywordIs(Tok(ctx, i), "ELSEIF");
   ConvertStatement(ctx, i);
 }
 
@@ -61,7 +61,7 @@ void ProcessStatement(Context& ctx, int statementStart, int last) {
 }
 
 void ConvertFrom(Context& ctx, int start) {
-  std::string k = KeyTok(ctx, start);
+  const KeywordForm k(Tok(ctx, start));
   if (k == "IF" || k == "ELSEIF") {
     ConvertIfClauses(ctx, start + 1);
   } else if (k == "ELSE") {
@@ -78,7 +78,7 @@ void ConvertFrom(Context& ctx, int start) {
 
 void ConvertIfClauses(Context& ctx, int i) {
   while (i <= ctx.tokenCount) {
-    std::string k = KeyTok(ctx, i);
+    const KeywordForm k(Tok(ctx, i));
     if (k == "THEN" || k == "ELSE") {
       if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
         InsertToken(ctx, i + 1, " GOTO");

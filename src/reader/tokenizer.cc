@@ -1,5 +1,9 @@
 #include "reader/tokenizer.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/line_reader.h"
@@ -9,17 +13,49 @@ namespace verto {
 
 namespace {
 
-bool IsOperator(char c) {
-  switch (c) {
-    case ';': case ',': case '(': case ')': case '+': case '-':
-    case '*': case '/': case '\\': case '^':
-      return true;
-    default:
-      return false;
-  }
+// How the scan treats each character outside strings.
+enum CharClass : uint8_t {
+  kWord,  // letters, digits and every character not named below
+  kPeriod,
+  kOperator,
+  kRelational,
+  kBlank,
+  kQuote,
+  kColon,
+  kApostrophe,
+  kUnderscore,
+  kLetterD,
+  kLetterR,
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (auto& c : classes) c = kWord;
+  for (unsigned char c : std::string_view(";,()+-*/\\^")) classes[c] = kOperator;
+  for (unsigned char c : std::string_view("<>=")) classes[c] = kRelational;
+  classes[' '] = classes['\t'] = kBlank;
+  classes['.'] = kPeriod;
+  classes['"'] = kQuote;
+  classes[':'] = kColon;
+  classes['\''] = kApostrophe;
+  classes['_'] = kUnderscore;
+  classes['D'] = classes['d'] = kLetterD;
+  classes['R'] = classes['r'] = kLetterR;
+  return classes;
 }
 
-bool IsRelational(char c) { return c == '<' || c == '>' || c == '='; }
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+inline uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+// Characters that leave a word that is being collected as it is: within a
+// word, D and R cannot begin DATA or REM, which follow a blank or a colon.
+inline bool ContinuesWord(char c) {
+  uint8_t k = ClassOf(c);
+  return k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
+}
+
+bool IsRelational(char c) { return ClassOf(c) == kRelational; }
 
 // The `length` characters of the line from 1-based `position`, upper-cased.
 bool UpperTextIs(const std::string& text, int position, std::string_view word) {
@@ -56,11 +92,18 @@ void EndStatementAtColon(Context& ctx, ScanState& scan) {
 void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
   const std::string& text = ctx.sourceLineText;
   int length = position - scan.tokenStart + 1;
-  std::string token;
+  std::string_view token;
   if (length > 0 && scan.tokenStart >= 1) {
-    token = text.substr(static_cast<size_t>(scan.tokenStart) - 1, static_cast<size_t>(length));
+    token = std::string_view(text).substr(static_cast<size_t>(scan.tokenStart) - 1,
+                                          static_cast<size_t>(length));
   }
-  SetToken(ctx, ctx.tokenCount, std::move(token));
+  auto& tokens = ctx.tokens;
+  size_t at = static_cast<size_t>(ctx.tokenCount);
+  if (ctx.tokenCount >= 0 && at == tokens.size()) {
+    tokens.emplace_back(token);  // the usual case: the next token of the line
+  } else {
+    SetToken(ctx, ctx.tokenCount, std::string(token));
+  }
   if (advance) ++ctx.tokenCount;
 }
 
@@ -73,65 +116,93 @@ void TokenizeLine(Context& ctx) {
     const int at = scan.scanPosition;
     const char c = text[static_cast<size_t>(at) - 1];
     if (scan.inString) {
-      if (at == static_cast<int>(text.size())) {
+      // Inside a string only the closing quote and the line's end count:
+      // go straight to the next quote.
+      const size_t size = text.size();
+      size_t quote = c == '"' ? static_cast<size_t>(at) - 1 : text.find('"', static_cast<size_t>(at));
+      if (quote == std::string::npos || quote + 1 >= size) {
+        scan.scanPosition = static_cast<int>(size);
         ReadOpenString(ctx, scan);
         return;
       }
-      if (c == '"') {
-        scan.wordPending = true;
-        scan.inString = false;
-      }
+      scan.scanPosition = static_cast<int>(quote) + 1;
+      scan.wordPending = true;
+      scan.inString = false;
       continue;
     }
-    if (IsOperator(c)) {
-      if (scan.wordPending) {
-        StoreToken(ctx, scan, at - 1, true);
-        scan.tokenStart = at;
-      }
-      StoreToken(ctx, scan, at, true);
-      scan.tokenStart = at + 1;
-      scan.wordPending = false;
-    } else if (IsRelational(c)) {
-      if (scan.wordPending) {
-        StoreToken(ctx, scan, at - 1, true);
-        scan.tokenStart = at;
-      }
-      if (at < static_cast<int>(text.size()) && IsRelational(text[static_cast<size_t>(at)])) {
-        StoreToken(ctx, scan, at + 1, true);
-        scan.tokenStart = at + 2;
-        ++scan.scanPosition;
-      } else {
+    switch (ClassOf(c)) {
+      case kOperator:
+        if (scan.wordPending) {
+          StoreToken(ctx, scan, at - 1, true);
+          scan.tokenStart = at;
+        }
         StoreToken(ctx, scan, at, true);
         scan.tokenStart = at + 1;
+        scan.wordPending = false;
+        break;
+      case kRelational:
+        if (scan.wordPending) {
+          StoreToken(ctx, scan, at - 1, true);
+          scan.tokenStart = at;
+        }
+        if (at < static_cast<int>(text.size()) && IsRelational(text[static_cast<size_t>(at)])) {
+          StoreToken(ctx, scan, at + 1, true);
+          scan.tokenStart = at + 2;
+          ++scan.scanPosition;
+        } else {
+          StoreToken(ctx, scan, at, true);
+          scan.tokenStart = at + 1;
+        }
+        scan.wordPending = false;
+        break;
+      case kBlank:
+        if (scan.wordPending) {
+          StoreToken(ctx, scan, at - 1, true);
+          scan.tokenStart = at;
+        }
+        scan.wordPending = false;
+        break;
+      case kQuote:
+        if (scan.wordPending) {
+          StoreToken(ctx, scan, at - 1, true);
+          scan.tokenStart = at;
+        }
+        scan.inString = true;
+        break;
+      case kColon:
+        EndStatementAtColon(ctx, scan);
+        break;
+      case kApostrophe:
+        ReadComment(ctx, scan);
+        break;
+      case kUnderscore:
+        ReadContinuation(ctx, scan);
+        break;
+      case kLetterD:
+        if (UpperTextIs(text, at - 1, " DATA ") || UpperTextIs(text, at - 1, ":DATA ")) {
+          ReadDataStatement(ctx, scan);
+          break;
+        }
+        [[fallthrough]];
+      case kLetterR:
+        if (ClassOf(c) == kLetterR &&
+            (UpperTextIs(text, at - 1, " REM ") || UpperTextIs(text, at - 1, ":REM ") ||
+             UpperTextIs(text, at - 1, " REM:"))) {
+          ReadRemark(ctx, scan);
+          break;
+        }
+        [[fallthrough]];
+      case kWord: {
+        // A word character or a digit; the rest of the word changes nothing.
+        scan.wordPending = true;
+        const int size = static_cast<int>(text.size());
+        while (scan.scanPosition < size && ContinuesWord(text[static_cast<size_t>(scan.scanPosition)])) {
+          ++scan.scanPosition;
+        }
+        break;
       }
-      scan.wordPending = false;
-    } else if (c == ' ' || c == '\t') {
-      if (scan.wordPending) {
-        StoreToken(ctx, scan, at - 1, true);
-        scan.tokenStart = at;
-      }
-      scan.wordPending = false;
-    } else if (c == '"') {
-      if (scan.wordPending) {
-        StoreToken(ctx, scan, at - 1, true);
-        scan.tokenStart = at;
-      }
-      scan.inString = true;
-    } else if (c == ':') {
-      EndStatementAtColon(ctx, scan);
-    } else if (c == '\'') {
-      ReadComment(ctx, scan);
-    } else if (c == '_') {
-      ReadContinuation(ctx, scan);
-    } else if ((c == 'D' || c == 'd') &&
-               (UpperTextIs(text, at - 1, " DATA ") || UpperTextIs(text, at - 1, ":DATA "))) {
-      ReadDataStatement(ctx, scan);
-    } else if ((c == 'R' || c == 'r') &&
-               (UpperTextIs(text, at - 1, " REM ") || UpperTextIs(text, at - 1, ":REM ") ||
-                UpperTextIs(text, at - 1, " REM:"))) {
-      ReadRemark(ctx, scan);
-    } else if (c != '.') {
-      scan.wordPending = true;  // a word character or a digit
+      case kPeriod:
+        break;  // a period neither starts nor ends a token
     }
   }
 }

@@ -2,6 +2,9 @@
 #ifndef VERTO_STARTUP_NAME_TABLE_H_
 #define VERTO_STARTUP_NAME_TABLE_H_
 
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -16,6 +19,12 @@ struct NameTable {
   std::vector<int> links;
   int size = 0;
   int count = 0;  // names stored
+  // Which name lengths (below 64) the table holds for each first character,
+  // and which last characters, so that most lookups of absent names stop
+  // before hashing.
+  std::array<uint64_t, 256> lengthsByFirst{};
+  bool longNames = false;
+  std::bitset<256> lastCharacters;
 
   NameTable() = default;
   explicit NameTable(int table_size) { Reset(table_size); }
