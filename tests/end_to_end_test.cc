@@ -135,3 +135,41 @@ TEST(EndToEnd, HomeDefaultsToTheTablesBesideTheProgram) {
 
 }  // namespace
 }  // namespace verto::testing
+
+namespace verto::testing {
+namespace {
+
+TEST(EndToEnd, TheLastLineNamesTheOutputLinesThatNeedAttention) {
+  ScratchDir dir;
+  // Line 6 of the output is the first after the five header lines; the
+  // COMMON note and the CLEAR note need attention, the quoted line not.
+  dir.Write("P.BAS", "COMMON SHARED a$\r\nX = 1\r\nCLEAR , , 2000\r\n");
+  ProgramRun run = RunVerto(dir, {"P.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("3 source lines converted; 2 output lines need your attention, at lines 6, 10\n"),
+            std::string::npos)
+      << run.out;
+  std::vector<std::string> lines = CrLfLines(dir.Read("P.VRT"));
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(lines[5], "' VERTO Ver 2 Comment: COMMON statement changed");
+  EXPECT_EQ(lines[9], "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.");
+
+  // At most 20 numbers, then "...".
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "CLEAR , , 100\r\n";
+  dir.Write("M.BAS", many);
+  run = RunVerto(dir, {"M.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("25 source lines converted; 25 output lines need your attention, at lines 6, 8, 10,"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(", 44 ...\n"), std::string::npos) << run.out;
+
+  // Nothing when no line needs attention.
+  dir.Write("Q.BAS", "X = 1\r\n");
+  run = RunVerto(dir, {"Q.BAS"});
+  EXPECT_EQ(run.out.find("attention"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace verto::testing

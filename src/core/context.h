@@ -18,6 +18,8 @@ namespace verto {
 
 // Names of the files the run keeps in the current directory.
 inline constexpr const char* kSupportFileName = "InitZ973.Ini";
+// The end of a run lists this many line numbers of notes at most.
+inline constexpr size_t kShownAttentionLines = 20;
 // Waiting output lines are written out early once they hold this many bytes.
 inline constexpr size_t kPendingOutputLimit = 4u << 20;
 
@@ -113,7 +115,10 @@ struct Context {
   std::unique_ptr<TextWriter> workFile;
   long workLineCount = 0;     // lines written to the work file
   long supportLineCount = 0;  // lines written to the support file
-  std::vector<long> attentionLines;  // work-file line numbers of notes
+  // Notes for the user: how many, and the work-file line numbers of the
+  // first kShownAttentionLines of them.
+  long attentionCount = 0;
+  std::vector<long> attentionLines;
 };
 
 }  // namespace verto

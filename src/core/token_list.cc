@@ -73,7 +73,10 @@ void EmitLine(Context& ctx, std::string text) {
 }
 
 void EmitNoteLine(Context& ctx, std::string text) {
-  ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
+  ++ctx.attentionCount;
+  if (ctx.attentionLines.size() < kShownAttentionLines) {
+    ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
+  }
   EmitLine(ctx, std::move(text));
 }
 

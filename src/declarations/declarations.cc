@@ -52,7 +52,7 @@ void RecordName(Context& ctx, int k, bool shared) {
 
 int FindItemToken(const Context& ctx, const std::string& key, int k) {
   for (int j = 1; j <= ArgTokenCount(ctx, k); ++j) {
-    if (TrimUpper(ArgToken(ctx, k, j)) == key) return j;
+    if (KeywordIs(ArgToken(ctx, k, j), key)) return j;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace verto {
@@ -15,7 +16,8 @@ constexpr char kCtrlZ = 26;
 
 LineReader::LineReader(int fd) : fd_(fd) {}
 
-LineReader::LineReader(std::string bytes) : buffer_(std::move(bytes)), eof_(true) {}
+LineReader::LineReader(std::string bytes)
+    : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) close(fd_);
@@ -23,40 +25,43 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (eof_) return false;
+  // Keep the bytes not yet read at the front; grow only for a line longer
+  // than the buffer.
   if (pos_ > 0) {
-    buffer_.erase(0, pos_);
+    std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
+    size_ -= pos_;
     pos_ = 0;
   }
-  size_t old = buffer_.size();
-  buffer_.resize(old + kReadChunk);
+  if (buffer_.size() < size_ + kReadChunk) {
+    buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
+  }
   ssize_t n;
   do {
-    n = read(fd_, buffer_.data() + old, kReadChunk);
+    n = read(fd_, buffer_.data() + size_, kReadChunk);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     if (n < 0) error_ = errno;
-    buffer_.resize(old);
     eof_ = true;
     return false;
   }
-  buffer_.resize(old + static_cast<size_t>(n));
+  size_ += static_cast<size_t>(n);
   return true;
 }
 
 bool LineReader::AtEnd() {
-  if (pos_ >= buffer_.size() && !Fill()) return true;
+  if (pos_ >= size_ && !Fill()) return true;
   return buffer_[pos_] == kCtrlZ;
 }
 
 int LineReader::ReadByte() {
-  if (pos_ >= buffer_.size() && !Fill()) return -1;
+  if (pos_ >= size_ && !Fill()) return -1;
   return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 bool LineReader::ReadChunk(std::string& chunk) {
-  if (pos_ >= buffer_.size() && !Fill()) return false;
-  chunk.assign(buffer_, pos_, std::string::npos);
-  pos_ = buffer_.size();
+  if (pos_ >= size_ && !Fill()) return false;
+  chunk.assign(buffer_, pos_, size_ - pos_);
+  pos_ = size_;
   return true;
 }
 
@@ -68,25 +73,27 @@ bool LineReader::ReadLine(std::string& line) {
     // The line ends at the first CR, LF or Ctrl-Z: find the LF, then the
     // others before it.
     const char* data = buffer_.data();
-    const char* end = data + buffer_.size();
+    const char* end = data + size_;
     const char* from = data + pos_;
-    const char* stop = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
+    const char* stop =
+        static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
     if (stop == nullptr) stop = end;
     for (char mark : {'\r', kCtrlZ}) {
-      const char* hit = static_cast<const char*>(std::memchr(from, mark, static_cast<size_t>(stop - from)));
+      const char* hit =
+          static_cast<const char*>(std::memchr(from, mark, static_cast<size_t>(stop - from)));
       if (hit != nullptr) stop = hit;
     }
     pos_ = static_cast<size_t>(stop - data);
     line.append(buffer_, start, pos_ - start);
-    if (pos_ < buffer_.size()) break;
+    if (pos_ < size_) break;
     if (!Fill()) return true;  // the text ends without a line end
   }
   char c = buffer_[pos_];
   if (c == kCtrlZ) return true;  // leave the Ctrl-Z: AtEnd() sees it
   ++pos_;
   if (c == '\r') {
-    if (pos_ >= buffer_.size()) Fill();
-    if (pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+    if (pos_ >= size_) Fill();
+    if (pos_ < size_ && buffer_[pos_] == '\n') ++pos_;
   }
   return true;
 }

@@ -36,7 +36,8 @@ class LineReader {
   bool Fill();
 
   int fd_ = -1;
-  std::string buffer_;
+  std::string buffer_;  // storage; bytes pos_ to size_ are not read yet
+  size_t size_ = 0;
   size_t pos_ = 0;
   bool eof_ = false;
   int error_ = 0;

@@ -98,21 +98,15 @@ void ShowBanner(Context& ctx) {
 }
 
 void ShowSummary(Context& ctx) {
-  if (ctx.attentionLines.empty()) return;
+  if (ctx.attentionCount == 0) return;
   std::string text = std::to_string(ctx.physicalLineNumber) + " source lines converted; " +
-                     std::to_string(ctx.attentionLines.size()) +
-                     (ctx.attentionLines.size() == 1 ? " output line needs" : " output lines need") +
-                     " your attention, at line";
-  if (ctx.attentionLines.size() > 1) text += "s";
-  size_t shown = 0;
-  for (long line : ctx.attentionLines) {
-    if (shown == 20) {
-      text += " ...";
-      break;
-    }
-    text += (shown == 0 ? " " : ", ") + std::to_string(line + ctx.supportLineCount);
-    ++shown;
+                     std::to_string(ctx.attentionCount) +
+                     (ctx.attentionCount == 1 ? " output line needs your attention, at line"
+                                              : " output lines need your attention, at lines");
+  for (size_t i = 0; i < ctx.attentionLines.size(); ++i) {
+    text += (i == 0 ? " " : ", ") + std::to_string(ctx.attentionLines[i] + ctx.supportLineCount);
   }
+  if (ctx.attentionCount > static_cast<long>(ctx.attentionLines.size())) text += " ...";
   ctx.console.Out(text + "\n");
 }
 
