@@ -4,7 +4,7 @@
 
 #include "core/context.h"
 #include "core/text.h"
-#include "output/line_writer.h"
+#include "output/line_writer.h"  // StripOuterCommas
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -24,8 +24,13 @@ bool IsOneToken(const std::string& indentation, const std::vector<std::string>& 
         line == indentation + bare) {
       return true;
     }
-    if (line.rfind("DATA ", 0) == 0 && line.find(bare) == 5 && line.size() <= bare.size() + 6) {
-      return true;
+    // One DATA item too long for a line is written as a DATA statement of
+    // its own (without an outer comma).
+    if (line.rfind("DATA ", 0) == 0) {
+      std::string_view item = std::string_view(line).substr(5);
+      for (const std::string& form : {token, bare}) {
+        if (item == form || item == StripOuterCommas(form)) return true;
+      }
     }
   }
   return false;
