@@ -1,6 +1,8 @@
 // The built verto program run end to end in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/e2e.h"
 
 namespace verto::testing {
@@ -169,6 +171,32 @@ TEST(EndToEnd, TheLastLineNamesTheOutputLinesThatNeedAttention) {
   dir.Write("Q.BAS", "X = 1\r\n");
   run = RunVerto(dir, {"Q.BAS"});
   EXPECT_EQ(run.out.find("attention"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace verto::testing
+
+namespace verto::testing {
+namespace {
+
+TEST(EndToEnd, CompanionProgramRunsWhenItsMarkerIsInTheHome) {
+  ScratchDir home;
+  for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
+    std::filesystem::copy_file(TestHome() + "/" + table, home.path() + "/" + table);
+  }
+  // The companion runs in the directory of the conversion, after it.
+  home.Write("VERTOC.EXE", "#!/bin/sh\ntest -f P.VRT && pwd > companion.txt\n");
+  std::filesystem::permissions(home.path() + "/VERTOC.EXE", std::filesystem::perms::owner_all);
+  ScratchDir dir;
+  dir.Write("P.BAS", "CLS 1\r\n");
+  ProgramRun run = RunVertoIn(dir.path(), {"P.BAS"}, "", home.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(dir.Exists("companion.txt")) << "no marker, no companion";
+
+  home.Write("VERTOC.PBC", "");
+  run = RunVertoIn(dir.path(), {"P.BAS"}, "", home.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("companion.txt"), dir.path() + "\n");
 }
 
 }  // namespace
