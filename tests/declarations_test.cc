@@ -18,15 +18,6 @@ constexpr const char* kCommonNote = "' VERTO Ver 2 Comment: COMMON statement cha
 constexpr const char* kStaticNote = "'VERTO Ver 2 Comment: STATIC statement changed";
 constexpr const char* kSharedNote = "' VERTO Ver 2 Comment: SHARED statement changed";
 
-Lines ConvertAll(Context& ctx, const Lines& source) {
-  Lines out;
-  for (const std::string& line : source) {
-    Lines written = ConvertLine(ctx, line);
-    out.insert(out.end(), written.begin(), written.end());
-  }
-  return out;
-}
-
 struct RebuildCase {
   Lines before;  // lines converted first, their output not checked
   const char* source;

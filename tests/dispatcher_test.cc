@@ -15,15 +15,6 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* kClearNote = "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.";
 
-Lines ConvertAll(Context& ctx, const Lines& source) {
-  Lines out;
-  for (const std::string& line : source) {
-    Lines written = ConvertLine(ctx, line);
-    out.insert(out.end(), written.begin(), written.end());
-  }
-  return out;
-}
-
 TEST(Dispatcher, KeywordsInLowerCaseReachTheirRewrite) {
   struct Case {
     const char* source;
@@ -215,13 +206,8 @@ TEST(Dispatcher, ProgramOfTheseStatementsConvertsWithItsSupportLines) {
   // PCOPY asks for the graphics library lines, the register field
   // assignment for the register equates.
   Lines source = CrLfLines(Fixture("statements_program.BAS"));
-  Lines expected = {
-      "'You might need to move the following to after the TYPE statements",
-      "",
-      "$LINK \"/home\\SCREEN13\\SCREEN13.PBL\"",
-      "$INCLUDE \"/home\\SCREEN13\\SCREEN13.bi\"",
-      " ",
-      " ",
+  Lines expected = GraphicsLibraryLines();
+  Lines rest = {
       "%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4",
       "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8",
       "%ES = 9 : %FLAGS = 0",
@@ -270,6 +256,7 @@ TEST(Dispatcher, ProgramOfTheseStatementsConvertsWithItsSupportLines) {
       "  calls = calls + n \\ HALF",
       "END SUB",
   };
+  expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(ConvertProgram(source), expected);
 }
 

@@ -18,28 +18,6 @@ constexpr const char* kCommonNote = "' VERTO Ver 2 Comment: COMMON statement cha
 constexpr const char* kStaticNote = "'VERTO Ver 2 Comment: STATIC statement changed";
 constexpr const char* kSharedNote = "' VERTO Ver 2 Comment: SHARED statement changed";
 
-Lines ConvertAll(Context& ctx, const Lines& source) {
-  Lines out;
-  for (const std::string& line : source) {
-    Lines written = ConvertLine(ctx, line);
-    out.insert(out.end(), written.begin(), written.end());
-  }
-  return out;
-}
-
-struct LineCase {
-  const char* source;
-  Lines expected;
-};
-
-void ExpectEachLine(const std::vector<LineCase>& cases) {
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.source);
-    TestRun run;
-    EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-  }
-}
-
 TEST(ScreenRewrite, ModeStatementsSetScreenModeAndGraphicsSupport) {
   struct Case {
     int screen13;

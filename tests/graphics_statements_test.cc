@@ -201,14 +201,7 @@ Lines Converted(const Lines& program, const Lines& switches) {
   return ConvertProgram(program, switches);
 }
 
-const Lines kLibraryLines = {
-    "'You might need to move the following to after the TYPE statements",
-    "",
-    "$LINK \"/home\\SCREEN13\\SCREEN13.PBL\"",
-    "$INCLUDE \"/home\\SCREEN13\\SCREEN13.bi\"",
-    " ",
-    " ",
-};
+const Lines& kLibraryLines = GraphicsLibraryLines();
 
 Lines WithLibraryLines(const Lines& program) {
   Lines lines = kLibraryLines;

@@ -13,30 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Feeds the lines to one context, as the driver does, and collects what
-// they wrote.
-Lines ConvertAll(Context& ctx, const Lines& source) {
-  Lines out;
-  for (const std::string& line : source) {
-    Lines written = ConvertLine(ctx, line);
-    out.insert(out.end(), written.begin(), written.end());
-  }
-  return out;
-}
-
-struct LineCase {
-  const char* source;
-  Lines expected;
-};
-
-void ExpectEachLine(const std::vector<LineCase>& cases) {
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.source);
-    TestRun run;
-    EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-  }
-}
-
 TEST(TypeBlock, RegisterRecordTypesDisappearWhole) {
   struct Case {
     const char* name;

@@ -16,14 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const Lines kLibraryLines = {
-    "'You might need to move the following to after the TYPE statements",
-    "",
-    "$LINK \"/home\\SCREEN13\\SCREEN13.PBL\"",
-    "$INCLUDE \"/home\\SCREEN13\\SCREEN13.bi\"",
-    " ",
-    " ",
-};
+const Lines& kLibraryLines = GraphicsLibraryLines();
 
 bool IsDateLine(const std::string& line) {
   if (line.size() != 18 || line[0] != '\'') return false;

@@ -15,22 +15,6 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-// Index 0 unused, the tokens at 1 to tokenCount, the ":" that ends the line
-// after them.
-void SetTokens(Context& ctx, const Tokens& tokens) {
-  ctx.tokens.assign(1, "");
-  ctx.tokens.insert(ctx.tokens.end(), tokens.begin(), tokens.end());
-  ctx.tokens.push_back(":");
-  ctx.tokenCount = static_cast<int>(tokens.size());
-}
-
-// The tokens 1 to tokenCount + 1: the line and the entry after it.
-Tokens LineAndNext(const Context& ctx) {
-  Tokens line;
-  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.push_back(Tok(ctx, i));
-  return line;
-}
-
 TEST(TrimUpper, TrimsBlanksAndTabsAndUpperCasesOnlyAToZ) {
   struct Case {
     std::string text, expected;

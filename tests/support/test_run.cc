@@ -1,6 +1,9 @@
 #include "support/test_run.h"
 
+#include <gtest/gtest.h>
+
 #include "core/text.h"
+#include "core/token_list.h"
 #include "output/line_writer.h"
 #include "reader/driver.h"
 #include "reader/tokenizer.h"
@@ -94,6 +97,48 @@ std::vector<std::string> ConvertLine(Context& ctx, const std::string& line) {
   std::vector<std::string> lines = ctx.outputLines;
   ctx.outputLines.clear();
   return lines;
+}
+
+Lines ConvertAll(Context& ctx, const Lines& source) {
+  Lines out;
+  for (const std::string& line : source) {
+    Lines written = ConvertLine(ctx, line);
+    out.insert(out.end(), written.begin(), written.end());
+  }
+  return out;
+}
+
+void ExpectEachLine(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    TestRun run;
+    EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
+  }
+}
+
+const Lines& GraphicsLibraryLines() {
+  static const Lines lines = {
+      "'You might need to move the following to after the TYPE statements",
+      "",
+      "$LINK \"" + std::string(kTestHome) + "\\SCREEN13\\SCREEN13.PBL\"",
+      "$INCLUDE \"" + std::string(kTestHome) + "\\SCREEN13\\SCREEN13.bi\"",
+      " ",
+      " ",
+  };
+  return lines;
+}
+
+void SetTokens(Context& ctx, const std::vector<std::string>& tokens) {
+  ctx.tokens.assign(1, "");
+  ctx.tokens.insert(ctx.tokens.end(), tokens.begin(), tokens.end());
+  ctx.tokens.push_back(":");
+  ctx.tokenCount = static_cast<int>(tokens.size());
+}
+
+std::vector<std::string> LineAndNext(const Context& ctx) {
+  std::vector<std::string> line;
+  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.push_back(Tok(ctx, i));
+  return line;
 }
 
 }  // namespace verto::testing

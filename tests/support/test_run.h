@@ -58,6 +58,28 @@ std::vector<std::string> ConvertLine(Context& ctx, const std::string& line);
 // tokens 1 to tokenCount as the tokenizer left them.
 std::vector<std::string> TokensOf(Context& ctx, const std::string& line);
 
+using Lines = std::vector<std::string>;
+
+// Feeds the lines to one context, as the driver does, and collects what
+// they wrote.
+Lines ConvertAll(Context& ctx, const Lines& source);
+
+// A source line and the lines it must write, converted in a fresh run.
+struct LineCase {
+  const char* source;
+  Lines expected;
+};
+void ExpectEachLine(const std::vector<LineCase>& cases);
+
+// The graphics library lines that the support file holds for the test home.
+const Lines& GraphicsLibraryLines();
+
+// Sets the token list: index 0 unused, the tokens at 1 to tokenCount, and
+// the ":" that ends the line after them.
+void SetTokens(Context& ctx, const std::vector<std::string>& tokens);
+// The tokens 1 to tokenCount + 1: the line and the entry after it.
+std::vector<std::string> LineAndNext(const Context& ctx);
+
 }  // namespace verto::testing
 
 #endif  // VERTO_TESTS_SUPPORT_TEST_RUN_H_
