@@ -13,12 +13,7 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct Case {
-  const char* source;
-  Lines expected;
-};
+using Case = LineCase;
 
 TEST(AbsoluteCall, ArgumentsOffsetAndCount) {
   const Case cases[] = {

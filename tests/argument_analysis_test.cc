@@ -12,8 +12,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 struct SuffixCase {
   Lines setup;  // source lines converted first (DEFtype statements)
   const char* argument;

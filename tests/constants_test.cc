@@ -10,8 +10,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 TEST(Constants, DefinitionsBecomeAssignmentsSharedAtModuleLevel) {
   struct Case {
     Lines before;  // lines converted first, their output not checked

@@ -12,8 +12,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 constexpr const char* kCommonNote = "' VERTO Ver 2 Comment: COMMON statement changed";
 constexpr const char* kStaticNote = "'VERTO Ver 2 Comment: STATIC statement changed";
 constexpr const char* kSharedNote = "' VERTO Ver 2 Comment: SHARED statement changed";

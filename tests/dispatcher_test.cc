@@ -11,8 +11,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 constexpr const char* kClearNote = "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.";
 
 TEST(Dispatcher, KeywordsInLowerCaseReachTheirRewrite) {

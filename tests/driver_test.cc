@@ -14,8 +14,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 constexpr size_t kHeaderLines = 5;
 
 Lines AfterHeader(Lines lines) {

@@ -11,8 +11,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 struct Case {
   Lines setup;  // lines converted first in the same run
   const char* source;

@@ -11,8 +11,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 constexpr const char* kClearNote = "'QB: Added $STACK to set stack size.  You may want to DELETE CLEAR.";
 constexpr const char* kCommonNote = "' VERTO Ver 2 Comment: COMMON statement changed";
 constexpr const char* kStaticNote = "'VERTO Ver 2 Comment: STATIC statement changed";

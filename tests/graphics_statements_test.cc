@@ -11,12 +11,7 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct Case {
-  const char* source;
-  Lines expected;
-};
+using Case = LineCase;
 
 // Converts `line` after SCREEN 13 under /SCREEN13.
 Lines InScreen13(const std::string& line) {

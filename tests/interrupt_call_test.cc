@@ -9,12 +9,7 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct Case {
-  const char* source;
-  Lines expected;
-};
+using Case = LineCase;
 
 void ExpectAfterRecords(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {

@@ -13,8 +13,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 struct ReadCase {
   std::string line;
   Lines tokens;   // tokens 1 to tokenCount

@@ -13,8 +13,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 std::string Rep(char c, size_t n) { return std::string(n, c); }
 
 // A string literal of n characters, quotes included, whose letters show

@@ -9,8 +9,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 struct Case {
   Lines setup;  // lines converted first, after SCREEN 13
   const char* source;

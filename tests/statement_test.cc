@@ -11,8 +11,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 TEST(TypeBlock, RegisterRecordTypesDisappearWhole) {
   struct Case {
     const char* name;

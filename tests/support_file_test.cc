@@ -14,8 +14,6 @@
 namespace verto::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const Lines& kLibraryLines = GraphicsLibraryLines();
 
 bool IsDateLine(const std::string& line) {
