@@ -103,15 +103,6 @@ int LastCommaBeforeEnd(const Context& ctx, int p) {
   }
 }
 
-int CommaFollows(const Context& ctx, int p) {
-  for (;; ++p) {
-    CheckInsideLine(ctx, p, "the search for a comma");
-    std::string_view t = TrimBlanks(Tok(ctx, p));
-    if (t == ",") return 1;
-    if (t == ":" || t == "'") return 0;
-  }
-}
-
 void RewriteExpressions(Context& ctx, int first, int last) {
   const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
   // Where the last "," before the statement's end stands, found at the
@@ -172,7 +163,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     return;
   }
   if (registerNamed) ctx.registerSupportUsed = 1;
-  if (firstField >= 0) RebuildRegisterFields(ctx, firstField, last);
+  if (firstField >= 0) RewriteRegisterFields(ctx, firstField, last);
 }
 
 }  // namespace verto

@@ -10,10 +10,9 @@ namespace verto {
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
 // screen 13, and finally the register fields.
 void RewriteExpressions(Context& ctx, int first, int last);
-// 1 when a "," token comes at or after p before the statement's end.
-int CommaFollows(const Context& ctx, int p);
-// The index of the last "," from p on before the statement's end; 0 when
-// there is none.
+// The index of the last "," from p on before the statement's end (a ":"
+// or "'" token); 0 when there is none. POINT with a comma after it is the
+// two-argument form.
 int LastCommaBeforeEnd(const Context& ctx, int p);
 
 }  // namespace verto

@@ -51,7 +51,7 @@ const char* FieldConstantOf(const Context& ctx, const std::string& token, bool& 
 
 }  // namespace
 
-void RebuildRegisterFields(Context& ctx, int begin, int last) {
+void RewriteRegisterFields(Context& ctx, int begin, int last) {
   // The statement is rebuilt in one pass, so that a line of many fields
   // costs no more than its length.
   std::vector<std::string> rebuilt;
@@ -74,20 +74,6 @@ void RebuildRegisterFields(Context& ctx, int begin, int last) {
   }
   DeleteTokens(ctx, begin, last - begin + 1);
   InsertTokens(ctx, begin, std::move(rebuilt));
-}
-
-void RewriteRegisterFields(Context& ctx, int first, int last) {
-  std::string head = KeyTok(ctx, first);
-  if (head == "DIM" || head == "REDIM") return;
-  for (int i = first; i <= last; ++i) {
-    bool named = false;
-    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
-    if (named) ctx.registerSupportUsed = 1;
-    if (constant != nullptr) {
-      RebuildRegisterFields(ctx, i, last);
-      return;
-    }
-  }
 }
 
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {

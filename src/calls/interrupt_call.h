@@ -9,16 +9,14 @@
 
 namespace verto {
 
-// Replaces each register-record field (inRegs.ax) in the statement from
-// `first` to `last` by REG(%AX); DIM and REDIM are left alone.
-void RewriteRegisterFields(Context& ctx, int first, int last);
 // For a token in keyword form: whether it names a register record (with
 // or without a field), and the register constant of its field ("%AX" for
 // INREGS.AX), or nullptr when the field is no register's.
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
-// Rewrites the register fields from `begin`, a token with a register field,
-// to `last`.
-void RebuildRegisterFields(Context& ctx, int begin, int last);
+// Replaces each register-record field (inRegs.ax) from `begin`, the first
+// token with one, to `last` by REG(%AX). The expression pass finds `begin`
+// and leaves DIM and REDIM alone.
+void RewriteRegisterFields(Context& ctx, int begin, int last);
 // CALL INTERRUPT(n, in, out) and its forms become CALL INTERRUPT n; `pos`
 // indexes the INTERRUPT token and moves when " CALL" is put before it.
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next);

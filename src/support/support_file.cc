@@ -12,21 +12,20 @@ namespace verto {
 
 namespace {
 
-[[noreturn]] void FileFailure(Context& ctx, int site, const std::string& action,
-                              const std::string& name, int err) {
+[[noreturn]] void FileFailure(int site, const std::string& action, const std::string& name,
+                              int err) {
   Fail(BasicErrorFor(err), site, action + " " + name + ": " + std::strerror(err));
-  (void)ctx;
 }
 
 void WriteSupport(Context& ctx, const std::vector<std::string>& lines, WriteMode mode) {
   auto writer = ctx.files.OpenForWriting(kSupportFileName, mode);
   if (!writer) {
-    FileFailure(ctx, kSiteSupportFile, "cannot open the support file", kSupportFileName,
+    FileFailure(kSiteSupportFile, "cannot open the support file", kSupportFileName,
                 ctx.files.LastError());
   }
   for (const auto& line : lines) writer->WriteLine(line);
   if (!writer->Close()) {
-    FileFailure(ctx, kSiteSupportFile, "cannot write the support file", kSupportFileName,
+    FileFailure(kSiteSupportFile, "cannot write the support file", kSupportFileName,
                 writer->error());
   }
   ctx.supportLineCount += static_cast<long>(lines.size());
@@ -121,7 +120,7 @@ void AssembleOutputFile(Context& ctx, const std::string& support, const std::str
                         const std::string& output) {
   auto writer = ctx.files.OpenForWriting(output, WriteMode::kCreate);
   if (!writer) {
-    FileFailure(ctx, kSiteOutputFile, "cannot create the output file", output,
+    FileFailure(kSiteOutputFile, "cannot create the output file", output,
                 ctx.files.LastError());
   }
   // Both files were written by this run, every line ended by CR LF, so
@@ -130,16 +129,16 @@ void AssembleOutputFile(Context& ctx, const std::string& support, const std::str
     if (!ctx.files.IsFile(name)) continue;
     auto reader = ctx.files.OpenForReading(name);
     if (!reader) {
-      FileFailure(ctx, kSiteOutputFile, "cannot read", name, ctx.files.LastError());
+      FileFailure(kSiteOutputFile, "cannot read", name, ctx.files.LastError());
     }
     std::string chunk;
     while (reader->ReadChunk(chunk)) writer->WriteRaw(chunk);
     if (reader->error() != 0) {
-      FileFailure(ctx, kSiteOutputFile, "cannot read", name, reader->error());
+      FileFailure(kSiteOutputFile, "cannot read", name, reader->error());
     }
   }
   if (!writer->Close()) {
-    FileFailure(ctx, kSiteOutputFile, "cannot write the output file", output, writer->error());
+    FileFailure(kSiteOutputFile, "cannot write the output file", output, writer->error());
   }
 }
 
