@@ -11,20 +11,10 @@
 namespace verto::testing {
 namespace {
 
-struct Case {
-  Lines setup;  // lines converted first in the same run
-  const char* source;
-  Lines expected;
-};
+using Case = SetupCase;
 
 void ExpectAll(const Case* begin, const Case* end, bool screen13 = false) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->source);
-    TestRun run;
-    run.ctx().screen13Option = screen13 ? 1 : 0;
-    for (const std::string& line : c->setup) ConvertLine(run.ctx(), line);
-    EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
-  }
+  ExpectAfterSetup(begin, end, screen13 ? 1 : 0);
 }
 
 TEST(Expressions, RenamedFunctionsAndNot) {

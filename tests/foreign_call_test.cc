@@ -12,20 +12,9 @@
 namespace verto::testing {
 namespace {
 
-struct Case {
-  Lines setup;  // lines converted first in the same run
-  const char* source;
-  Lines expected;
-};
+using Case = SetupCase;
 
-void ExpectAll(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->source);
-    TestRun run;
-    for (const std::string& line : c->setup) ConvertLine(run.ctx(), line);
-    EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
-  }
-}
+void ExpectAll(const Case* begin, const Case* end) { ExpectAfterSetup(begin, end); }
 
 // The six lines that pass argument n through a QbString record.
 Lines QbString(const std::string& n, const std::string& copy, const std::string& arg) {

@@ -9,21 +9,11 @@
 namespace verto::testing {
 namespace {
 
-struct Case {
-  Lines setup;  // lines converted first, after SCREEN 13
-  const char* source;
-  Lines expected;
-};
+using Case = SetupCase;
 
+// Each case runs with /SCREEN13 after SCREEN 13.
 void ExpectAll(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->source);
-    TestRun run;
-    run.ctx().screen13Option = 1;
-    ConvertLine(run.ctx(), "SCREEN 13");
-    for (const std::string& line : c->setup) ConvertLine(run.ctx(), line);
-    EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
-  }
+  ExpectAfterSetup(begin, end, 1, {"SCREEN 13"});
 }
 
 TEST(Screen13Print, OneCallPerItem) {

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text.h"
 #include "core/token_list.h"
-#include "output/line_writer.h"
 #include "reader/driver.h"
-#include "reader/tokenizer.h"
 #include "startup/keyword_tables.h"
 #include "startup/run.h"
 
@@ -75,25 +72,16 @@ std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
 }
 
 std::vector<std::string> TokensOf(Context& ctx, const std::string& line) {
-  ctx.tokens.clear();
-  ctx.tokenCount = 0;
-  ctx.colonCount = 0;
-  ctx.deferredLines.clear();
-  ctx.deferredLinePending = 0;
-  ctx.sharedDeferredIndex = -1;
-  size_t n = static_cast<size_t>(FirstNonBlank(line)) - 1;
-  ctx.indentation = line.substr(0, n);
-  ctx.sourceLineText = " " + std::string(TrimBlanksAndTabs(line)) + ":";
-  TokenizeLine(ctx);
+  ctx.outputLines.clear();
   std::vector<std::string> tokens;
-  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(ctx.tokens[static_cast<size_t>(i)]);
+  if (!TokenizeSourceLine(ctx, line)) return tokens;
+  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(Tok(ctx, i));
   return tokens;
 }
 
 std::vector<std::string> ConvertLine(Context& ctx, const std::string& line) {
   ctx.outputLines.clear();
-  TokensOf(ctx, line);
-  WriteConvertedLine(ctx);
+  ConvertSourceLine(ctx, line);
   std::vector<std::string> lines = ctx.outputLines;
   ctx.outputLines.clear();
   return lines;
@@ -126,6 +114,18 @@ const Lines& GraphicsLibraryLines() {
       " ",
   };
   return lines;
+}
+
+void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13Option,
+                      const Lines& preamble) {
+  for (const SetupCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->source);
+    TestRun run;
+    run.ctx().screen13Option = screen13Option;
+    for (const std::string& line : preamble) ConvertLine(run.ctx(), line);
+    for (const std::string& line : c->setup) ConvertLine(run.ctx(), line);
+    EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
+  }
 }
 
 void SetTokens(Context& ctx, const std::vector<std::string>& tokens) {

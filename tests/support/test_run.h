@@ -55,7 +55,7 @@ std::vector<std::string> ConvertProgramWhole(const std::vector<std::string>& lin
 // returns the written output lines (emitted lines first).
 std::vector<std::string> ConvertLine(Context& ctx, const std::string& line);
 // Tokenizes one line with statement conversion in `ctx` and returns the
-// tokens 1 to tokenCount as the tokenizer left them.
+// tokens 1 to tokenCount as the tokenizer left them (none for a blank line).
 std::vector<std::string> TokensOf(Context& ctx, const std::string& line);
 
 using Lines = std::vector<std::string>;
@@ -73,6 +73,17 @@ void ExpectEachLine(const std::vector<LineCase>& cases);
 
 // The graphics library lines that the support file holds for the test home.
 const Lines& GraphicsLibraryLines();
+
+// A source line converted after `setup` in the same run, and what it must
+// write.
+struct SetupCase {
+  Lines setup;
+  const char* source;
+  Lines expected;
+};
+// Runs each case in a fresh run with /SCREEN13 as given, after `preamble`.
+void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13Option = 0,
+                      const Lines& preamble = {});
 
 // Sets the token list: index 0 unused, the tokens at 1 to tokenCount, and
 // the ":" that ends the line after them.
