@@ -159,9 +159,12 @@ TEST(Driver, SourceLinesEndAtCrAtLfOrAtCtrlZ) {
       {"LF CR is two line ends", "A = 1\n\rB = 2\r\n", {"A = 1", " ", "B = 2"}},
       {"CR CR LF is two line ends", "A = 1\r\r\nB = 2\r\n", {"A = 1", " ", "B = 2"}},
       {"a blank line at the end", "A = 1\r\n\r\n", {"A = 1", " "}},
-      {"Ctrl-Z after a line", "A = 1\r\n\x1A" "B = 2\r\n", {"A = 1"}},
-      {"Ctrl-Z inside a line", "A = 1\x1A" "B = 2\r\nC = 3\r\n", {"A = 1"}},
+      // Ctrl-Z ends the source only where no other byte than Ctrl-Z, CR
+      // and LF follows it: an arrow typed into a string loses no line.
+      {"Ctrl-Z inside a string", "PRINT \"\x1A\"\r\nB = 2\r\n", {"PRINT \"\x1A\"", "B = 2"}},
+      {"Ctrl-Z at a line start", "A = 1\r\n\x1A" "B = 2\r\n", {"A = 1", "\x1A" "B = 2"}},
       {"Ctrl-Z last", "A = 1\r\n\x1A", {"A = 1"}},
+      {"Ctrl-Z with line ends after it", "A = 1\r\n\x1A\r\n\x1A\x1A\r\n", {"A = 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +186,7 @@ TEST(Driver, SourceLinesEndAtCrAtLfOrAtCtrlZ) {
 
 TEST(Driver, ASourceThatEndsAtOnceWithCtrlZIsEmpty) {
   TestRun run;
-  EXPECT_EQ(run.Run({"P.BAS"}, "P.BAS", "\x1A" "A = 1\r\n"), 1);
+  EXPECT_EQ(run.Run({"P.BAS"}, "P.BAS", "\x1A\r\n"), 1);
   EXPECT_NE(run.console().err().find("Error = 62 Address = "), std::string::npos) << run.console().err();
 }
 

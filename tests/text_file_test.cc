@@ -71,11 +71,16 @@ const struct LineCase {
     {"empty lines", "\r\n\r\n", {"", ""}},
     {"only a CR", "\r", {""}},
     {"empty text", "", {}},
-    {"Ctrl-Z in the middle of a line", "AB\x1A" "CD\r\nEF\r\n", {"AB"}},
-    {"Ctrl-Z at a line start", "A\r\n\x1A" "B\r\n", {"A"}},
+    // A Ctrl-Z ends the text only where nothing but Ctrl-Z, CR and LF
+    // follows it; elsewhere it is a byte of its line.
+    {"Ctrl-Z in the middle of a line", "AB\x1A" "CD\r\nEF\r\n", {"AB\x1A" "CD", "EF"}},
+    {"Ctrl-Z at a line start", "A\r\n\x1A" "B\r\n", {"A", "\x1A" "B"}},
     {"Ctrl-Z after the CR of a line", "A\r\x1A\n", {"A"}},
     {"Ctrl-Z at the end", "A\r\nB\r\n\x1A", {"A", "B"}},
-    {"Ctrl-Z first", "\x1A" "A\r\n", {}},
+    {"Ctrl-Z first", "\x1A" "A\r\n", {"\x1A" "A"}},
+    {"Ctrl-Z alone", "\x1A", {}},
+    {"Ctrl-Z then line ends and Ctrl-Z", "A\x1A\r\n\x1A\x1A\n\r", {"A"}},
+    {"Ctrl-Z then line ends then text", "A\x1A\r\n\r\nB", {"A\x1A", "", "B"}},
     {"NUL kept", std::string("A\0B\r\n\0\r\n", 8), {std::string("A\0B", 3), std::string(1, '\0')}},
     {"bytes 128 to 255 kept", "\x80\xC4\xFF\r\n\xFC", {"\x80\xC4\xFF", "\xFC"}},
     {"tabs and blanks kept", " \tA \t\r\n", {" \tA \t"}},
@@ -112,9 +117,15 @@ TEST(LineReader, AtEndSeesTheEndBeforeTheReadFails) {
   EXPECT_EQ(line, "");
   EXPECT_TRUE(blank.AtEnd());
 
-  LineReader stop(std::string("A\r\n\x1A" "B"));
+  LineReader stop(std::string("A\r\n\x1A\r\n"));
   ASSERT_TRUE(stop.ReadLine(line));
-  EXPECT_TRUE(stop.AtEnd()) << "a Ctrl-Z is the end";
+  EXPECT_TRUE(stop.AtEnd()) << "a Ctrl-Z followed only by line ends is the end";
+
+  LineReader arrow(std::string("A\r\n\x1A" "B"));
+  ASSERT_TRUE(arrow.ReadLine(line));
+  EXPECT_FALSE(arrow.AtEnd()) << "a Ctrl-Z followed by text is a byte of its line";
+  ASSERT_TRUE(arrow.ReadLine(line));
+  EXPECT_EQ(line, "\x1A" "B");
 
   LineReader lone_cr(std::string("A\r"));
   ASSERT_TRUE(lone_cr.ReadLine(line));
@@ -194,9 +205,13 @@ TEST(LineReader, LineEndsAndCtrlZOnTheBufferBoundary) {
   std::string full(kChunk, 'b');
   EXPECT_EQ(ReadFromFile(full + "\r\nC"), (Lines{full, "C"}));  // CR first of the second read
   EXPECT_EQ(ReadFromFile(full + "\nC"), (Lines{full, "C"}));
-  EXPECT_EQ(ReadFromFile(full + "\x1A" "C\r\n"), (Lines{full}));
+  EXPECT_EQ(ReadFromFile(full + "\x1A" "C\r\n"), (Lines{full + "\x1A" "C"}));
+  EXPECT_EQ(ReadFromFile(full + "\x1A\r\n"), (Lines{full}));
   std::string shorter(kChunk - 1, 'b');
-  EXPECT_EQ(ReadFromFile(shorter + "\x1A" "C"), (Lines{shorter}));  // Ctrl-Z last of the first read
+  // The Ctrl-Z is the last byte of the first read: what follows it decides.
+  EXPECT_EQ(ReadFromFile(shorter + "\x1A" "C"), (Lines{shorter + "\x1A" "C"}));
+  EXPECT_EQ(ReadFromFile(shorter + "\x1A\r\n\x1A"), (Lines{shorter}));
+  EXPECT_EQ(ReadFromFile(shorter + "\x1A\r\n\r\nD"), (Lines{shorter + "\x1A", "", "D"}));
   EXPECT_EQ(ReadFromFile(shorter + "\n\x1A"), (Lines{shorter}));
 }
 
@@ -216,7 +231,8 @@ TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   std::thread writer([fd = fds[1]] {
-    const char* pieces[] = {"ONE\r", "\nTWO\r", "\n\r", "\nTHREE", ("\x1A" "FOUR\r\n")};
+    const char* pieces[] = {"ONE\r", "\nTWO\r", "\n\r",     "\nTHREE",
+                            "\x1A",  "\r\n",     "FOUR\x1A", "\r\n\x1A"};
     for (const char* piece : pieces) {
       ssize_t n = write(fd, piece, std::char_traits<char>::length(piece));
       (void)n;
@@ -227,7 +243,7 @@ TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
   LineReader reader(fds[0]);
   Lines lines = ReadAll(reader);
   writer.join();
-  EXPECT_EQ(lines, (Lines{"ONE", "TWO", "", "THREE"}));
+  EXPECT_EQ(lines, (Lines{"ONE", "TWO", "", "THREE\x1A", "FOUR"}));
   EXPECT_EQ(reader.error(), 0);
 }
 

@@ -28,6 +28,7 @@ bool LineReader::Fill() {
   // Keep the bytes not yet read at the front; grow only for a line longer
   // than the buffer.
   if (pos_ > 0) {
+    base_ += pos_;
     std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
     size_ -= pos_;
     pos_ = 0;
@@ -48,9 +49,30 @@ bool LineReader::Fill() {
   return true;
 }
 
+bool LineReader::CtrlZEndsText() {
+  if (any_ctrl_z_ends_ || ended_) return true;
+  if (base_ + pos_ < ordinary_before_) return false;
+  size_t i = pos_ + 1;
+  for (;;) {
+    for (; i < size_; ++i) {
+      char c = buffer_[i];
+      if (c != kCtrlZ && c != '\r' && c != '\n') {
+        ordinary_before_ = base_ + i;
+        return false;
+      }
+    }
+    size_t ahead = i - pos_;
+    if (!Fill()) {
+      ended_ = true;
+      return true;
+    }
+    i = pos_ + ahead;
+  }
+}
+
 bool LineReader::AtEnd() {
   if (pos_ >= size_ && !Fill()) return true;
-  return buffer_[pos_] == kCtrlZ;
+  return buffer_[pos_] == kCtrlZ && CtrlZEndsText();
 }
 
 int LineReader::ReadByte() {
@@ -85,11 +107,16 @@ bool LineReader::ReadLine(std::string& line) {
     }
     pos_ = static_cast<size_t>(stop - data);
     line.append(buffer_, start, pos_ - start);
-    if (pos_ < size_) break;
-    if (!Fill()) return true;  // the text ends without a line end
+    if (pos_ >= size_) {
+      if (!Fill()) return true;  // the text ends without a line end
+      continue;
+    }
+    if (buffer_[pos_] != kCtrlZ) break;
+    if (CtrlZEndsText()) return true;  // leave the Ctrl-Z: AtEnd() sees it
+    line.push_back(kCtrlZ);
+    ++pos_;
   }
   char c = buffer_[pos_];
-  if (c == kCtrlZ) return true;  // leave the Ctrl-Z: AtEnd() sees it
   ++pos_;
   if (c == '\r') {
     if (pos_ >= size_) Fill();

@@ -9,7 +9,9 @@
 namespace verto {
 
 // Reads lines from a file descriptor or from memory. A line ends at CR (a
-// following LF is skipped) or at a lone LF; a Ctrl-Z byte ends the text.
+// following LF is skipped) or at a lone LF. A Ctrl-Z byte ends the text
+// when nothing but Ctrl-Z, CR and LF bytes follows it; anywhere else it is
+// an ordinary byte of its line (an editor's arrow character in a string).
 class LineReader {
  public:
   // Reads from an open descriptor, which the reader closes.
@@ -20,7 +22,10 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // True when no byte is left before the end of the text (or a Ctrl-Z).
+  // Makes every Ctrl-Z end the text, as the keyword tables are read.
+  void EndAtAnyCtrlZ() { any_ctrl_z_ends_ = true; }
+  // True when no byte is left before the end of the text (or a Ctrl-Z
+  // that ends it).
   bool AtEnd();
   // Reads one line into `line`; false when the text is already at its end.
   bool ReadLine(std::string& line);
@@ -34,6 +39,9 @@ class LineReader {
 
  private:
   bool Fill();
+  // Whether the Ctrl-Z at pos_ ends the text; may read ahead (pos_ then
+  // still indexes the same byte).
+  bool CtrlZEndsText();
 
   int fd_ = -1;
   std::string buffer_;  // storage; bytes pos_ to size_ are not read yet
@@ -41,6 +49,10 @@ class LineReader {
   size_t pos_ = 0;
   bool eof_ = false;
   int error_ = 0;
+  bool any_ctrl_z_ends_ = false;
+  bool ended_ = false;            // a Ctrl-Z at pos_ was found to end the text
+  unsigned long long base_ = 0;   // offset in the text of buffer_[0]
+  unsigned long long ordinary_before_ = 0;  // every Ctrl-Z before it is ordinary
 };
 
 // Collects lines and writes them, each ended by CR LF, to a descriptor or to

@@ -49,6 +49,7 @@ void ReadTableFields(Context& ctx, const std::string& path,
     Fail(BasicErrorFor(err), kSiteKeywordTable,
          "cannot open the keyword table " + path + ": " + std::strerror(err));
   }
+  reader->EndAtAnyCtrlZ();
   int fields = 0;
   std::string line;
   while (reader->ReadLine(line)) {
