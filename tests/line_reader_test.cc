@@ -48,10 +48,19 @@ TEST(LineReader, RemBecomesAnApostropheAndTwoBlanksWhereItIsAWord) {
       {"REM: note", {" '  : note"}, {"'  : note"}},
       {"X = 1:REM note", {" X", " =", " 1", ":", "'   note"}, {"X = 1:'   note"}},
       {"X = 1: REM note", {" X", " =", " 1", ":", " '   note"}, {"X = 1: '   note"}},
-      // Not recognised: a tab before or after it, a longer word, a string.
-      {"X = 1\tREM tab", {" X", " =", " 1", "\tREM", " tab"}, {"X = 1\tREM tab"}},
-      {"X = 1 REM\tnote", {" X", " =", " 1", " REM", "\tnote"}, {"X = 1 REM\tnote"}},
+      // After a blank, a tab or ":", REM followed by anything but a letter,
+      // a digit or "." starts a remark.
+      {"X = 1\tREM tab", {" X", " =", " 1", "\t'   tab"}, {"X = 1\t'   tab"}},
+      {"X = 1 REM\tnote", {" X", " =", " 1", " '  \tnote"}, {"X = 1 '  \tnote"}},
+      {"REM----", {" '  ----"}, {"'  ----"}},
+      {"X = 1:REM****", {" X", " =", " 1", ":", "'  ****"}, {"X = 1:'  ****"}},
+      {"X:REM:Y = 2", {" X", ":", "'  :Y = 2"}, {"X:'  :Y = 2"}},
+      {"REM\t$DYNAMIC", {" '  \t$DYNAMIC"}, {"'  \t$DYNAMIC"}},
+      // Words: REM with a letter, digit or "." after it, or inside a word.
       {"REMARK = 1", {" REMARK", " =", " 1"}, {"REMARK = 1"}},
+      {"REM.X = 1", {" REM.X", " =", " 1"}, {"REM.X = 1"}},
+      {"REM1 = 2", {" REM1", " =", " 2"}, {"REM1 = 2"}},
+      {"X=(REM-1)", {" X", "=", "(", "REM", "-", "1", ")"}, {"X=(REM-1)"}},
       {"X = PREM", {" X", " =", " PREM"}, {"X = PREM"}},
       {"PRINT \"REM \"", {" PRINT", " \"REM \""}, {"PRINT \"REM \""}},
   });
@@ -61,8 +70,12 @@ TEST(LineReader, ACommentIsOneTokenAfterTheStatementBeforeIt) {
   CheckReadCases({
       {"X = 1 ' note", {" X", " =", " 1", " ' note"}, {"X = 1 ' note"}},
       {"X = 1: ' note", {" X", " =", " 1", ":", " ' note"}, {"X = 1: ' note"}},
-      // A word written directly before the apostrophe goes into the comment.
-      {"X = 1' note", {" X", " =", " 1' note"}, {"X = 1' note"}},
+      // A word or string written directly before the apostrophe stays a
+      // token of the statement; a lone period goes into the comment.
+      {"X = 1' note", {" X", " =", " 1", "' note"}, {"X = 1' note"}},
+      {"PRINT \"a\"'c", {" PRINT", " \"a\"", "'c"}, {"PRINT \"a\"'c"}},
+      {"X = 1 .' c", {" X", " =", " 1", " .' c"}, {"X = 1 .' c"}},
+      {"X'$DYNAMIC", {" X", "'$DYNAMIC"}, {"X'$DYNAMIC"}},
       {"PRINT \"it's\" ' it's", {" PRINT", " \"it's\"", " ' it's"}, {"PRINT \"it's\" ' it's"}},
       // Colons, apostrophes, REM, DATA and "_" in a comment are its text.
       {"' a: b ' c REM d DATA 1 _", {" ' a: b ' c REM d DATA 1 _"}, {"' a: b ' c REM d DATA 1 _"}},
@@ -95,7 +108,14 @@ TEST(LineReader, CommentsThatNameAMetacommandBecomeMetastatements) {
       {"'$INCLUDE: 'qbx.bi'", {"'$INCLUDE: 'qbx.bi'"}},
       {"'$INCLUDE: 'mylib.bi' uses QBX.BI", {"'$INCLUDE: 'mylib.bi' uses QBX.BI"}},
       {"' see $DYNAMIC", {"' see $DYNAMIC"}},
-      {"'$DYNAMICS", {"$DYNAMICS"}},  // the text only has to begin with it
+      // The rest of the comment is kept as written, as a comment of its own.
+      {"'$INCLUDE: 'mouse.bi'  ' mouse routines", {"$INCLUDE \"MOUSE.BI\"  ' mouse routines"}},
+      {"'$INCLUDE: 'util.bi' utilities", {"$INCLUDE \"UTIL.BI\"' utilities"}},
+      {"'$DYNAMIC:  'needed", {"$DYNAMIC:  'needed"}},
+      {"'$STATIC note", {"$STATIC' note"}},
+      {"'$DYNAMICS", {"$DYNAMIC'S"}},
+      // Without a closing quote the whole text is rewritten.
+      {"'$INCLUDE: 'open.bi", {"$INCLUDE \"OPEN.BI"}},
       {"X = 1 '$DYNAMIC", {"X = 1 '$DYNAMIC"}},
       {"X = 1: ' $STATIC", {"X = 1: ' $STATIC"}},
   };
@@ -151,6 +171,21 @@ TEST(LineReader, AContinuationReadsOnlyTheLinesItNeeds) {
   ASSERT_TRUE(source.ReadLine(rest));
   EXPECT_EQ(rest, "NEXT = 3");
   ctx.source = nullptr;
+}
+
+TEST(LineReader, ARemarkIsNeverContinued) {
+  // REM___ was once scanned as code, and its "_" swallowed the next line.
+  for (const char* line : {"REM___", "X = 1: REM _", "' note _"}) {
+    SCOPED_TRACE(line);
+    TestRun run;
+    LineReader source("Y = 2\r\n");
+    run.ctx().source = &source;
+    TokensOf(run.ctx(), line);
+    run.ctx().source = nullptr;
+    std::string next;
+    ASSERT_TRUE(source.ReadLine(next));
+    EXPECT_EQ(next, "Y = 2");
+  }
 }
 
 TEST(LineReader, AContinuationOnTheLastLineEndsTheRunWithError62) {

@@ -1,5 +1,7 @@
 #include "reader/line_reader.h"
 
+#include <algorithm>
+
 #include "core/dispatcher.h"
 #include "core/text.h"
 #include "core/token_list.h"
@@ -13,22 +15,59 @@ void ReadRemark(Context& ctx, ScanState& scan) {
   ReadComment(ctx, scan);
 }
 
+namespace {
+
+// The part of a metacommand comment that is rewritten: the metacommand
+// word (a ":" written right after $DYNAMIC or $STATIC belongs to it) and,
+// for $INCLUDE, its file name up to the closing quote. npos when the whole
+// text is rewritten (an $INCLUDE whose name has no closing quote).
+size_t MetacommandLength(std::string_view upper) {
+  if (StartsWith(upper, "$INCLUDE")) {
+    size_t open = upper.find_first_of("'\"", 8);
+    if (open == std::string_view::npos) return std::string_view::npos;
+    size_t close = upper.find_first_of("'\"", open + 1);
+    return close == std::string_view::npos ? std::string_view::npos : close + 1;
+  }
+  size_t word = StartsWith(upper, "$STATIC") ? 7 : 8;
+  if (word < upper.size() && upper[word] == ':') ++word;
+  return word;
+}
+
+}  // namespace
+
 bool ReplaceMetacommand(Context& ctx, int apostrophe) {
-  std::string text = UpperCase(
-      TrimLeadingBlanks(std::string_view(ctx.sourceLineText).substr(static_cast<size_t>(apostrophe))));
-  if (Contains(text, "QB.BI") || Contains(text, "QBX.BI")) return false;
-  if (!StartsWith(text, "$INCLUDE") && !StartsWith(text, "$DYNAMIC") &&
-      !StartsWith(text, "$STATIC")) {
+  // The comment after the apostrophe, blanks skipped, without the ":" the
+  // driver added.
+  std::string_view comment = TrimLeadingBlanks(
+      std::string_view(ctx.sourceLineText).substr(static_cast<size_t>(apostrophe)));
+  if (!comment.empty()) comment.remove_suffix(1);
+  std::string upper = UpperCase(comment);
+  if (Contains(upper, "QB.BI") || Contains(upper, "QBX.BI")) return false;
+  if (!StartsWith(upper, "$INCLUDE") && !StartsWith(upper, "$DYNAMIC") &&
+      !StartsWith(upper, "$STATIC")) {
     return false;
   }
-  text = ReplaceAll(text, "$INCLUDE:", "$INCLUDE");
+  size_t length = std::min(MetacommandLength(upper), upper.size());
+  std::string text = ReplaceAll(upper.substr(0, length), "$INCLUDE:", "$INCLUDE");
   text = ReplaceAll(text, "'", "\"");
-  ctx.sourceLineText = text;
+  // The rest of the comment is kept as written, as a comment of its own.
+  std::string_view rest = comment.substr(length);
+  if (!rest.empty() && !StartsWith(TrimLeadingBlanks(rest), "'")) text += "'";
+  text.append(rest);
+  text.push_back(':');
+  ctx.sourceLineText = std::move(text);
   return true;
 }
 
 void ReadComment(Context& ctx, ScanState& scan) {
   const int apostrophe = scan.scanPosition;
+  // A word written right before the apostrophe ends there and stays a token
+  // of the statement; the comment token begins at the apostrophe.
+  if (scan.wordPending) {
+    StoreToken(ctx, scan, apostrophe - 1, true);
+    scan.tokenStart = apostrophe;
+    scan.wordPending = false;
+  }
   StoreToken(ctx, scan, apostrophe, false);
   scan.tokenStart = apostrophe;
   if (ctx.tokenCount == 1 && ReplaceMetacommand(ctx, apostrophe)) {

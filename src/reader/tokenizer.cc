@@ -66,6 +66,19 @@ bool UpperTextIs(const std::string& text, int position, std::string_view word) {
   return true;
 }
 
+// REM at 1-based `position` starts a comment when a blank, a tab or ":"
+// stands before it and no letter, digit or "." follows it: REM----, REM:
+// and REM<tab> are remarks, REMARK, REM.X and REM1 are words.
+bool StartsRemark(const std::string& text, int position) {
+  if (position < 2 || !UpperTextIs(text, position, "REM")) return false;
+  char before = text[static_cast<size_t>(position) - 2];
+  if (before != ' ' && before != '\t' && before != ':') return false;
+  size_t after = static_cast<size_t>(position) + 2;
+  if (after >= text.size()) return true;
+  char c = text[after];
+  return !IsLetter(c) && !IsDigit(c) && c != '.';
+}
+
 void EndStatementAtColon(Context& ctx, ScanState& scan) {
   const std::string& text = ctx.sourceLineText;
   ++ctx.colonCount;
@@ -185,9 +198,7 @@ void TokenizeLine(Context& ctx) {
         }
         [[fallthrough]];
       case kLetterR:
-        if (ClassOf(c) == kLetterR &&
-            (UpperTextIs(text, at - 1, " REM ") || UpperTextIs(text, at - 1, ":REM ") ||
-             UpperTextIs(text, at - 1, " REM:"))) {
+        if (ClassOf(c) == kLetterR && StartsRemark(text, at)) {
           ReadRemark(ctx, scan);
           break;
         }
