@@ -62,6 +62,17 @@ TEST(DeclarationRebuild, EachStatementGivesItsPowerBasicLines) {
        {kCommonNote, "'  COMMON SHARED n AS INTEGER, t(), x", "DIM n AS INTEGER", "SHARED n,  t(),  x"}},
       {{}, "COMMON a, b", {kCommonNote, "'  COMMON a, b", "SHARED a,  b"}},
       {{}, "COMMON regs AS RegType, a", {kCommonNote, "'  COMMON regs AS RegType, a", "SHARED a"}},
+      // A named block takes no part in the items; the comment quotes it.
+      {{},
+       "COMMON SHARED /blk/ a, b AS INTEGER",
+       {kCommonNote, "'  COMMON SHARED /blk/ a, b AS INTEGER", "DIM b AS INTEGER", "SHARED a,  b"}},
+      {{}, "    COMMON /blk/ col()", {kCommonNote, "'  COMMON /blk/ col()", "    SHARED col()"}},
+      // A list of records only leaves the empty SHARED line.
+      {{}, "COMMON /blk/ regs AS RegType", {kCommonNote, "'  COMMON /blk/ regs AS RegType", ""}},
+      {{}, "x = 1: COMMON /b/ n AS LONG: y = 2",
+       {kCommonNote, "'  x = 1: COMMON /b/ n AS LONG: y = 2", "x = 1: DIM n AS LONG: y = 2", "SHARED n"}},
+      // Without a second "/" there is no block name.
+      {{}, "COMMON / a", {kCommonNote, "'  COMMON / a", "SHARED / a"}},
       {{"SUB Foo"}, "SHARED a, b", {kSharedNote, "'  SHARED a, b", "SHARED a,  b"}},
       {{"SUB Foo"},
        "  SHARED a(), s AS STRING",
@@ -208,6 +219,13 @@ TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
     EXPECT_TRUE(run.ctx().registerVariables.empty());
   }
+}
+
+TEST(RegisterRecords, ANamedCommonBlockDeclaresItsRecords) {
+  TestRun run;
+  ConvertLine(run.ctx(), "COMMON /blk/ regs AS RegType");
+  EXPECT_EQ(run.ctx().registerVariables, std::vector<std::string>{"REGS"});
+  EXPECT_EQ(ConvertLine(run.ctx(), "regs.ax = 1"), Lines{"REG %AX, 1"});
 }
 
 TEST(RegisterRecords, NoRegTypeScansThemLikeAnyOtherItem) {

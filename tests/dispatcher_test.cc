@@ -100,7 +100,7 @@ TEST(Dispatcher, ScreenStatementsNeedTheScreen13Switch) {
        13},
       {"switch on: another mode ends the screen-13 rewrites", 1,
        {"SCREEN 13", "SCREEN 12", "CLS"},
-       {"SCREEN13", "SCREEN 12", "CLS"},
+       {"SCREEN13", kScreenModeNote, "SCREEN 12", "CLS"},
        -1},
       {"switch on: $SCREEN 13 without a SCREEN statement", 1,
        {"$SCREEN 13", "CLS"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "startup/name_table.h"
+#include "startup/run_error.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -128,12 +129,43 @@ TEST(Expressions, PointInScreen13ByItsArguments) {
       {{"SCREEN 13"}, "x = f(POINT(0), 1)", {"x = f( POINT13?(0), 1)"}},
       {{"SCREEN 13"}, "v = POINT(0): LOCATE 1, 2", {"v = LPRXYINFO%(0): LOCATE 1, 2"}},
       {{"SCREEN 13"}, "v = POINT(0) ' a, b", {"v = LPRXYINFO%(0) ' a, b"}},
+      // The search stops at the first comma: a statement that ends in a ":"
+      // after a tab (no ":" token of its own) has its comma before that.
+      {{"SCREEN 13"}, "c = POINT(1, 2)\t: x = 1", {"c = POINT13?(1, 2)\t: x = 1"}},
+      {{"SCREEN 13"}, "c = POINT(1, 2) + POINT(0): x = 1", {"c = POINT13?(1, 2) + LPRXYINFO%(0): x = 1"}},
       {{"SCREEN 12"}, "c = POINT(x, y)", {"c = POINT(x, y)"}},
       {{}, "c = POINT(x, y)", {"c = POINT(x, y)"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), true);
   const Case withoutSwitch[] = {{{"SCREEN 13"}, "c = POINT(x, y)", {"c = POINT(x, y)"}}};
   ExpectAll(std::begin(withoutSwitch), std::end(withoutSwitch), false);
+}
+
+TEST(Expressions, PointSearchThatMeetsNoCommaOrEndIsError9) {
+  TestRun run;
+  run.ctx().screen13Option = 1;
+  ConvertLine(run.ctx(), "SCREEN 13");
+  try {
+    ConvertLine(run.ctx(), "v = POINT(0)\t: x = 1");
+    FAIL() << "the search ran past the line's tokens";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.number(), kSubscriptOutOfRange);
+  }
+}
+
+TEST(Expressions, ARegisterRecordNamedAfterAPowerBasicWordKeepsItsFields) {
+  // A program's "reg" becomes "reg249", but a record declared as reg is
+  // recorded by that name, so its fields still become REG statements.
+  TestRun run;
+  AddName("REG", run.ctx().pbOnlyNames, run.ctx().random);
+  EXPECT_EQ(ConvertLine(run.ctx(), "DIM reg AS RegType, n AS INTEGER"), Lines{"DIM n AS INTEGER"});
+  EXPECT_EQ(run.ctx().registerVariables, std::vector<std::string>{"REG"});
+  EXPECT_EQ(ConvertLine(run.ctx(), "reg.ax = 1"), Lines{"REG %AX, 1"});
+  EXPECT_EQ(ConvertLine(run.ctx(), "x = reg.bx"), Lines{"x = REG(%BX)"});
+  EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
+  // A name the source wrote with 249 is recorded as written.
+  ConvertLine(run.ctx(), "DIM reg249 AS RegType");
+  EXPECT_EQ(run.ctx().registerVariables, (std::vector<std::string>{"REG", "REG249"}));
 }
 
 TEST(Expressions, PointerNotesGoToTheSupportFileOncePerRunInTheirOrder) {

@@ -31,8 +31,10 @@ TEST(ScreenRewrite, ModeStatementsSetScreenModeAndGraphicsSupport) {
       {1, {}, "screen 13", {"SCREEN13"}, 13, 0},
       // Only the mode number goes; the other arguments stay.
       {1, {}, "SCREEN 13, 0, 1", {"SCREEN13, 0, 1"}, 13, 0},
-      {1, {"SCREEN 13"}, "SCREEN 0", {"SCREEN0"}, 0, 0},
-      {1, {"SCREEN 13"}, "SCREEN 12", {"SCREEN 12"}, -1, 0},
+      // Leaving mode 13 is noted: the rewrites follow the file's order.
+      {1, {"SCREEN 13"}, "SCREEN 0", {kScreenModeNote, "SCREEN0"}, 0, 0},
+      {1, {"SCREEN 13"}, "SCREEN 12", {kScreenModeNote, "SCREEN 12"}, -1, 0},
+      {1, {"SCREEN 13"}, "SCREEN 13", {"SCREEN13"}, 13, 0},
       {1, {}, "SCREEN 1", {"SCREEN 1"}, -1, 0},
       // The directive only tells the mode and disappears.
       {1, {}, "$SCREEN 13", {}, 13, 0},
@@ -55,11 +57,18 @@ TEST(ScreenRewrite, ModeStatementsSetScreenModeAndGraphicsSupport) {
   }
 }
 
-TEST(CaseIsRewrite, DropsIsFromCaseIsOnly) {
+TEST(CaseIsRewrite, DropsTheIsThatBeginsAnyItemOfTheList) {
   ExpectEachLine({
       {"CASE IS > 5", {"CASE > 5"}},
       {"  case is < 0", {"  case < 0"}},
       {"CASE IS <> x: y = 1", {"CASE <> x: y = 1"}},
+      // An item begins after CASE or after a comma outside parentheses.
+      {"CASE 1, IS > 5", {"CASE 1, > 5"}},
+      {"CASE IS < 0, 5, Is >= 20", {"CASE < 0, 5, >= 20"}},
+      {"CASE 7 to 9,IS>=20", {"CASE 7 to 9,>=20"}},
+      {"CASE f(1, IS), 2", {"CASE f(1, IS), 2"}},
+      {"CASE \"IS\", IS > q&", {"CASE \"IS\", > q&"}},
+      {"CASE 1, 2 ' IS", {"CASE 1, 2 ' IS"}},
       {"CASE 1 TO 3", {"CASE 1 TO 3"}},
       {"CASE ELSE", {"CASE ELSE"}},
       {"SELECT CASE x", {"SELECT CASE x"}},
@@ -178,8 +187,12 @@ TEST(PcopyRewrite, BecomesPageCopyAndAsksForGraphicsSupport) {
   EXPECT_EQ(run.ctx().qbGraphics, 1) << "graphics support stays asked for";
 }
 
-TEST(DeclareRewrite, InterruptDeclarationsAreRemoved) {
+TEST(DeclareRewrite, InterruptAndAbsoluteDeclarationsAreRemoved) {
   ExpectEachLine({
+      // Their calls become CALL INTERRUPT and QBABSOLUTE.
+      {"DECLARE SUB ABSOLUTE (a AS INTEGER, b AS INTEGER)", {}},
+      {"Declare Sub Absolute (a AS INTEGER)", {}},
+      {"DECLARE FUNCTION Absolute% (x)", {"DECLARE FUNCTION Absolute% (x)"}},
       {"DECLARE SUB INTERRUPT (intnum AS INTEGER, inregs AS RegType, outregs AS RegType)", {}},
       {"DECLARE SUB INTERRUPTX (intnum AS INTEGER, inregs AS RegTypeX, outregs AS RegTypeX)", {}},
       {"declare sub interrupt (n AS INTEGER)", {}},
@@ -187,6 +200,37 @@ TEST(DeclareRewrite, InterruptDeclarationsAreRemoved) {
       {"DECLARE SUB Foo ()", {"DECLARE SUB Foo ()"}},
       {"DECLARE FUNCTION Interrupted% (n AS INTEGER)", {"DECLARE FUNCTION Interrupted% (n AS INTEGER)"}},
   });
+}
+
+TEST(ScreenRewrite, WithoutTheSwitchTheRunSaysTheProgramSetsScreen13) {
+  struct Case {
+    Lines program;
+    std::vector<std::string> switches;
+    bool told;
+  } cases[] = {
+      {{"SCREEN 13", "PSET (1, 1)"}, {}, true},
+      {{"IF x THEN SCREEN 13"}, {}, true},
+      {{"SCREEN 12"}, {}, false},
+      {{"' SCREEN 13", "PRINT \"SCREEN 13\""}, {}, false},
+      {{"SCREEN 13"}, {"/SCREEN13"}, false},
+  };
+  const std::string line = "P.BAS sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program[0]);
+    TestRun run;
+    std::string source;
+    for (const std::string& l : c.program) source += l + "\r\n";
+    std::vector<std::string> args = c.switches;
+    args.push_back("P.BAS");
+    ASSERT_EQ(run.Run(args, "P.BAS", source), 0);
+    const std::string& out = run.console().out();
+    if (c.told) {
+      ASSERT_GE(out.size(), line.size());
+      EXPECT_EQ(out.substr(out.size() - line.size()), line) << "the last line of the run";
+    } else {
+      EXPECT_EQ(out.find("sets SCREEN 13"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -78,8 +78,9 @@ TEST(GraphicsStatements, GetAndPutForms) {
       {"GET (0,0)-(9,9), A(5)", {"GET13 0,0,9,9, A(5):"}},
       {"GET STEP(1,1)-(9,9), A", {"GET13 1 + LprX%,1 + LprY%,9,9, A(0):"}},
       {"GET #1, 2, rec", {"GET #1, 2, rec"}},
-      {"PUT (x, y), A", {"PUTLOGIC x, y, A(0),%PSET:"}},
-      {"PUT (x, y), A()", {"PUTLOGIC x, y, A(0),%PSET:"}},
+      // Without an action QuickBASIC draws with XOR.
+      {"PUT (x, y), A", {"PUTLOGIC x, y, A(0),%XOR:"}},
+      {"PUT (x, y), A()", {"PUTLOGIC x, y, A(0),%XOR:"}},
       {"PUT (x, y), A, XOR", {"PUTLOGIC13 x, y, A(0),%XOR:"}},
       {"PUT (x, y), A(5), and", {"PUTLOGIC13 x, y, A(5),%AND:"}},
       {"PUT (x, y), A, or", {"PUTLOGIC13 x, y, A(0),%OR:"}},
@@ -88,7 +89,7 @@ TEST(GraphicsStatements, GetAndPutForms) {
       {"PUT (x, y), A, Blend", {"PUTLOGIC13 x, y, A(0), Blend:"}},
       // The action is compared as a whole word, never replaced inside one.
       {"PUT (x, y), A, XORX", {"PUTLOGIC13 x, y, A(0), XORX:"}},
-      {"PUT STEP(1, 0), A", {"PUTLOGIC 1 + LprX%, 0 + LprY%, A(0),%PSET:"}},
+      {"PUT STEP(1, 0), A", {"PUTLOGIC 1 + LprX%, 0 + LprY%, A(0),%XOR:"}},
       {"PUT #1, , rec", {"PUT #1, , rec"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
@@ -204,6 +205,28 @@ Lines WithLibraryLines(const Lines& program) {
   return lines;
 }
 
+TEST(GraphicsStatements, DrawWindowAndViewHaveNoScreen13FormAndAreNoted) {
+  auto note = [](const std::string& word) {
+    return "'VERTO Ver 2 Comment: " + word + " is not converted for SCREEN 13.";
+  };
+  const Case cases[] = {
+      {"DRAW \"U10 R10\"", {note("DRAW"), "DRAW \"U10 R10\""}},
+      {"window (0, 0)-(1, 1)", {note("WINDOW"), "window (0, 0)-(1, 1)"}},
+      {"VIEW (10, 10)-(100, 100)", {note("VIEW"), "VIEW (10, 10)-(100, 100)"}},
+      {"VIEW", {note("VIEW"), "VIEW"}},
+      {"IF x THEN DRAW a$ ELSE WINDOW", {note("DRAW"), note("WINDOW"), "IF x THEN DRAW a$ ELSE WINDOW"}},
+      // VIEW PRINT has its text-window form.
+      {"VIEW PRINT 5 TO 20", {"VIEW TEXT(1, 5)-(pbvScrnCols, 20) "}},
+  };
+  ExpectAll(std::begin(cases), std::end(cases), InScreen13);
+  // Outside screen 13 they are left alone without a word.
+  const Case elsewhere[] = {
+      {"DRAW \"U10\"", {"DRAW \"U10\""}},
+      {"VIEW (1, 1)-(2, 2)", {"VIEW (1, 1)-(2, 2)"}},
+  };
+  ExpectAll(std::begin(elsewhere), std::end(elsewhere), InOtherMode);
+}
+
 TEST(GraphicsConditions, WithoutScreen13SwitchNothingChanges) {
   Lines program = {"SCREEN 13", "LINE (0,0)-(5,5)", "PALETTE", "CLS", "c = POINT(1, 2)"};
   EXPECT_EQ(Converted(program, {}), program);
@@ -214,14 +237,15 @@ TEST(GraphicsConditions, AnotherScreenModeEndsTheScreen13Rewrites) {
       Converted({"SCREEN 13", "PSET (1,1)", "SCREEN 12", "PSET (1,1)", "PALETTE",
                  "GET (0,0)-(9,9), A(5)", "SCREEN 13", "PSET (2,2)"},
                 {"/SCREEN13"}),
-      WithLibraryLines({"SCREEN13", "PSET13 1,1,ForeGround%:", "SCREEN 12", "PSET (1,1)", "PALETTE",
-                        "GET (0,0)-(9,9), A(5)", "SCREEN13", "PSET13 2,2,ForeGround%:"}));
+      WithLibraryLines({"SCREEN13", "PSET13 1,1,ForeGround%:", kScreenModeNote, "SCREEN 12",
+                        "PSET (1,1)", "PALETTE", "GET (0,0)-(9,9), A(5)", "SCREEN13",
+                        "PSET13 2,2,ForeGround%:"}));
 }
 
 TEST(GraphicsConditions, ScreenZeroEndsThemWithoutTheOtherModeRewrites) {
   EXPECT_EQ(
       Converted({"SCREEN 13", "SCREEN 0", "PSET (1,1)", "PALETTE"}, {"/SCREEN13", "/QBGRAPHICS"}),
-      WithLibraryLines({"SCREEN13", "SCREEN0", "PSET (1,1)", "PALETTE"}));
+      WithLibraryLines({"SCREEN13", kScreenModeNote, "SCREEN0", "PSET (1,1)", "PALETTE"}));
 }
 
 TEST(GraphicsConditions, ScreenDirectiveSetsTheModeAndDisappears) {

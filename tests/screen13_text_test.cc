@@ -37,6 +37,19 @@ TEST(Screen13Print, OneCallPerItem) {
   ExpectAll(std::begin(cases), std::end(cases));
 }
 
+TEST(Screen13Print, UsingTabAndSpcStayAsTheyAreWithANote) {
+  const Case cases[] = {
+      {{}, "PRINT USING \"###\"; x", {kFormattedPrintNote, "PRINT USING \"###\"; x"}},
+      {{}, "PRINT TAB(5); a$", {kFormattedPrintNote, "PRINT TAB(5); a$"}},
+      {{}, "PRINT a$; spc(2); b", {kFormattedPrintNote, "PRINT a$; spc(2); b"}},
+      {{}, "x = 1: PRINT a,,SPC(1)", {kFormattedPrintNote, "x = 1: PRINT a,,SPC(1)"}},
+      // The file form comes first; TAB inside an item is an expression.
+      {{}, "PRINT #1, USING \"##\"; x", {"PRINT #1, USING \"##\"; x"}},
+      {{}, "PRINT (TAB(5))", {"PRINT13 STR$( (TAB(5))),1:"}},
+  };
+  ExpectAll(std::begin(cases), std::end(cases));
+}
+
 TEST(Screen13Print, StringItemsAreToldFromDeclarationsAndDefaultTypes) {
   const Case cases[] = {
       {{"DEFSTR S"}, "PRINT S", {"PRINT13  S,1:"}},

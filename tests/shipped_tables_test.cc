@@ -41,8 +41,10 @@ const char* const kQuickBasicKeywords =
     "RETRIEVE, ROLLBACK, SAVEPOINT, SEEKEQ, SEEKGE, SEEKGT, SETINDEX, SSEG, SSEGADD, STACK, "
     "UPDATE, INT86OLD, INT86XOLD, INTERRUPTX, PRESERVE, SETUEVENT, TEXTCOMP";
 
-// Words the dispatcher must still see as they are.
-const char* const kDispatcherWords[] = {"REG", "INTERRUPT", "ABSOLUTE", "END"};
+// Words the dispatcher must still see as they are. REG is not among them:
+// the REG statements it sees are made by the register rewrite after the
+// renames, so a program's own "reg" becomes "reg249".
+const char* const kDispatcherWords[] = {"INTERRUPT", "ABSOLUTE", "END"};
 
 // The suffixed keywords whose bare forms pbonly.dat holds on purpose: the
 // expression pass exempts LEFT$, RIGHT$ and UCASE$ from the renaming.

@@ -27,7 +27,7 @@ constexpr Rename kRenames[] = {
 };
 
 bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base) {
-  if (ctx.screen13Option != 0 && ctx.screenMode == 13 && FindName(base, ctx.screen13Names) != 0) {
+  if (InScreen13(ctx) && FindName(base, ctx.screen13Names) != 0) {
     return true;
   }
   if (FindName(t, ctx.pbOnlyFunctionNames) == 0 && FindName(base, ctx.pbOnlyNames) == 0) {
@@ -58,6 +58,7 @@ void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
   if (pad < 1) pad = 0;
   const std::string& next = Tok(ctx, i + 1);
   if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
+  ctx.renamedWords.emplace_back(TrimUpper(renamed), TrimUpper(token));
   SetToken(ctx, i, renamed + std::string(static_cast<size_t>(pad), ' '));
 }
 
@@ -93,22 +94,25 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
 
 }  // namespace
 
-int LastCommaBeforeEnd(const Context& ctx, int p) {
-  int comma = 0;
+int CommaFollows(const Context& ctx, int p, int* stop) {
   for (;; ++p) {
     CheckInsideLine(ctx, p, "the search for a comma");
     std::string_view t = TrimBlanks(Tok(ctx, p));
-    if (t == ",") comma = p;
-    if (t == ":" || t == "'") return comma;
+    if (t == "," || t == ":" || t == "'") {
+      if (stop != nullptr) *stop = p;
+      return t == "," ? 1 : 0;
+    }
   }
 }
 
 void RewriteExpressions(Context& ctx, int first, int last) {
-  const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
-  // Where the last "," before the statement's end stands, found at the
-  // first POINT: the pass changes no "," or ":" token, so it holds for
-  // every later POINT of the statement too.
-  int lastComma = -1;
+  ctx.renamedWords.clear();
+  const bool screen13 = InScreen13(ctx);
+  // The answer of the last comma search and the token it stopped at: the
+  // pass changes no ",", ":" or "'" token, so a later POINT before that
+  // token gets the same answer without a search of its own.
+  int commaFollows = 0;
+  int searchStop = -1;
   // Register fields are looked for in the same pass, on each token as the
   // pass leaves it, and rewritten after it.
   const bool registers = !ctx.registerVariables.empty();
@@ -147,8 +151,8 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     }
     if ((t == "VARSEG" || t == "VARPTR") && RewritePointerFunction(ctx, i, t)) changed = true;
     if (screen13 && t == "POINT") {
-      if (lastComma < 0) lastComma = LastCommaBeforeEnd(ctx, i + 1);
-      SetToken(ctx, i, lastComma > i ? " POINT13?" : " LPRXYINFO%");
+      if (i + 1 > searchStop) commaFollows = CommaFollows(ctx, i + 1, &searchStop);
+      SetToken(ctx, i, commaFollows != 0 ? " POINT13?" : " LPRXYINFO%");
       changed = true;
     }
     if (registers && firstField < 0) {

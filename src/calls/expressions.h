@@ -10,10 +10,10 @@ namespace verto {
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
 // screen 13, and finally the register fields.
 void RewriteExpressions(Context& ctx, int first, int last);
-// The index of the last "," from p on before the statement's end (a ":"
-// or "'" token); 0 when there is none. POINT with a comma after it is the
-// two-argument form.
-int LastCommaBeforeEnd(const Context& ctx, int p);
+// 1 when a "," token comes at or after p before a ":" or "'" token, else
+// 0; POINT with a comma after it is the two-argument form. `stop`, when
+// given, receives the index of the token the search stopped at.
+int CommaFollows(const Context& ctx, int p, int* stop = nullptr);
 
 }  // namespace verto
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -100,7 +101,11 @@ struct Context {
   int inTypeBlock = 0;
   int dropRegTypeBlock = 0;
   int registerSupportUsed = 0;
+  int setsScreen13 = 0;  // a SCREEN 13 statement met without /SCREEN13
   std::vector<std::string> registerVariables;
+  // The "249" renames of the statement being converted, in keyword form:
+  // the new name and the name the source gave.
+  std::vector<std::pair<std::string, std::string>> renamedWords;
   std::vector<std::string> replacementArgs;
 
   // Requests for support-file fragments.
@@ -120,6 +125,12 @@ struct Context {
   long attentionCount = 0;
   std::vector<long> attentionLines;
 };
+
+// True while screen-13 statements become library calls: /SCREEN13 is on
+// and the last SCREEN statement chose mode 13.
+inline bool InScreen13(const Context& ctx) {
+  return ctx.screenMode == 13 && ctx.screen13Option != 0;
+}
 
 }  // namespace verto
 

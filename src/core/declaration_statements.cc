@@ -21,6 +21,18 @@ void ReplaceKeywordWithDim(Context& ctx, int s) {
   InsertToken(ctx, s, " DIM");
 }
 
+// A named COMMON block (COMMON /blk/ a, b): the tokens from the first "/"
+// to the second take no part in the items, so they go.
+void DeleteBlockName(Context& ctx, int first) {
+  if (!KeywordIs(Tok(ctx, first), "/")) return;
+  for (int i = first + 1; !IsTerminator(Tok(ctx, i)) && i <= LastEntry(ctx); ++i) {
+    if (KeywordIs(Tok(ctx, i), "/")) {
+      DeleteTokens(ctx, first, i - first + 1);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void RewriteCommon(Context& ctx, int s, std::string_view next) {
@@ -28,6 +40,7 @@ void RewriteCommon(Context& ctx, int s, std::string_view next) {
   EmitLine(ctx, "' " + QuotedSourceLine(ctx));
   ReplaceKeywordWithDim(ctx, s);
   if (next == "SHARED") DeleteToken(ctx, s + 1);
+  DeleteBlockName(ctx, s + 1);
   ScanDeclarations(ctx, DeclarationKind::kCommon, s);
 }
 

@@ -49,13 +49,22 @@ constexpr Then kGraphics = Then::kGraphicsStage;
 // condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
     {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; }},
-    {{"SCREEN"}, Screen13,
-     [](Statement& st) { RewriteScreen(st.ctx, st.start, st.next); return kEnd; }},
+    {{"SCREEN"}, Always,
+     [](Statement& st) {
+       if (st.ctx.screen13Option != 0) {
+         RewriteScreen(st.ctx, st.start, st.next);
+         return kEnd;
+       }
+       // Without /SCREEN13 the statement stays; the run says afterwards
+       // that the program draws in SCREEN 13.
+       if (st.next == "13") st.ctx.setsScreen13 = 1;
+       return kGraphics;
+     }},
     {{"$SCREEN"}, Screen13,
      [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALL"}, Always,
      [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }},
-    {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }},
     {{"CLS"}, Always,
      [](Statement& st) {
        RewriteCls(st.ctx, st.start, st.next);
@@ -89,7 +98,15 @@ const Entry kGeneralStage[] = {
     {{"ABSOLUTE"}, Always, [](Statement& st) { ConvertAbsoluteCall(st.ctx, st.start); return kEnd; }},
     {{"SUB", "FUNCTION"}, Always, [](Statement& st) { st.ctx.insideProcedure = 1; return kEnd; }},
     {{"REG"}, Always, [](Statement& st) { RewriteReg(st.ctx, st.start, st.next); return kEnd; }},
-    {{"VIEW"}, Always, [](Statement& st) { RewriteViewPrint(st.ctx, st.start, st.next); return kEnd; }},
+    {{"VIEW"}, Always,
+     [](Statement& st) {
+       if (st.next == "PRINT") {
+         RewriteViewPrint(st.ctx, st.start, st.next);
+       } else if (InScreen13(st.ctx)) {
+         NoteNotConverted(st.ctx, "VIEW");
+       }
+       return kEnd;
+     }},
     {{"DEFINT", "DEFSNG", "DEFDBL", "DEFLNG", "DEFSTR"}, Always,
      [](Statement& st) { RecordDefType(st.ctx, st.start, st.keyword, st.next); return kEnd; }},
     {{"PCOPY"}, Always, [](Statement& st) { RewritePcopy(st.ctx, st.start); return kEnd; }},
@@ -119,7 +136,7 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
     DeleteStatementTail(ctx, s);
     return;
   }
-  const bool screen13 = ctx.screenMode == 13 && ctx.screen13Option != 0;
+  const bool screen13 = InScreen13(ctx);
   const bool otherMode = ctx.screenMode == -1 && ctx.qbGraphics != 0;
   if (screen13) {
     if (keyword == "LINE") return RewriteLine(ctx, s, next);
@@ -132,6 +149,7 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
     if (keyword == "CLS") return RewriteScreen13Cls(ctx, s);
     if (keyword == "INPUT") return RewriteScreen13Input(ctx, s, next);
     if (keyword == "PRINT") return RewriteScreen13Print(ctx, s, next);
+    if (keyword == "DRAW" || keyword == "WINDOW") return NoteNotConverted(ctx, keyword);
   }
   if ((screen13 || otherMode) && keyword == "PALETTE") return RewritePalette(ctx, s, next);
   if (otherMode && (keyword == "GET" || keyword == "PUT")) {

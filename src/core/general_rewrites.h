@@ -19,12 +19,13 @@ void RewriteViewPrint(Context& ctx, int s, std::string_view next);
 void RewritePcopy(Context& ctx, int s);
 
 // Other statements (statement_rewrites.cc).
-void RewriteCaseIs(Context& ctx, int s, std::string_view next);
+// Deletes the IS that begins any item of a CASE list.
+void RewriteCaseIs(Context& ctx, int s);
 void RewriteClear(Context& ctx, int s, std::string_view next);
 void RewriteReg(Context& ctx, int s, std::string_view next);
 void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_view next);
 void RewriteType(Context& ctx, std::string_view next);
-// Deletes a DECLARE of INTERRUPT or INTERRUPTX; true when it did.
+// Deletes a DECLARE of INTERRUPT, INTERRUPTX or ABSOLUTE; true when it did.
 bool RewriteDeclare(Context& ctx, int s);
 
 // COMMON, STATIC and SHARED: comment lines, then DIM (declaration_statements.cc).

@@ -19,6 +19,13 @@ void ReplaceInToken(Context& ctx, int i, std::string_view from, std::string_view
 }  // namespace
 
 void RewriteScreen(Context& ctx, int s, std::string_view next) {
+  // The rewrites follow the file's order, not the program's flow: after a
+  // SCREEN that leaves mode 13 nothing below is drawn through the library.
+  if (ctx.screenMode == 13 && next != "13") {
+    EmitNoteLine(ctx,
+                 "'VERTO Ver 2 Comment: screen modes follow the file's order; graphics after "
+                 "this line are not converted for SCREEN 13.");
+  }
   if (next == "13") {
     SetToken(ctx, s, " SCREEN13");
     DeleteToken(ctx, s + 1);
@@ -56,7 +63,7 @@ void RewriteCls(Context& ctx, int s, std::string_view next) {
 }
 
 void RewriteViewPrint(Context& ctx, int s, std::string_view next) {
-  if (next != "PRINT") return;
+  if (next != "PRINT") return;  // the other VIEW statements stay
   // PRINT becomes TEXT in whatever letter case it was written.
   std::string word = Tok(ctx, s + 1);
   size_t hit = UpperCase(word).find("PRINT");

@@ -5,8 +5,30 @@
 
 namespace verto {
 
-void RewriteCaseIs(Context& ctx, int s, std::string_view next) {
-  if (next == "IS") DeleteToken(ctx, s + 1);
+void RewriteCaseIs(Context& ctx, int s) {
+  // Every item of the list may begin with IS: CASE 1, IS > 5 gives CASE 1, > 5.
+  int depth = 0;
+  bool itemStart = true;
+  for (int i = s + 1;; ++i) {
+    const std::string& token = Tok(ctx, i);
+    if (IsTerminator(token)) return;
+    CheckInsideLine(ctx, i, "the CASE list");
+    const KeywordForm k(token);
+    if (itemStart && k == "IS") {
+      DeleteToken(ctx, i);
+      --i;
+      itemStart = false;
+      continue;
+    }
+    itemStart = false;
+    if (k == "(") {
+      ++depth;
+    } else if (k == ")") {
+      --depth;
+    } else if (k == "," && depth == 0) {
+      itemStart = true;
+    }
+  }
 }
 
 void RewriteClear(Context& ctx, int s, std::string_view next) {
@@ -61,7 +83,7 @@ void RewriteType(Context& ctx, std::string_view next) {
 
 bool RewriteDeclare(Context& ctx, int s) {
   std::string routine = KeyTok(ctx, s + 2);
-  if (routine != "INTERRUPT" && routine != "INTERRUPTX") return false;
+  if (routine != "INTERRUPT" && routine != "INTERRUPTX" && routine != "ABSOLUTE") return false;
   DeleteStatementTail(ctx, s);
   return true;
 }

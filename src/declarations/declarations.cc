@@ -18,6 +18,16 @@ bool IsRegisterRecord(const Context& ctx, int k) {
   return type == "REGTYPE" || type == "REGTYPEX";
 }
 
+// The name the source gave: a register record is recorded without the
+// "249" that the expression pass gave a word of the keyword tables, since
+// its fields (reg.ax) keep the source's name.
+std::string SourceName(const Context& ctx, std::string name) {
+  for (const auto& [renamed, original] : ctx.renamedWords) {
+    if (renamed == name) return original;
+  }
+  return name;
+}
+
 void RecordName(Context& ctx, int k, bool shared) {
   std::string name = TrimUpper(ArgToken(ctx, k, 1));
   int asPos = FindItemToken(ctx, "AS", k);
@@ -75,7 +85,7 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   if (ctx.changeRegTypes != 0) {
     for (int k = 1; k <= ctx.argCount; ++k) {
       if (!IsRegisterRecord(ctx, k)) continue;
-      std::string name = TrimUpper(ArgToken(ctx, k, 1));
+      std::string name = SourceName(ctx, TrimUpper(ArgToken(ctx, k, 1)));
       auto& list = ctx.registerVariables;
       if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
       ClearItem(ctx, k);

@@ -41,6 +41,11 @@ bool IsPointStart(std::string_view next) { return next == "STEP" || next == "(";
 
 }  // namespace
 
+void NoteNotConverted(Context& ctx, std::string_view keyword) {
+  EmitNoteLine(ctx, "'VERTO Ver 2 Comment: " + std::string(keyword) +
+                        " is not converted for SCREEN 13.");
+}
+
 void RewriteLine(Context& ctx, int s, std::string_view next) {
   if (next == "INPUT") return;
   SetToken(ctx, s, " LINE13");
@@ -102,7 +107,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
       }
     }
   } else if (ctx.argCount == 1) {
-    ArgTextRef(ctx, 1) += ",%PSET";
+    ArgTextRef(ctx, 1) += ",%XOR";  // QuickBASIC's PUT draws with XOR by default
   }
   ReplaceWithCall(ctx, Join({x, y}), s);
 }

@@ -10,6 +10,10 @@
 
 namespace verto {
 
+// The note before a statement that has no screen-13 form (DRAW, WINDOW,
+// VIEW); the statement stays as it is.
+void NoteNotConverted(Context& ctx, std::string_view keyword);
+
 // Each works on the statement whose keyword is at `s`; `next` is the
 // keyword form of the token after it.
 void RewriteLine(Context& ctx, int s, std::string_view next);

@@ -80,6 +80,17 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   }
   int position = s + 1;
   SplitArguments(ctx, position);
+  // PRINT13 has no form for USING, TAB or SPC: such a PRINT stays as it is.
+  bool formatted = next == "USING";
+  for (int k = 1; k <= ctx.argCount && !formatted; ++k) {
+    if (ArgText(ctx, k).empty()) continue;
+    const KeywordForm first(ArgToken(ctx, k, 1));
+    formatted = first == "TAB" || first == "SPC";
+  }
+  if (formatted) {
+    EmitNoteLine(ctx, "'VERTO Ver 2 Comment: PRINT with USING, TAB or SPC is not converted for SCREEN 13.");
+    return;
+  }
   std::vector<std::string> calls;
   for (int k = 1; k <= ctx.argCount; ++k) {
     std::string text = ArgText(ctx, k);

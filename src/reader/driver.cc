@@ -262,6 +262,9 @@ void ConvertFile(Context& ctx, std::string fileName) {
   ctx.temporaryFiles[static_cast<size_t>(ctx.conversionDepth)].clear();
   ShowSummary(ctx);
   if (ctx.files.IsFile(HomeFile(ctx, "VERTOC.PBC"))) RunProgram(HomeFile(ctx, "VERTOC.EXE"));
+  if (ctx.setsScreen13 != 0) {
+    ctx.console.Out(fileName + " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n");
+  }
   --ctx.conversionDepth;
 }
 

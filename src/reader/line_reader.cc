@@ -129,6 +129,7 @@ void ReadOpenString(Context& ctx, ScanState& scan) {
   // rewrites that look for the terminator find one.
   SetToken(ctx, ctx.tokenCount + 1, ":");
   ++ctx.colonCount;
+  ctx.renamedWords.clear();  // no expression pass runs on this statement
   int start = scan.statementStart;
   ConvertStatement(ctx, start);
   scan.lineDone = true;

@@ -19,6 +19,13 @@ inline constexpr const char* kTestPbOnlyFunctions = "BIN$, EXTRACT$\r\nREMOVE$, 
 inline constexpr const char* kTestScreen13 = "LINE13, FOREGROUND, BACKGROUND\r\nLPRX, LPRY, PRINT13\r\nINPUT13, CLS13\r\n";
 inline constexpr const char* kTestHome = "/home";
 
+// Notes the converter writes where it leaves screen-13 work to the user.
+inline constexpr const char* kScreenModeNote =
+    "'VERTO Ver 2 Comment: screen modes follow the file's order; graphics after this line are "
+    "not converted for SCREEN 13.";
+inline constexpr const char* kFormattedPrintNote =
+    "'VERTO Ver 2 Comment: PRINT with USING, TAB or SPC is not converted for SCREEN 13.";
+
 // A context over memory files and a memory console, seeded for repeatable
 // table positions, with the test keyword tables loaded.
 class TestRun {
