@@ -10,9 +10,15 @@ every construct the converter rewrites is mixed in at a realistic rate,
 together with screen-13 graphics sections, lines longer than 240 characters
 and continuation lines.
 
-The output is the same for the same seed and size. Lines end with CR LF.
+With --kind plain it writes ordinary code instead, where the converter's
+rewrites are as rare as in real programs (about one line in six changes,
+most of them blank lines).
+
+The output is the same for the same kind, seed and size. Lines end with
+CR LF.
 
     generate_program.py --size-mb 10 --seed 1 --out BIG10.BAS
+    generate_program.py --kind plain --size-mb 10 --seed 1 --out PLAIN10.BAS
     generate_program.py --pathological regs --out PATH.BAS
     generate_program.py --pathological notes --size-mb 30 --out NOTES.BAS
 """
@@ -777,6 +783,522 @@ class Program:
         self.flush()
 
 
+
+# Names for the plain program. None of them is in data/pbonly.dat, so only
+# the few names sprinkled in from PLAIN_RESERVED get renamed.
+PLAIN_INTS = [
+    "i", "j", "k", "n", "row", "col", "idx", "total", "points", "lives",
+    "level", "count", "score", "x", "y", "dx", "dy", "hits", "tries",
+    "choice", "answer", "items", "first", "last", "speed", "delay2", "money",
+    "fileNum", "errCode", "page", "attr", "lineNo", "wide", "high", "turn",
+]
+PLAIN_FLOATS = ["price!", "rate!", "avg!", "tax!", "balance#", "amount#", "sum&", "bytes&"]
+PLAIN_STRINGS = [
+    "a$", "b$", "msg$", "name$", "line$", "buf$", "title$", "fileName$",
+    "key$", "part$", "rec$", "reply$", "path$", "cmd$", "tmp$", "answer$",
+    "first$", "last$", "item$", "choice$",
+]
+PLAIN_ARRAYS = ["scores", "board", "table", "stock", "hist", "cards"]
+PLAIN_STRING_ARRAYS = ["names$", "items$", "menu$", "lines$"]
+PLAIN_RESERVED = ["max", "min", "incr", "decr", "word", "text", "round", "scan", "sort", "tally"]
+PLAIN_PROMPTS = [
+    "Enter your name", "How many", "Your guess", "Amount", "Again (Y/N)",
+    "File name", "Choice", "Number of players", "Price", "Press a key",
+]
+PLAIN_TITLES = [
+    "GUESS.BAS -- guess the number", "BANK.BAS -- simple checkbook",
+    "INVENT.BAS -- stock list", "QUIZ.BAS -- twenty questions",
+    "CARDS.BAS -- deal a hand", "GRADES.BAS -- class marks",
+    "MENU.BAS -- menu demo", "TEMPS.BAS -- temperature table",
+]
+PLAIN_AUTHORS = ["J. Smith", "Bob", "T. Nguyen", "M. Keller", "A. Rossi"]
+
+
+class PlainProgram:
+    """Ordinary QuickBASIC as people write it: blank lines between short
+    paragraphs, comments, PRINT, IF, FOR, GOSUB, assignments, DATA/READ,
+    SELECT CASE, string functions and SUB/FUNCTION, one small program after
+    another. The converter's rewrites are as rare as in real code: about one
+    line in six comes out changed, and most of those are blank lines, which
+    the converter writes as a line holding one blank. Now and then a REM
+    comment, NOT, SADD, CVSMBF, CASE IS, CONST, DIM SHARED or a name from
+    data/pbonly.dat (MAX, INCR, ...) turns up."""
+
+    def __init__(self, seed, size, out):
+        self.r = random.Random(seed)
+        self.size = size
+        self.out = out
+        self.written = 0
+        self.pending = []
+        self.indent_unit = "    "
+        self.level = 0
+        self.module_no = 0
+        self.label_no = 0
+        self.subs = []
+        self.funcs = []
+        self.gosubs = []
+        self.loop_vars = []
+
+    # ---- output -------------------------------------------------------
+    def emit(self, text):
+        self.emit_raw(self.indent_unit * self.level + text)
+
+    def blank(self):
+        # Now and then the editor left spaces or a tab on a blank line.
+        self.emit_raw("" if self.r.random() < 0.92 else self.c(["  ", "    ", "\t"]))
+
+    def emit_raw(self, line):
+        self.pending.append(line)
+        self.written += len(line) + 2
+        if len(self.pending) >= 4096:
+            self.flush()
+
+    def flush(self):
+        if self.pending:
+            self.out.write(("\r\n".join(self.pending) + "\r\n").encode("latin-1"))
+            self.pending = []
+
+    def c(self, seq):
+        return self.r.choice(seq)
+
+    def rare(self, p):
+        return self.r.random() < p
+
+    def words(self, n):
+        return " ".join(self.c(WORDS) for _ in range(n))
+
+    # ---- names and expressions ------------------------------------------
+    def num(self):
+        r = self.r.random()
+        if r < 0.75:
+            return str(self.r.randint(0, 20))
+        if r < 0.92:
+            return str(self.r.randint(21, 1000))
+        return str(self.r.randint(0, 99)) + "." + str(self.r.randint(1, 99))
+
+    def ivar(self):
+        r = self.r.random()
+        if r < 0.006:
+            return self.c(PLAIN_RESERVED)
+        if r < 0.1:
+            return self.c(PLAIN_ARRAYS) + "(" + self.c(["i", "j", "k", "n", "idx"]) + ")"
+        if r < 0.2:
+            return self.c(PLAIN_INTS) + "%"
+        return self.c(PLAIN_INTS)
+
+    def svar(self):
+        if self.r.random() < 0.15:
+            return self.c(PLAIN_STRING_ARRAYS) + "(" + self.c(["i", "j", "n"]) + ")"
+        return self.c(PLAIN_STRINGS)
+
+    def term(self):
+        r = self.r.random()
+        if r < 0.5:
+            return self.ivar()
+        if r < 0.8:
+            return self.num()
+        if r < 0.9:
+            return self.c(["INT({})", "ABS({})", "CINT({})"]).format(self.expr(1))
+        if r < 0.97:
+            return self.c(["LEN({})", "VAL({})", "ASC({})", "INSTR({}, \" \")"]).format(self.svar())
+        return "INT(RND * {}) + 1".format(self.r.randint(2, 100))
+
+    def expr(self, n=None):
+        if n is None:
+            n = self.c([1, 1, 1, 2, 2, 3])
+        parts = [self.term()]
+        for _ in range(n - 1):
+            parts.append(self.c(["+", "+", "-", "*", "/", "\\", "MOD"]))
+            parts.append(self.term())
+        return " ".join(parts)
+
+    def sexpr(self):
+        r = self.r.random()
+        if r < 0.2:
+            return self.svar()
+        if r < 0.4:
+            return q(self.c(PRINT_TEXTS))
+        if r < 0.5:
+            return "LEFT$({}, {})".format(self.svar(), self.r.randint(1, 10))
+        if r < 0.6:
+            return "MID$({}, {}, 1)".format(self.svar(), self.c(["i", "j", "k", "n"]))
+        if r < 0.65:
+            return "RIGHT$({}, {})".format(self.svar(), self.r.randint(1, 6))
+        if r < 0.72:
+            return self.c(["UCASE$({})", "LCASE$({})", "LTRIM$(RTRIM$({}))"]).format(self.svar())
+        if r < 0.75:
+            return "LTRIM$(STR$({}))".format(self.ivar())
+        if r < 0.8:
+            return "CHR$({})".format(self.c(["13", "10", "7", "27", "34", str(self.r.randint(65, 90))]))
+        if r < 0.85:
+            return "STRING$({}, {})".format(self.r.randint(5, 60), q(self.c("-=*")))
+        if r < 0.9:
+            return "SPACE$({})".format(self.r.randint(1, 20))
+        return "{} + {}".format(self.svar(), q(self.c(PRINT_TEXTS)))
+
+    def cond(self):
+        r = self.r.random()
+        if r < 0.05:
+            return "NOT " + self.c(["done", "found", "EOF(1)", "ok"])
+        if r < 0.6:
+            return "{} {} {}".format(self.ivar(), self.c(["=", "<", ">", "<=", ">=", "<>"]), self.term())
+        if r < 0.8:
+            return "{} = {}".format(self.c(["UCASE$(reply$)", "key$", "a$", "answer$", "choice$"]), q(self.c(["Y", "N", "Q", "", "YES"])))
+        if r < 0.9:
+            return self.c(["done", "found", "ok", "gameOver"])
+        return "{} > {} AND {} < {}".format(self.ivar(), self.num(), self.ivar(), self.num())
+
+    # ---- statements -------------------------------------------------------
+    def comment(self):
+        r = self.r.random()
+        if r < 0.3:
+            self.emit("REM " + self.words(self.r.randint(2, 7)))
+        elif r < 0.93:
+            self.emit("' " + self.words(self.r.randint(2, 9)))
+        else:
+            self.emit("'" + self.c(["-", "*", "="]) * self.r.randint(20, 60))
+
+    def assign(self):
+        r = self.r.random()
+        if r < 0.4:
+            self.emit("{} = {}".format(self.ivar(), self.expr()))
+        elif r < 0.55:
+            v = self.c(PLAIN_INTS)
+            self.emit("{} = {} {} {}".format(v, v, self.c(["+", "+", "-"]), self.c(["1", "1", "2", "10", "k"])))
+        elif r < 0.65:
+            self.emit("{} = {}".format(self.c(PLAIN_FLOATS), self.expr()))
+        elif r < 0.95:
+            self.emit("{} = {}".format(self.svar(), self.sexpr()))
+        else:
+            self.emit("{} = {}   ' {}".format(self.ivar(), self.expr(2), self.words(self.r.randint(2, 5))))
+
+    def print_stmt(self):
+        r = self.r.random()
+        if r < 0.12:
+            self.emit("PRINT")
+        elif r < 0.4:
+            self.emit("PRINT " + q(self.words(self.r.randint(2, 7)).capitalize() + self.c(["", ".", ":", "!", "?"])))
+        elif r < 0.6:
+            self.emit("PRINT {}; {}".format(q(self.c(PRINT_TEXTS)), self.ivar()))
+        elif r < 0.7:
+            self.emit("PRINT {}; {}".format(q(self.c(PRINT_TEXTS)), self.svar()))
+        elif r < 0.8:
+            self.emit("LOCATE {}, {}: PRINT {}".format(self.r.randint(1, 24), self.r.randint(1, 60), q(self.c(PRINT_TEXTS))))
+        elif r < 0.87:
+            self.emit("PRINT {}, {}, {}".format(self.ivar(), self.ivar(), self.svar()))
+        elif r < 0.93:
+            self.emit("PRINT USING {}; {}".format(q(self.c(["###.##", "$$#,###.##", "##"])), self.c(PLAIN_FLOATS)))
+        else:
+            self.emit("PRINT TAB({}); {}".format(self.r.randint(1, 40), self.sexpr()))
+
+    def input_stmt(self):
+        r = self.r.random()
+        if r < 0.4:
+            self.emit("INPUT {}; {}".format(q(self.c(PLAIN_PROMPTS)), self.c(PLAIN_STRINGS)))
+        elif r < 0.6:
+            self.emit("INPUT {}; {}".format(q(self.c(PLAIN_PROMPTS)), self.c(PLAIN_INTS)))
+        elif r < 0.8:
+            self.emit("LINE INPUT {}; {}".format(q(self.c(PLAIN_PROMPTS) + ": "), self.c(PLAIN_STRINGS)))
+        else:
+            self.emit("DO: key$ = INKEY$: LOOP UNTIL key$ <> \"\"")
+
+    def one_line_if(self):
+        then = self.c([
+            "{} = {}".format(self.ivar(), self.expr(1)),
+            "PRINT {}".format(q(self.c(PRINT_TEXTS))),
+            "EXIT FOR" if self.loop_vars else "BEEP",
+            "GOSUB " + self.c(self.gosubs) if self.gosubs else "END",
+            "{} = {} ELSE {} = {}".format(self.ivar(), self.num(), self.ivar(), self.num()),
+            "done = -1",
+        ])
+        self.emit("IF {} THEN {}".format(self.cond(), then))
+
+    def call_stmt(self):
+        if self.funcs and self.r.random() < 0.3:
+            name, params = self.c(self.funcs)
+            args = ", ".join(self.svar() if p.endswith("$") else self.term() for p in params)
+            self.emit("{} = {}({})".format(self.c(PLAIN_STRINGS) if name.endswith("$") else self.c(PLAIN_INTS), name, args))
+            return
+        if not self.subs:
+            self.assign()
+            return
+        name, params = self.c(self.subs)
+        args = ", ".join(self.svar() if p.endswith("$") else self.term() for p in params)
+        if self.r.random() < 0.5:
+            self.emit("CALL {} ({})".format(name, args) if args else "CALL " + name)
+        else:
+            self.emit((name + " " + args).rstrip())
+
+    def misc(self):
+        r = self.r.random()
+        if r < 0.3:
+            self.emit("COLOR {}, {}".format(self.r.randint(0, 15), self.r.randint(0, 7)))
+        elif r < 0.45:
+            self.emit("CLS")
+        elif r < 0.55:
+            self.emit("BEEP")
+        elif r < 0.7:
+            self.emit("SLEEP " + str(self.r.randint(1, 3)))
+        elif r < 0.85:
+            self.emit("SWAP {}, {}".format(self.c(PLAIN_INTS), self.c(PLAIN_INTS)))
+        else:
+            self.emit("RANDOMIZE TIMER")
+
+    def rewritten(self):
+        """The converter-visible constructs, rare in plain code."""
+        r = self.r.random()
+        if r < 0.2:
+            self.emit(self.c(["done = NOT done", "ok = NOT ok", "IF NOT found THEN PRINT \"Not found\""]))
+        elif r < 0.3:
+            self.emit("p = SADD({})".format(self.c(PLAIN_STRINGS)))
+        elif r < 0.4:
+            self.emit("price! = CVSMBF(MID$(rec$, {}, 4))".format(self.r.randint(1, 40)))
+        elif r < 0.8:
+            a = self.c(PLAIN_RESERVED)
+            self.emit(self.c(["{a} = {a} + 1", "IF {b} > {a} THEN {a} = {b}", "{a} = {b}", "PRINT \"Total:\"; {a}"]).format(a=a, b=self.ivar()))
+        else:
+            self.emit("PRINT {}; {}".format(q(self.c(PRINT_TEXTS)), self.c(PLAIN_RESERVED)))
+
+    def statement(self, depth):
+        r = self.r.random() * 100
+        if depth >= 3 and r < 22:
+            r = 40
+        if r < 6:
+            self.if_block(depth)
+        elif r < 10:
+            self.for_loop(depth)
+        elif r < 11.5:
+            self.select_block(depth)
+        elif r < 13:
+            self.do_loop(depth)
+        elif r < 16:
+            self.one_line_if()
+        elif r < 40:
+            self.assign()
+        elif r < 60:
+            self.print_stmt()
+        elif r < 65:
+            self.input_stmt()
+        elif r < 71:
+            self.call_stmt()
+        elif r < 74:
+            if self.gosubs:
+                self.emit("GOSUB " + self.c(self.gosubs))
+            else:
+                self.assign()
+        elif r < 77:
+            self.misc()
+        elif r < 79:
+            self.emit("READ {}".format(", ".join(self.c(PLAIN_INTS) for _ in range(self.r.randint(1, 3)))))
+        elif r < 81:
+            self.rewritten()
+        elif r < 81.6 and depth == 0:
+            self.file_loop()
+        else:
+            self.assign()
+
+    def body(self, depth, count):
+        for _ in range(count):
+            self.statement(depth)
+
+    def paragraphs(self, count):
+        """Short runs of statements, each led now and then by a comment and
+        followed by a blank line."""
+        for _ in range(count):
+            if self.r.random() < 0.45:
+                self.comment()
+            self.body(0, self.r.randint(2, 5))
+            self.blank()
+
+    # ---- blocks -------------------------------------------------------------
+    def if_block(self, depth):
+        self.emit("IF {} THEN".format(self.cond()))
+        self.level += 1
+        self.body(depth + 1, self.r.randint(1, 4))
+        self.level -= 1
+        if self.r.random() < 0.2:
+            self.emit("ELSEIF {} THEN".format(self.cond()))
+            self.level += 1
+            self.body(depth + 1, self.r.randint(1, 3))
+            self.level -= 1
+        if self.r.random() < 0.4:
+            self.emit("ELSE")
+            self.level += 1
+            self.body(depth + 1, self.r.randint(1, 3))
+            self.level -= 1
+        self.emit("END IF")
+
+    def for_loop(self, depth):
+        free = [v for v in ["i", "j", "k", "n", "row", "col"] if v not in self.loop_vars]
+        v = self.c(free)
+        self.loop_vars.append(v)
+        step = " STEP {}".format(self.c(["2", "-1"])) if self.r.random() < 0.1 else ""
+        bound = self.c([self.num(), "n" if v != "n" else "count", "10", "count", "LEN(a$)", "UBOUND(scores)"])
+        self.emit("FOR {} = 1 TO {}{}".format(v, bound, step))
+        self.level += 1
+        self.body(depth + 1, self.r.randint(1, 4))
+        self.level -= 1
+        self.emit("NEXT" + (" " + v if self.r.random() < 0.8 else ""))
+        self.loop_vars.pop()
+
+    def select_block(self, depth):
+        subject = self.c(["choice", "k", "answer", "level", "UCASE$(key$)", "choice$"])
+        self.emit("SELECT CASE " + subject)
+        for _ in range(self.r.randint(2, 5)):
+            if "$" in subject:
+                label = ", ".join(q(self.c("ABCDQYN")) for _ in range(self.r.randint(1, 2)))
+            elif self.r.random() < 0.08:
+                label = "IS {} {}".format(self.c(["<", ">"]), self.num())
+            elif self.r.random() < 0.2:
+                label = "{} TO {}".format(self.r.randint(0, 9), self.r.randint(10, 99))
+            else:
+                label = ", ".join(str(self.r.randint(1, 9)) for _ in range(self.r.randint(1, 2)))
+            self.emit("CASE " + label)
+            self.level += 1
+            self.body(depth + 1, self.r.randint(1, 3))
+            self.level -= 1
+        if self.r.random() < 0.5:
+            self.emit("CASE ELSE")
+            self.level += 1
+            self.emit(self.c(["PRINT \"Try again.\"", "BEEP", "choice = 0"]))
+            self.level -= 1
+        self.emit("END SELECT")
+
+    def do_loop(self, depth):
+        if self.r.random() < 0.6:
+            self.emit("DO")
+            self.level += 1
+            self.body(depth + 1, self.r.randint(1, 4))
+            self.level -= 1
+            self.emit("LOOP UNTIL {}".format(self.cond()))
+        else:
+            self.emit("WHILE {}".format(self.cond()))
+            self.level += 1
+            self.body(depth + 1, self.r.randint(1, 3))
+            self.level -= 1
+            self.emit("WEND")
+
+    def file_loop(self):
+        # DO WHILE NOT EOF is how QuickBASIC programs read a file.
+        self.emit("OPEN {} FOR INPUT AS #1".format(self.c(["fileName$", "\"DATA.TXT\"", "path$"])))
+        self.emit("DO WHILE NOT EOF(1)")
+        self.level += 1
+        self.emit("LINE INPUT #1, line$")
+        self.emit("count = count + 1")
+        self.level -= 1
+        self.emit("LOOP")
+        self.emit("CLOSE #1")
+
+    # ---- programs -----------------------------------------------------------
+    def new_proc(self, i):
+        name = self.c(VERBS) + self.c(NOUNS) + str(self.module_no) + "x" + str(i)
+        params = self.r.sample(["x", "y", "msg$", "n", "title$", "w", "h"], self.r.randint(0, 3))
+        kind = "FUNCTION" if self.r.random() < 0.25 else "SUB"
+        if kind == "FUNCTION":
+            name += self.c(["%", "$", ""])
+        return kind, name, params
+
+    def module_head(self, procs):
+        rule = "'" + self.c(["*", "=", "-"]) * self.r.randint(40, 70)
+        self.emit_raw(rule)
+        self.emit_raw("' " + self.c(PLAIN_TITLES))
+        self.emit_raw("' by {}, {}".format(self.c(PLAIN_AUTHORS), self.r.randint(1987, 1994)))
+        self.emit_raw(rule)
+        self.blank()
+        for kind, name, params in procs:
+            self.emit_raw("DECLARE {} {} ({})".format(kind, name, ", ".join(params)))
+        self.blank()
+        if self.r.random() < 0.7:
+            self.emit_raw("DEFINT A-Z")
+        if self.r.random() < 0.4:
+            self.emit_raw("CONST MAXITEMS = {}".format(self.r.randint(10, 200)))
+        if self.r.random() < 0.3:
+            self.emit_raw("DIM SHARED hiScores(10), player$")
+        self.emit_raw("DIM scores(20), board(10, 10), table(50), stock(30), hist(12), cards(52)")
+        self.emit_raw("DIM names$(100), items$(50), menu$(10), lines$(200)")
+        self.blank()
+
+    def data_block(self):
+        label = "Table{}x{}".format(self.module_no, self.label_no)
+        self.label_no += 1
+        self.emit_raw(label + ":")
+        for _ in range(self.r.randint(2, 6)):
+            r = self.r.random()
+            if r < 0.7:
+                items = [str(self.r.randint(0, 500)) for _ in range(self.r.randint(4, 12))]
+            elif r < 0.9:
+                items = [self.c(["Red", "Green", "Blue", "Apples", "Pears", "Monday", "Friday", "North", "South"])
+                         for _ in range(self.r.randint(3, 7))]
+            else:
+                items = [q(self.c(["Smith", "Jones", "O'Hara", "Lee", "Brown"])) for _ in range(self.r.randint(2, 5))]
+            self.emit_raw("    DATA " + ", ".join(items))
+        return label
+
+    def module(self):
+        self.module_no += 1
+        self.label_no = 0
+        self.indent_unit = self.c(["  ", "    ", "    ", "\t"])
+        procs = [self.new_proc(i) for i in range(self.r.randint(2, 8))]
+        self.subs = [(name, params) for kind, name, params in procs if kind == "SUB"]
+        self.funcs = [(name, params) for kind, name, params in procs if kind == "FUNCTION"]
+        self.gosubs = ["{}{}".format(self.c(["Show", "Get", "Check", "Draw", "Sort", "Print"]) + self.c(NOUNS), self.module_no * 10 + i)
+                       for i in range(self.r.randint(1, 4))]
+        self.module_head(procs)
+        self.comment()
+        self.emit_raw("CLS")
+        if self.r.random() < 0.5:
+            self.emit_raw("RANDOMIZE TIMER")
+        self.emit_raw("RESTORE Table{}x0".format(self.module_no))
+        self.emit_raw("FOR i = 1 TO {}: READ scores(i): NEXT i".format(self.r.randint(4, 12)))
+        self.blank()
+        self.paragraphs(self.r.randint(3, 9))
+        self.emit_raw("END")
+        self.blank()
+        for lab in self.gosubs:
+            if self.r.random() < 0.6:
+                self.emit_raw("' " + self.words(self.r.randint(2, 6)))
+            self.emit_raw(lab + ":")
+            self.level += 1
+            self.body(1, self.r.randint(2, 8))
+            self.emit("RETURN")
+            self.level -= 1
+            self.blank()
+        self.data_block()
+        self.blank()
+        for kind, name, params in procs:
+            self.procedure(kind, name, params)
+            if self.written >= self.size:
+                return False
+        return self.written < self.size
+
+    def procedure(self, kind, name, params):
+        self.emit_raw("' " + "-" * self.r.randint(30, 60))
+        self.emit_raw("' {} -- {}".format(name, self.words(self.r.randint(3, 9))))
+        self.emit_raw("' " + "-" * self.r.randint(30, 60))
+        self.emit_raw("{} {} ({})".format(kind, name, ", ".join(params)) if params else "{} {}".format(kind, name))
+        self.level += 1
+        if self.r.random() < 0.6:
+            self.emit("DIM {} AS INTEGER, s AS STRING".format(self.c(["t", "u", "v"])))
+        if self.r.random() < 0.8:
+            self.blank()
+        for _ in range(self.r.randint(1, 4)):
+            if self.r.random() < 0.4:
+                self.comment()
+            self.body(0, self.r.randint(2, 5))
+            self.blank()
+        if kind == "FUNCTION":
+            rhs = self.sexpr() if name.endswith("$") else self.expr(2)
+            self.emit("{} = {}".format(name, rhs))
+        self.level -= 1
+        self.emit_raw("END " + kind)
+        self.blank()
+
+    def run(self):
+        while self.module():
+            pass
+        self.flush()
+
+
 def pathological(kind, length, out):
     """One line of `length` characters of tokens that rewrites insert around."""
     pieces = {
@@ -814,6 +1336,9 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--size-mb", type=float, default=10, help="size in MB (10^6 bytes)")
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--kind", choices=["dense", "plain"], default="dense",
+                   help="dense: every construct the converter rewrites, at a high rate; "
+                        "plain: ordinary code where about one line in six changes")
     p.add_argument("--out", required=True, help="output file, '-' for standard output")
     p.add_argument("--pathological", choices=["regs", "names", "mixed", "notes"],
                    help="write one long line of this kind instead of a program, "
@@ -827,7 +1352,8 @@ def main():
         elif a.pathological:
             pathological(a.pathological, a.line_length, out)
         else:
-            Program(a.seed, int(a.size_mb * MB), out).run()
+            kind = PlainProgram if a.kind == "plain" else Program
+            kind(a.seed, int(a.size_mb * MB), out).run()
 
 
 if __name__ == "__main__":

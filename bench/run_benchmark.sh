@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Speed and size benchmark of verto: converts generated programs of 10 MB and
-# 100 MB (with /SCREEN13 and without switches) and single lines of 100,000
-# characters, and prints wall time, throughput, peak resident memory, output
-# size and exit status of each run.
+# Speed and size benchmark of verto. Converts generated programs (a plain one
+# and a dense one, of 10 MB and 100 MB), a program whose every line gets a
+# note and single lines of 100,000 characters. Each case runs as pairs of
+# verto and a sed command of three substitutions on the same file, and the
+# script prints the median wall times, verto's throughput, the ratio of
+# verto's time to sed's, instructions per input byte (callgrind), peak
+# resident memory and exit status. It then checks each output against the
+# checksum recorded in bench/checksums.txt.
 #
-#   bench/run_benchmark.sh [BUILD_DIR]      (default: <repo>/build)
+#   bench/run_benchmark.sh [BUILD_DIR]            (default: <repo>/build)
+#   RECORD=1 bench/run_benchmark.sh [BUILD_DIR]   writes bench/checksums.txt
 #
 # Environment:
-#   SIZES    program sizes in MB (10^6 bytes), default "10 100"
-#   SEED     generator seed, default 1
-#   NOTES_MB size of the program whose every line gets a note, default 30
-#   REPEAT   runs per case; the fastest wall time is reported, default 3
-#   CACHE    where generated programs are kept, default ${TMPDIR:-/tmp}/verto-bench
+#   SIZES      program sizes in MB (10^6 bytes), default "10 100"
+#   SLICE_MB   size of the small programs also run under callgrind, default 2
+#              (empty: none)
+#   SEED       generator seed, default 1
+#   NOTES_MB   size of the program whose every line gets a note, default 30
+#   REPEAT     paired runs (verto, sed, verto, sed, ...) per case, default 5
+#   CALLGRIND  1: instructions per byte for the SLICE_MB programs (default
+#              when valgrind is installed); all: for every program; 0: none
+#   RECORD     1: convert each case once, without timing, and write the
+#              output checksums to CHECKSUMS instead of checking them
+#   CHECKSUMS  checksum file, default bench/checksums.txt
+#   CACHE      where generated programs are kept, default ${TMPDIR:-/tmp}/verto-bench
 #
+# The exit status is 1 when an output differs from its recorded checksum or
+# verto fails; missed speed targets are only printed.
 # Nothing is built here: BUILD_DIR must hold a Release build of verto.
 set -euo pipefail
 
@@ -22,7 +36,7 @@ build=$(cd "${1:-$repo/build}" 2>/dev/null && pwd) || { echo "no build directory
 verto="$build/verto"
 if [[ ! -x "$verto" ]]; then
   echo "no verto in $build; build it first:" >&2
-  echo "  cmake -S $repo -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build $build" >&2
+  echo "  cmake -S $repo -B $build -DCMAKE_BUILD_TYPE=Release && cmake --build $build" >&2
   exit 2
 fi
 if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
@@ -30,10 +44,19 @@ if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Relea
 fi
 
 sizes=${SIZES:-10 100}
+slice=${SLICE_MB-2}
 seed=${SEED:-1}
-repeat=${REPEAT:-3}
+repeat=${REPEAT:-5}
+notes_mb=${NOTES_MB:-30}
+record=${RECORD:-0}
+sums=${CHECKSUMS:-$here/checksums.txt}
 cache=${CACHE:-${TMPDIR:-/tmp}/verto-bench}
 generator="$here/generate_program.py"
+if command -v valgrind >/dev/null; then callgrind=${CALLGRIND:-1}; else callgrind=0; fi
+[[ $record == 1 ]] && callgrind=0
+# The command verto is compared with: the three commonest rewrites as plain
+# text substitutions.
+sed_script='s/\bSADD\b/STRPTR/gI; s/\bNOT\b/ISFALSE/gI; s/\bCVSMBF\b/CVMS/gI'
 # The shipped keyword tables.
 export VERTO="$repo/data"
 
@@ -44,132 +67,257 @@ find "$cache" -maxdepth 1 -name '*-g*.BAS' ! -name "*-g$gen_id.BAS" -delete
 work=$(mktemp -d "${TMPDIR:-/tmp}/verto-bench-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Runs verto once in a clean directory and sets rc, rss_kb, seconds, out_bytes.
-# Peak RSS comes from /usr/bin/time (%M, KiB) or, without it, from
-# getrusage(RUSAGE_CHILDREN) in a small Python wrapper; wall time is taken
-# with nanosecond resolution around the run in both cases.
-measure() {
-  local src=$1; shift
-  local dir="$work/run"
-  rm -rf "$dir" && mkdir "$dir"
-  local stem; stem=$(basename "$src"); stem=${stem%.*}
+# Sets file to the cached program made by the generator with the given
+# arguments, generating it first when it is missing. The name has no dot
+# but the one before the extension: verto names its output after the part
+# before the first dot.
+program() {
+  local name=${1//./p}; shift
+  file="$cache/$name-g$gen_id.BAS"
+  if [[ ! -s $file ]]; then
+    echo "generating $name ..." >&2
+    python3 "$generator" "$@" --out "$file.tmp"
+    mv "$file.tmp" "$file"
+  fi
+}
+
+# Runs a command in the run directory and sets rc, rss_kb and seconds.
+# Standard output goes to the file named first. With /usr/bin/time, peak
+# RSS is its %M (KiB) and the wall time is taken around the run, from
+# EPOCHREALTIME (microseconds, no extra process) or date +%s%N. Without it a Python wrapper times the run itself
+# and reads getrusage(RUSAGE_CHILDREN); that figure also counts the
+# wrapper's own pages, which the child holds until it execs, so it reads
+# several MiB high.
+if [[ -n ${EPOCHREALTIME:-} ]]; then
+  now_ns() { local t=${EPOCHREALTIME/[.,]/}; echo "${t}000"; }
+else
+  now_ns() { date +%s%N; }
+fi
+timed() {
+  local out=$1; shift
   local t0 t1
   set +e
   if [[ -x /usr/bin/time ]]; then
-    t0=$(date +%s%N)
-    (cd "$dir" && /usr/bin/time -f '%M %e' -o "$work/time.txt" "$verto" "$@" "$src" \
-        </dev/null >"$work/console.txt" 2>&1)
+    t0=$(now_ns)
+    (cd "$work/run" && /usr/bin/time -f '%M' -o "$work/time.txt" "$@" </dev/null >"$out" 2>>"$work/console.txt")
     rc=$?
-    t1=$(date +%s%N)
-    rss_kb=$(tail -n 1 "$work/time.txt" | cut -d' ' -f1)
-  else
-    t0=$(date +%s%N)
-    (cd "$dir" && python3 -c '
-import resource, subprocess, sys
-rc = subprocess.call(sys.argv[2:], stdin=subprocess.DEVNULL,
-                     stdout=open(sys.argv[1], "wb"), stderr=subprocess.STDOUT)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=sys.stderr)
-sys.exit(rc)' "$work/console.txt" "$verto" "$@" "$src" 2>"$work/time.txt")
-    rc=$?
-    t1=$(date +%s%N)
+    t1=$(now_ns)
     rss_kb=$(tail -n 1 "$work/time.txt")
+  else
+    (cd "$work/run" && python3 -c '
+import resource, subprocess, sys, time
+t0 = time.perf_counter_ns()
+rc = subprocess.call(sys.argv[2:], stdin=subprocess.DEVNULL, stdout=open(sys.argv[1], "wb"))
+t1 = time.perf_counter_ns()
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, 0, t1 - t0, file=sys.stderr)
+sys.exit(rc)' "$out" "$@" 2>"$work/time.txt")
+    rc=$?
+    read -r rss_kb t0 t1 < <(tail -n 1 "$work/time.txt")
   fi
   set -e
-  seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
-  out_bytes=$(stat -c %s "$dir/$stem.VRT" 2>/dev/null || echo 0)
-  leftovers=$(cd "$dir" && ls | grep -v "^$stem.VRT\$" || true)
+  [[ $rss_kb =~ ^[0-9]+$ ]] || rss_kb=0
+  seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", (b - a) / 1e9 }')
+}
+
+# Converts src with verto in a clean run directory; sets rc, rss_kb, seconds
+# and vrt (the output file).
+run_verto() {
+  local src=$1; shift
+  rm -rf "$work/run" && mkdir "$work/run"
+  : >"$work/console.txt"
+  local stem; stem=$(basename "$src"); stem=${stem%.*}
+  timed "$work/console.txt" "$verto" "$@" "$src"
+  vrt="$work/run/$stem.VRT"
   if [[ $rc -ne 0 ]]; then
     echo "verto $* $(basename "$src") exited with $rc:" >&2
     tail -n 5 "$work/console.txt" >&2
   fi
+  local leftovers; leftovers=$(cd "$work/run" && ls | grep -v "^$stem.VRT\$" || true)
   if [[ -n "$leftovers" ]]; then
     echo "warning: files left after the run: $leftovers" >&2
   fi
 }
 
-# Runs a case REPEAT times; keeps the fastest wall time, the largest RSS and
-# the worst exit status, and prints one table row.
-row() {
-  local label=$1 switch=$2 src=$3
-  local best="" max_rss=0 worst_rc=0 out=0 i
-  local args=()
-  [[ $switch != none ]] && args=("$switch")
-  for ((i = 0; i < repeat; i++)); do
-    measure "$src" "${args[@]}"
-    if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-    if (( rss_kb > max_rss )); then max_rss=$rss_kb; fi
-    if (( rc > worst_rc )); then worst_rc=$rc; fi
-    out=$out_bytes
-  done
-  local bytes; bytes=$(stat -c %s "$src")
-  awk -v label="$label" -v sw="$switch" -v bytes="$bytes" -v secs="$best" -v rss="$max_rss" \
-      -v out="$out" -v rc="$worst_rc" 'BEGIN {
-    mbs = secs > 0 ? bytes / 1e6 / secs : 0
-    printf "%-14s %-10s %10.2f %9.3f %9.2f %9.2f %10.2f %4d\n", label, sw, bytes / 1e6, secs, mbs, rss / 1024, out / 1e6, rc
-  }'
-  last_seconds=$best
+# The sed command on the same source, output to a file in the run directory.
+run_sed() {
+  local src=$1 stem; stem=$(basename "$src"); stem=${stem%.*}
+  timed "$work/run/$stem.SED" sed -E "$sed_script" "$src"
+  if [[ $rc -ne 0 ]]; then
+    echo "sed on $(basename "$src") exited with $rc" >&2
+  fi
 }
+
+# Instructions (callgrind's Ir) of one conversion, divided by the source size.
+instructions_per_byte() {
+  local src=$1; shift
+  rm -rf "$work/run" && mkdir "$work/run"
+  (cd "$work/run" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+      "$verto" "$@" "$src" </dev/null >/dev/null 2>"$work/cg.log") || { echo "-"; return; }
+  awk -v bytes="$(stat -c %s "$src")" '/^(summary|totals):/ { printf "%.1f", $2 / bytes; exit }' "$work/cg.out"
+}
+
+# sha256 of an output file without its second line, the date and time of
+# the conversion ('MM-DD-YYYY  HH:MM), which changes with the clock.
+output_sum() {
+  local f=$1 date_line
+  date_line=$(sed -n '2{p;q}' "$f" | tr -d '\r')
+  if [[ ! $date_line =~ ^\'[0-9]{2}-[0-9]{2}-[0-9]{4}\ \ [0-9]{2}:[0-9]{2}$ ]]; then
+    echo "warning: line 2 of the output is not a date line: $date_line" >&2
+  fi
+  { head -n 1 "$f"; tail -n +3 "$f"; } | sha256sum | cut -d' ' -f1
+}
+
+median() {
+  tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print 0; exit }
+    printf "%.4f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+  }'
+}
+
+# The cases: label, switches, checksum key (case name, kind, seed, size) and
+# source file.
+cases=()
+add_case() { cases+=("$1|$2|$3|$4"); }
+program_cases() {
+  local mb=$1 kind
+  for kind in plain dense; do
+    program "$kind-${mb}mb-seed$seed" --kind "$kind" --size-mb "$mb" --seed "$seed"
+    add_case "$kind ${mb}MB" none "program $kind $seed ${mb}MB" "$file"
+    if [[ $kind == dense ]]; then
+      add_case "$kind ${mb}MB" /SCREEN13 "program $kind $seed ${mb}MB" "$file"
+    fi
+  done
+}
+for mb in $slice $sizes; do program_cases "$mb"; done
+# Every line of this one gets a note for the user: memory must not grow
+# with the number of notes either.
+program "notes-${notes_mb}mb" --pathological notes --size-mb "$notes_mb"
+add_case "notes ${notes_mb}MB" none "notes notes - ${notes_mb}MB" "$file"
+for kind in regs names mixed; do
+  program "line-$kind-100000" --pathological "$kind" --line-length 100000
+  for switch in none /SCREEN13; do
+    add_case "line $kind" "$switch" "line $kind - 100000ch" "$file"
+  done
+done
+
+# Recording: one conversion per case, no timing. Entries of cases not run
+# this time (other sizes or seeds) are kept.
+if [[ $record == 1 ]]; then
+  for c in "${cases[@]}"; do
+    IFS='|' read -r label switch key src <<< "$c"
+    args=(); [[ $switch != none ]] && args=("$switch")
+    run_verto "$src" "${args[@]}"
+    (( rc == 0 )) && [[ -s $vrt ]] || { echo "not recorded: verto failed on $label $switch" >&2; exit 1; }
+    echo "${key%% *} $switch ${key#* } $(sha256sum < "$src" | cut -d' ' -f1) $(output_sum "$vrt")"
+  done > "$work/new.txt"
+  {
+    echo "# Output checksums of the benchmark cases: case, switches, generator kind,"
+    echo "# seed, size, sha256 of the source, sha256 of verto's output without its"
+    echo "# date line. Written by RECORD=1 bench/run_benchmark.sh; last on $(date -u '+%Y-%m-%d')"
+    echo "# at commit $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)."
+    if [[ -f $sums ]]; then
+      awk 'NR == FNR { new[$1 " " $2 " " $3 " " $4 " " $5] = 1; next }
+           !/^#/ && NF && !(($1 " " $2 " " $3 " " $4 " " $5) in new)' "$work/new.txt" "$sums"
+    fi
+    cat "$work/new.txt"
+  } > "$sums.tmp"
+  mv "$sums.tmp" "$sums"
+  echo "recorded $(wc -l < "$work/new.txt") checksums in $sums ($(grep -vc '^#' "$sums") in all)"
+  exit 0
+fi
 
 echo "verto:   $verto"
 echo "VERTO:   $VERTO"
 echo "commit:  $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$repo" diff --quiet HEAD -- src 2>/dev/null || echo ' (src modified)')"
 echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "cpu:     $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//') (verto is single-threaded)"
-echo "runs:    fastest of $repeat; peak RSS is the largest of them"
+echo "cpu:     $(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores (verto and sed use one)"
+echo "sed:     sed -E \"$sed_script\" (LC_ALL=${LC_ALL:-} LANG=${LANG:-})"
+echo "runs:    $repeat pairs of verto and sed per case; median times, median of the"
+echo "         paired ratios verto/sed; peak RSS is the largest over verto's runs"
+case $callgrind in
+  0) echo "Ir/B:    off (no valgrind, or CALLGRIND=0)" ;;
+  all) echo "Ir/B:    callgrind instructions per source byte, every program" ;;
+  *) echo "Ir/B:    callgrind instructions per source byte, ${slice:-no} MB programs" ;;
+esac
 echo
 
-# Generate (or reuse) the programs.
-declare -A program
-for mb in $sizes; do
-  file="$cache/prog-${mb}mb-seed$seed-g$gen_id.BAS"
-  if [[ ! -s $file ]]; then
-    echo "generating $mb MB program (seed $seed) ..." >&2
-    python3 "$generator" --size-mb "$mb" --seed "$seed" --out "$file.tmp"
-    mv "$file.tmp" "$file"
-  fi
-  program[$mb]=$file
-done
-notes_mb=${NOTES_MB:-30}
-file="$cache/notes-${notes_mb}mb-g$gen_id.BAS"
-[[ -s $file ]] || python3 "$generator" --pathological notes --size-mb "$notes_mb" --out "$file"
-program[notes]=$file
-for kind in regs names mixed; do
-  file="$cache/line-$kind-100000-g$gen_id.BAS"
-  [[ -s $file ]] || python3 "$generator" --pathological "$kind" --line-length 100000 --out "$file"
-  program[line-$kind]=$file
-done
-
-printf "%-14s %-10s %10s %9s %9s %9s %10s %4s\n" case switches "source MB" "wall s" "MB/s" "peak MiB" "output MB" exit
-printf "%s\n" "------------------------------------------------------------------------------"
+printf "%-14s %-10s %9s %8s %8s %8s %6s %7s %8s %4s\n" case switches "source MB" "verto s" "sed s" "MB/s" ratio "Ir/B" "peak MiB" exit
+printf "%s\n" "-------------------------------------------------------------------------------------------"
 declare -A wall
-for mb in $sizes; do
-  for switch in none /SCREEN13; do
-    row "program ${mb}MB" "$switch" "${program[$mb]}"
-    wall[$mb$switch]=$last_seconds
+failures=0
+checks=()
+for c in "${cases[@]}"; do
+  IFS='|' read -r label switch key src <<< "$c"
+  args=(); [[ $switch != none ]] && args=("$switch")
+  v_times="" s_times="" ratios="" max_rss=0 worst_rc=0
+  for ((i = 0; i < repeat; i++)); do
+    run_verto "$src" "${args[@]}"
+    v=$seconds
+    (( rss_kb > max_rss )) && max_rss=$rss_kb
+    (( rc > worst_rc )) && worst_rc=$rc
+    run_sed "$src"
+    v_times+=" $v" s_times+=" $seconds"
+    ratios+=" $(awk -v a="$v" -v b="$seconds" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }')"
   done
-done
-# Every line of this one gets a note for the user: memory must not grow
-# with the number of notes either.
-row "notes ${notes_mb}MB" none "${program[notes]}"
-for kind in regs names mixed; do
-  for switch in none /SCREEN13; do
-    row "line $kind" "$switch" "${program[line-$kind]}"
-  done
+  # The last run's output is still in the run directory.
+  if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
+  src_sum=$(sha256sum < "$src" | cut -d' ' -f1)
+  checks+=("$label|$switch|$key|$src_sum|$sum")
+  ipb="-"
+  if [[ $callgrind == all || ( $callgrind == 1 && -n $slice && $label == *" ${slice}MB" ) ]]; then
+    ipb=$(instructions_per_byte "$src" "${args[@]}")
+  fi
+  vm=$(median <<< "$v_times") sm=$(median <<< "$s_times") rm_=$(median <<< "$ratios")
+  wall[$label$switch]=$vm
+  awk -v label="$label" -v sw="$switch" -v bytes="$(stat -c %s "$src")" -v v="$vm" -v s="$sm" \
+      -v ratio="$rm_" -v ipb="$ipb" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {
+    mbs = (v > 0 && bytes >= 1e6) ? sprintf("%.1f", bytes / 1e6 / v) : ""
+    printf "%-14s %-10s %9.2f %8.3f %8.3f %8s %6.2f %7s %8.2f %4d\n", label, sw, bytes / 1e6, v, s, mbs, ratio, ipb, rss / 1024, rc
+  }'
 done
 
-# Growth: how much longer the largest program takes than the smallest one,
+# Growth: how much longer the largest programs take than the smallest ones,
 # against the ratio of their sizes (equal for linear cost).
 read -r -a list <<< "$sizes"
 if (( ${#list[@]} > 1 )); then
   small=${list[0]} large=${list[${#list[@]}-1]}
   echo
-  for switch in none /SCREEN13; do
-    awk -v s="${wall[$small$switch]}" -v l="${wall[$large$switch]}" -v sw="$switch" \
-        -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN {
-      printf "growth %-10s time x%.2f for size x%g\n", sw, (s > 0 ? l / s : 0), ratio
+  for c in "plain|none" "dense|none" "dense|/SCREEN13"; do
+    IFS='|' read -r kind switch <<< "$c"
+    awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
+        -v name="$kind $switch" -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN {
+      printf "growth %-16s time x%.2f for size x%g\n", name, (s > 0 ? l / s : 0), ratio
     }'
   done
 fi
+
+# Output checksums against the recorded ones.
 echo
-echo "targets: >= 50 MB/s end to end, peak RSS < 16 MiB for any size, linear growth,"
-echo "         a 100,000-character line in well under a second"
+echo "output checksums (${sums#$repo/}):"
+for c in "${checks[@]}"; do
+  IFS='|' read -r label switch key src_sum sum <<< "$c"
+  name="$label $switch"
+  entry=$( [[ -f $sums ]] && awk -v k="${key%% *} $switch ${key#* }" '
+    !/^#/ && $1 " " $2 " " $3 " " $4 " " $5 == k { print $6, $7; exit }' "$sums" || true)
+  if [[ $sum == failed ]]; then
+    printf "  %-26s FAILED: verto exited with an error\n" "$name"
+  elif [[ -z $entry ]]; then
+    printf "  %-26s not recorded\n" "$name"
+  elif [[ ${entry% *} != "$src_sum" ]]; then
+    printf "  %-26s MISMATCH: the source is not the recorded one (generator changed?); re-record\n" "$name"
+    failures=$((failures + 1))
+  elif [[ ${entry#* } != "$sum" ]]; then
+    printf "  %-26s MISMATCH: output changed\n  %-26s   recorded %s\n  %-26s   now      %s\n" "$name" "" "${entry#* }" "" "$sum"
+    failures=$((failures + 1))
+  else
+    printf "  %-26s ok\n" "$name"
+  fi
+done
+
+echo
+echo "targets: ratio <= 1.0 on the plain and the dense programs; <= 80 Ir/B on the"
+echo "         plain one; peak RSS < 16 MiB at every size; linear growth"
+if (( failures > 0 )); then
+  echo "$failures case(s) failed: see above" >&2
+  exit 1
+fi
