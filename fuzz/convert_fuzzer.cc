@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "core/run_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/run.h"
-#include "startup/run_error.h"
+#include "run/run.h"
 #include "support/writer_check.h"
 
 namespace {
@@ -63,13 +62,13 @@ bool IsTemporaryName(const std::string& name) {
 void CheckRun(const std::string& source, uint8_t bits) {
   verto::MemoryFileSystem files;
   verto::MemoryConsole console;
-  verto::Context ctx(files, console);
-  ctx.random.seed(7);
+  verto::RunContext run(files, console);
+  run.ctx.random.seed(7);
   PutTables(files);
   files.files()["F.BAS"] = source;
   std::vector<std::string> args = Switches(bits);
   args.push_back("F.BAS");
-  int status = verto::RunVerto(ctx, args, "/home", "/home");
+  int status = verto::RunVerto(run, args, "/home", "/home");
   if (files.files()["F.BAS"] != source) std::abort();
   for (const auto& [name, bytes] : files.files()) {
     if (IsTemporaryName(name)) std::abort();

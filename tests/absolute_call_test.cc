@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/support_file.h"
+#include "run/support_file.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/run_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/command_line.h"
-#include "startup/run_error.h"
+#include "run/command_line.h"
 #include "support/e2e.h"
 #include "support/test_run.h"
 
@@ -179,10 +179,11 @@ TEST(ReadCommandLine, Cases) {
     MemoryFileSystem files;
     PutFiles(files);
     MemoryConsole console(c.keys);
-    Context ctx(files, console);
+    RunContext run(files, console);
+    Context& ctx = run.ctx;
     int status = kGoesOn;
     try {
-      ReadCommandLine(ctx, c.args);
+      ReadCommandLine(run, c.args);
     } catch (const RunEnd& end) {
       status = end.status();
     }
@@ -190,8 +191,8 @@ TEST(ReadCommandLine, Cases) {
     EXPECT_EQ(console.out(), c.out);
     EXPECT_EQ(console.err(), c.err);
     if (c.status == kGoesOn) {
-      EXPECT_EQ(ctx.inputFileName, c.inputFileName);
-      EXPECT_EQ(ctx.outputDirectory, c.outputDirectory);
+      EXPECT_EQ(run.inputFileName, c.inputFileName);
+      EXPECT_EQ(run.outputDirectory, c.outputDirectory);
       EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
       EXPECT_EQ(ctx.screen13Option, c.screen13Option);
       EXPECT_EQ(ctx.qbGraphics, c.qbGraphics);
@@ -204,9 +205,9 @@ TEST(ReadCommandLine, OnRealFilesAnExistingDirectoryOfOneSlashIsNoSwitch) {
   dir.Write("P.BAS", "X = 1\r\n");
   DiskFileSystem files;
   MemoryConsole console("y");
-  Context ctx(files, console);
-  ReadCommandLine(ctx, {dir.path() + "/P.BAS", "TO", "/"});
-  EXPECT_EQ(ctx.outputDirectory, "/");
+  RunContext run(files, console);
+  ReadCommandLine(run, {dir.path() + "/P.BAS", "TO", "/"});
+  EXPECT_EQ(run.outputDirectory, "/");
   EXPECT_EQ(console.out(), Question("/"));
   EXPECT_EQ(console.err(), "");
 }
@@ -214,9 +215,9 @@ TEST(ReadCommandLine, OnRealFilesAnExistingDirectoryOfOneSlashIsNoSwitch) {
 TEST(ReadCommandLine, OnRealFilesAnUnknownSwitchIsInvalid) {
   DiskFileSystem files;
   MemoryConsole console;
-  Context ctx(files, console);
+  RunContext run(files, console);
   ASSERT_FALSE(files.IsFile("/SCREEN13X") || files.IsDirectory("/SCREEN13X"));
-  EXPECT_THROW(ReadCommandLine(ctx, {"/SCREEN13X", "P.BAS"}), RunEnd);
+  EXPECT_THROW(ReadCommandLine(run, {"/SCREEN13X", "P.BAS"}), RunEnd);
   EXPECT_EQ(console.err(), Invalid("/SCREEN13X"));
 }
 
@@ -248,9 +249,9 @@ TEST(UsageLines, AreTheDesignedText) {
 TEST(ShowUsage, PrintsToTheChosenStreamAndEndsWithTheStatus) {
   MemoryFileSystem files;
   MemoryConsole console;
-  Context ctx(files, console);
+  RunContext run(files, console);
   try {
-    ShowUsage(ctx, 2, true);
+    ShowUsage(run, 2, true);
     FAIL() << "ShowUsage returned";
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status(), 2);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/name_table.h"
-#include "startup/run_error.h"
+#include "core/name_table.h"
+#include "core/run_error.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

@@ -174,7 +174,7 @@ TEST(HostileInput, UnwritableCurrentDirectoryFailsWithoutLeftovers) {
   ProgramRun run = RunVertoIn(cwd, {dir.path() + "/P.BAS"}, "", TestHome());
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("Error = "), std::string::npos);
-  EXPECT_NE(run.err.find("InitZ973.Ini"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("work file"), std::string::npos) << run.err;
   EXPECT_EQ(dir.Read("P.BAS"), "CLS 1\r\n");
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/name_table.h"
+#include "core/run_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/keyword_tables.h"
-#include "startup/name_table.h"
-#include "startup/run_error.h"
+#include "run/keyword_tables.h"
 
 namespace verto::testing {
 namespace {
@@ -19,22 +19,22 @@ using Fields = std::vector<std::string>;
 
 class KeywordTables : public ::testing::Test {
  protected:
-  KeywordTables() : ctx_(files_, console_) {
-    ctx_.random.seed(1);
-    ctx_.homeDirectory = "/h";
+  KeywordTables() : run_(files_, console_) {
+    run_.ctx.random.seed(1);
+    run_.homeDirectory = "/h";
   }
 
   Fields Read(const std::string& bytes) {
     files_.files()["/h/t.dat"] = bytes;
     Fields fields;
-    ReadTableFields(ctx_, "/h/t.dat", [&](const std::string& f) { fields.push_back(f); });
+    ReadTableFields(run_, "/h/t.dat", [&](const std::string& f) { fields.push_back(f); });
     return fields;
   }
 
   // The error a read of the file ends in; number -1 when it ends normally.
   RunError ReadError(const std::string& path) {
     try {
-      ReadTableFields(ctx_, path, [](const std::string&) {});
+      ReadTableFields(run_, path, [](const std::string&) {});
     } catch (const RunError& error) {
       return error;
     }
@@ -43,7 +43,8 @@ class KeywordTables : public ::testing::Test {
 
   MemoryFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
+  Context& ctx_ = run_.ctx;
 };
 
 TEST_F(KeywordTables, FieldsFollowTheInputRules) {
@@ -95,14 +96,14 @@ TEST_F(KeywordTables, FileWithoutAnyFieldEndsTheRunWithInputPastEnd) {
 
 TEST_F(KeywordTables, FailuresReachTheCallerBeforeAnyName) {
   files_.files()["/h/t.dat"] = "";
-  EXPECT_THROW(CountFields(ctx_, "/h/t.dat"), RunError);
+  EXPECT_THROW(CountFields(run_, "/h/t.dat"), RunError);
   NameTable table(7);
-  EXPECT_THROW(LoadKeywordTable(ctx_, "/h/missing.dat", table), RunError);
+  EXPECT_THROW(LoadKeywordTable(run_, "/h/missing.dat", table), RunError);
 }
 
 TEST_F(KeywordTables, CountFieldsCountsEveryNonEmptyField) {
   files_.files()["/h/t.dat"] = "A, B,,\r\n\r\nC,A,\"D,E\"\x1A" "F,G";
-  EXPECT_EQ(CountFields(ctx_, "/h/t.dat"), 5);  // A B C A "D,E": a repeated name counts
+  EXPECT_EQ(CountFields(run_, "/h/t.dat"), 5);  // A B C A "D,E": a repeated name counts
 }
 
 TEST_F(KeywordTables, TableIsSizedFromTheFieldCount) {
@@ -119,7 +120,7 @@ TEST_F(KeywordTables, TableIsSizedFromTheFieldCount) {
     }
     files_.files()["/h/t.dat"] = bytes;
     NameTable table;
-    LoadKeywordTable(ctx_, "/h/t.dat", table);
+    LoadKeywordTable(run_, "/h/t.dat", table);
     EXPECT_EQ(table.size, c.size);
     EXPECT_EQ(table.count, c.names);
     for (const auto& name : names) EXPECT_GT(FindName(name, table), 0) << name;
@@ -132,7 +133,7 @@ TEST_F(KeywordTables, RepeatedNamesAreStoredOnceButCountForTheSize) {
   for (int i = 0; i < 15; ++i) bytes += "SAME,";
   files_.files()["/h/t.dat"] = bytes;
   NameTable table;
-  LoadKeywordTable(ctx_, "/h/t.dat", table);
+  LoadKeywordTable(run_, "/h/t.dat", table);
   EXPECT_EQ(table.size, 19);
   EXPECT_EQ(table.count, 1);
 }
@@ -141,7 +142,7 @@ TEST_F(KeywordTables, LoadingReplacesWhatTheTableHeld) {
   NameTable table(7);
   AddName("OLD", table, ctx_.random);
   files_.files()["/h/t.dat"] = "NEW";
-  LoadKeywordTable(ctx_, "/h/t.dat", table);
+  LoadKeywordTable(run_, "/h/t.dat", table);
   EXPECT_EQ(FindName("OLD", table), 0);
   EXPECT_GT(FindName("NEW", table), 0);
 }
@@ -150,7 +151,7 @@ TEST_F(KeywordTables, TheThreeTablesComeFromTheHomeDirectory) {
   files_.files()["/h/pbonly.dat"] = "INCR, DECR\r\n";
   files_.files()["/h/pbonlyfl.dat"] = "BIN$\r\n";
   files_.files()["/h/Screen13.dat"] = "LINE13, PRINT13\r\n";
-  LoadKeywordTables(ctx_);
+  LoadKeywordTables(run_);
   EXPECT_GT(FindName("INCR", ctx_.pbOnlyNames), 0);
   EXPECT_GT(FindName("DECR", ctx_.pbOnlyNames), 0);
   EXPECT_EQ(FindName("BIN$", ctx_.pbOnlyNames), 0);
@@ -168,7 +169,7 @@ TEST_F(KeywordTables, TableFileNamesKeepTheirLetterCase) {
   files_.files()["/h/pbonlyfl.dat"] = "BIN$";
   files_.files()["/h/screen13.dat"] = "LINE13";
   try {
-    LoadKeywordTables(ctx_);
+    LoadKeywordTables(run_);
     FAIL() << "loaded without /h/Screen13.dat";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 53);
@@ -177,9 +178,9 @@ TEST_F(KeywordTables, TableFileNamesKeepTheirLetterCase) {
 }
 
 TEST_F(KeywordTables, HomeFileJoinsWithASlash) {
-  EXPECT_EQ(HomeFile(ctx_, "pbonly.dat"), "/h/pbonly.dat");
-  ctx_.homeDirectory = "rel/home dir";
-  EXPECT_EQ(HomeFile(ctx_, "VERTOC.PBC"), "rel/home dir/VERTOC.PBC");
+  EXPECT_EQ(HomeFile(run_, "pbonly.dat"), "/h/pbonly.dat");
+  run_.homeDirectory = "rel/home dir";
+  EXPECT_EQ(HomeFile(run_, "VERTOC.PBC"), "rel/home dir/VERTOC.PBC");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
 #include "core/token_list.h"
 #include "platform/text_file.h"
-#include "startup/run_error.h"
+#include "run/driver.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -33,11 +34,9 @@ void CheckReadCases(const std::vector<ReadCase>& cases) {
 // Tokenizes `line` with `following` as the rest of the source file, from
 // which continuations are read.
 Lines TokensWithSource(Context& ctx, const std::string& line, const std::string& following) {
-  LineReader source(following);
-  ctx.source = &source;
-  Lines tokens = TokensOf(ctx, line);
-  ctx.source = nullptr;
-  return tokens;
+  LineReader reader(following);
+  FileLineSource source(reader);
+  return TokensOf(ctx, line, &source);
 }
 
 TEST(LineReader, RemBecomesAnApostropheAndTwoBlanksWhereItIsAWord) {
@@ -164,13 +163,12 @@ TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
 TEST(LineReader, AContinuationReadsOnlyTheLinesItNeeds) {
   TestRun run;
   Context& ctx = run.ctx();
-  LineReader source("  2\r\nNEXT = 3\r\n");
-  ctx.source = &source;
-  TokensOf(ctx, "X = 1 + _");
+  LineReader reader("  2\r\nNEXT = 3\r\n");
+  FileLineSource source(reader);
+  TokensOf(ctx, "X = 1 + _", &source);
   std::string rest;
-  ASSERT_TRUE(source.ReadLine(rest));
+  ASSERT_TRUE(reader.ReadLine(rest));
   EXPECT_EQ(rest, "NEXT = 3");
-  ctx.source = nullptr;
 }
 
 TEST(LineReader, ARemarkIsNeverContinued) {
@@ -178,12 +176,11 @@ TEST(LineReader, ARemarkIsNeverContinued) {
   for (const char* line : {"REM___", "X = 1: REM _", "' note _"}) {
     SCOPED_TRACE(line);
     TestRun run;
-    LineReader source("Y = 2\r\n");
-    run.ctx().source = &source;
-    TokensOf(run.ctx(), line);
-    run.ctx().source = nullptr;
+    LineReader reader("Y = 2\r\n");
+    FileLineSource source(reader);
+    TokensOf(run.ctx(), line, &source);
     std::string next;
-    ASSERT_TRUE(source.ReadLine(next));
+    ASSERT_TRUE(reader.ReadLine(next));
     EXPECT_EQ(next, "Y = 2");
   }
 }
@@ -191,15 +188,14 @@ TEST(LineReader, ARemarkIsNeverContinued) {
 TEST(LineReader, AContinuationOnTheLastLineEndsTheRunWithError62) {
   TestRun run;
   Context& ctx = run.ctx();
-  LineReader source("");
-  ctx.source = &source;
+  LineReader reader("");
+  FileLineSource source(reader);
   try {
-    TokensOf(ctx, "PRINT A; _");
+    TokensOf(ctx, "PRINT A; _", &source);
     FAIL() << "no line was there to continue with";
   } catch (const RunError& error) {
     EXPECT_EQ(error.number(), 62);
   }
-  ctx.source = nullptr;
 
   TestRun whole;
   EXPECT_EQ(whole.Run({"P.BAS"}, "P.BAS", "X = 1\r\nPRINT A; _\r\n"), 1);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/name_table.h"
+#include "core/name_table.h"
 
 namespace verto::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/context.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/paths.h"
+#include "run/paths.h"
 #include "support/e2e.h"
 
 namespace verto::testing {
@@ -51,10 +51,11 @@ TEST(BaseName, DropsDirectoriesAndTheExtension) {
 // name against "/mem".
 class MemoryPaths : public ::testing::Test {
  protected:
-  MemoryPaths() : ctx_(files_, console_) {}
+  MemoryPaths() : run_(files_, console_) {}
   MemoryFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
+  Context& ctx_ = run_.ctx;
 };
 
 TEST_F(MemoryPaths, DoubledSeparatorsAreHalvedInPlaceInOnePass) {
@@ -74,34 +75,35 @@ TEST_F(MemoryPaths, DoubledSeparatorsAreHalvedInPlaceInOnePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.path + "]");
     std::string path = c.path;
-    FullPathName(ctx_, path);
+    FullPathName(run_, path);
     EXPECT_EQ(path, c.normalised);
   }
 }
 
 TEST_F(MemoryPaths, EmptyTextHasNoFullPath) {
   std::string path;
-  EXPECT_EQ(FullPathName(ctx_, path), "");
+  EXPECT_EQ(FullPathName(run_, path), "");
 }
 
 TEST_F(MemoryPaths, GivesTheCanonicalPathOfTheNormalisedText) {
   std::string path = "out//sub/../x/";
-  EXPECT_EQ(FullPathName(ctx_, path), "/mem/out/x");
+  EXPECT_EQ(FullPathName(run_, path), "/mem/out/x");
   EXPECT_EQ(path, "out/sub/../x/");
 }
 
 // FullPathName over the real files.
 class DiskPaths : public ::testing::Test {
  protected:
-  DiskPaths() : ctx_(files_, console_) {}
-  std::string Full(std::string path) { return FullPathName(ctx_, path); }
+  DiskPaths() : run_(files_, console_) {}
+  std::string Full(std::string path) { return FullPathName(run_, path); }
   // The directory's canonical name (the temporary directory may lie behind
   // a symbolic link).
   std::string Real(const std::string& path) { return fs::canonical(path).string(); }
 
   DiskFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
+  Context& ctx_ = run_.ctx;
   ScratchDir dir_;
 };
 
@@ -149,7 +151,7 @@ TEST_F(DiskPaths, RootStaysRoot) {
 
 TEST_F(DiskPaths, TheCallersTextIsNormalisedInPlace) {
   std::string path = dir_.path() + "////out";
-  std::string full = FullPathName(ctx_, path);
+  std::string full = FullPathName(run_, path);
   EXPECT_EQ(path, dir_.path() + "//out");
   EXPECT_EQ(full, Real(dir_.path()) + "/out");
 }
@@ -157,10 +159,11 @@ TEST_F(DiskPaths, TheCallersTextIsNormalisedInPlace) {
 // UniqueFileName: eight capitals, never a name in use.
 class UniqueNames : public ::testing::Test {
  protected:
-  UniqueNames() : ctx_(files_, console_) { ctx_.random.seed(7); }
+  UniqueNames() : run_(files_, console_) { run_.ctx.random.seed(7); }
   MemoryFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
+  Context& ctx_ = run_.ctx;
 };
 
 bool EightCapitals(const std::string& name) {
@@ -175,7 +178,7 @@ TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
   std::set<std::string> names;
   std::set<char> letters;
   for (int i = 0; i < 500; ++i) {
-    std::string name = UniqueFileName(ctx_);
+    std::string name = UniqueFileName(run_);
     ASSERT_TRUE(EightCapitals(name)) << name;
     names.insert(name);
     letters.insert(name.begin(), name.end());
@@ -185,12 +188,12 @@ TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
 }
 
 TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
-  std::string first = UniqueFileName(ctx_);
-  std::string second = UniqueFileName(ctx_);
+  std::string first = UniqueFileName(run_);
+  std::string second = UniqueFileName(run_);
   ctx_.random.seed(7);
   files_.files()[first] = "";
   files_.AddDirectory(second);
-  std::string third = UniqueFileName(ctx_);
+  std::string third = UniqueFileName(run_);
   EXPECT_TRUE(EightCapitals(third));
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
@@ -211,8 +214,8 @@ class EveryNameTaken : public MemoryFileSystem {
 TEST(UniqueFileName, GivesUpAfterOneHundredThousandTries) {
   EveryNameTaken files;
   MemoryConsole console;
-  Context ctx(files, console);
-  EXPECT_EQ(UniqueFileName(ctx), "");
+  RunContext run(files, console);
+  EXPECT_EQ(UniqueFileName(run), "");
   EXPECT_EQ(console.err(), "Can't Create Unique File Name !\n");
   EXPECT_EQ(console.out(), "");
   EXPECT_EQ(files.asked, 100000);

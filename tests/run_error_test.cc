@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/run_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/run.h"
-#include "startup/run_error.h"
+#include "run/run.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -135,7 +135,7 @@ TEST(RunError, WorkFileAlreadyWrittenIsRemoved) {
   ExpectErrorLine(lines[0], 62);
   EXPECT_NE(lines[1].find("source line 2501)"), std::string::npos) << lines[1];
   EXPECT_EQ(FileNames(run.files()), TablesAnd("BIG.BAS"))
-      << "the work file and InitZ973.Ini are gone, no output file";
+      << "the work file is gone, no output file";
   EXPECT_GT(run.ctx().workLineCount, 0) << "the work file had been written";
 }
 
@@ -154,18 +154,19 @@ TEST(RunError, SuccessfulRunLeavesOnlyTheOutput) {
 TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesUpToTheFirstEmptyEntry) {
   MemoryFileSystem files;
   MemoryConsole console;
-  Context ctx(files, console);
-  for (const char* name : {"WORKONE", "WORKTWO", "WORKFOUR", "InitZ973.Ini", "KEEP.BAS"}) {
+  RunContext run(files, console);
+  Context& ctx = run.ctx;
+  for (const char* name : {"WORKONE", "WORKTWO", "WORKFOUR", "KEEP.BAS"}) {
     files.files()[name] = "x\r\n";
   }
-  ctx.temporaryFiles[0] = "KEEP.BAS";  // entry 0 is never a work file
-  ctx.temporaryFiles[1] = "WORKONE";
-  ctx.temporaryFiles[2] = "WORKTWO";
-  ctx.temporaryFiles[3] = "";
-  ctx.temporaryFiles[4] = "WORKFOUR";  // after the first empty entry
-  ctx.temporaryFiles[5] = "";
+  run.temporaryFiles[0] = "KEEP.BAS";  // entry 0 is never a work file
+  run.temporaryFiles[1] = "WORKONE";
+  run.temporaryFiles[2] = "WORKTWO";
+  run.temporaryFiles[3] = "";
+  run.temporaryFiles[4] = "WORKFOUR";  // after the first empty entry
+  run.temporaryFiles[5] = "";
   ctx.lineStartNumber = 12;
-  HandleRunError(ctx,
+  HandleRunError(run,
                  RunError(kSubscriptOutOfRange, kSiteTokenScan, "a scan passed the last token"));
   EXPECT_EQ(console.err(),
             "Error = 9 Address = " + std::to_string(kSiteTokenScan) + "\n" +
@@ -178,9 +179,9 @@ TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesUpToTheFirstEmptyEnt
 TEST(HandleRunError, WorkFileNamedButNeverCreatedIsNoTrouble) {
   MemoryFileSystem files;
   MemoryConsole console;
-  Context ctx(files, console);
-  ctx.temporaryFiles[1] = "NEVERMADE";
-  HandleRunError(ctx, RunError(kOverflow, kSiteStatementTail, "no terminator"));
+  RunContext run(files, console);
+  run.temporaryFiles[1] = "NEVERMADE";
+  HandleRunError(run, RunError(kOverflow, kSiteStatementTail, "no terminator"));
   std::vector<std::string> lines = ErrLines(console.err());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Error = 6 Address = " + std::to_string(kSiteStatementTail));

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/name_table.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "startup/keyword_tables.h"
-#include "startup/name_table.h"
+#include "run/keyword_tables.h"
 #include "support/e2e.h"
 
 namespace verto::testing {
@@ -73,19 +73,20 @@ std::string DataFile(const std::string& name) { return TestHome() + "/../../data
 
 class ShippedTables : public ::testing::Test {
  protected:
-  ShippedTables() : ctx_(files_, console_) { ctx_.random.seed(1); }
+  ShippedTables() : run_(files_, console_) { run_.ctx.random.seed(1); }
 
   // The names of one shipped file, as the run loads them, with the table.
   std::vector<std::string> Load(const std::string& name, NameTable& table) {
     std::vector<std::string> names;
-    ReadTableFields(ctx_, DataFile(name), [&](const std::string& f) { names.push_back(f); });
-    LoadKeywordTable(ctx_, DataFile(name), table);
+    ReadTableFields(run_, DataFile(name), [&](const std::string& f) { names.push_back(f); });
+    LoadKeywordTable(run_, DataFile(name), table);
     return names;
   }
 
   DiskFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
+  Context& ctx_ = run_.ctx;
 };
 
 TEST_F(ShippedTables, TheKeywordListHoldsTheIssuesWords) {
@@ -111,8 +112,8 @@ TEST_F(ShippedTables, AllThreeLoadAndEveryNameIsFound) {
 }
 
 TEST_F(ShippedTables, LoadFromTheHomeDirectoryAsTheRunDoes) {
-  ctx_.homeDirectory = TestHome() + "/../../data";
-  LoadKeywordTables(ctx_);
+  run_.homeDirectory = TestHome() + "/../../data";
+  LoadKeywordTables(run_);
   EXPECT_GT(FindName("INCR", ctx_.pbOnlyNames), 0);
   EXPECT_GT(FindName("EXTRACT$", ctx_.pbOnlyFunctionNames), 0);
   EXPECT_GT(FindName("LINE13", ctx_.screen13Names), 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/name_table.h"
+#include "core/name_table.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

@@ -1,7 +1,7 @@
 // The support lines at the head of the output file: header, notes and the
 // fragments that the rewrites asked for, in their order.
 // ("?\?)" is written for "??)", which would read as a trigraph.)
-#include "support/support_file.h"
+#include "run/support_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/run_error.h"
 #include "core/text.h"
 #include "core/token_list.h"
-#include "startup/run_error.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "startup/run.h"
+#include "run/run.h"
 
 #ifndef VERTO_INSTALLED_DATA_DIR
 #define VERTO_INSTALLED_DATA_DIR "/usr/local/share/verto"
@@ -34,9 +33,9 @@ std::string DefaultHome(verto::FileSystem& files) {
 int main(int argc, char** argv) {
   verto::DiskFileSystem files;
   verto::StdConsole console;
-  verto::Context ctx(files, console);
-  ctx.random.seed(static_cast<unsigned>(verto::SecondsSinceMidnight()));
+  verto::RunContext run(files, console);
+  run.ctx.random.seed(static_cast<unsigned>(verto::SecondsSinceMidnight()));
   std::vector<std::string> args(argv + 1, argv + argc);
   const char* home = std::getenv("VERTO");
-  return verto::RunVerto(ctx, args, home == nullptr ? "" : home, DefaultHome(files));
+  return verto::RunVerto(run, args, home == nullptr ? "" : home, DefaultHome(files));
 }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "calls/argument_analysis.h"
 #include "calls/interrupt_call.h"
+#include "core/name_table.h"
 #include "core/text.h"
 #include "core/token_list.h"
-#include "startup/name_table.h"
-#include "support/support_file.h"
+#include "declarations/declared_names.h"
 
 namespace verto {
 
@@ -78,14 +77,14 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
     SetToken(ctx, i, " STRSEG");
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
     if (ctx.varsegNoted == 0) {
-      AppendSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
+      AddSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
       ctx.varsegNoted = 1;
     }
   } else {
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARPTR changed TO STRPTR.");
     SetToken(ctx, i, " STRPTR");
     if (ctx.varptrNoted == 0) {
-      AppendSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
+      AddSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
       ctx.varptrNoted = 1;
     }
   }

@@ -7,6 +7,7 @@
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"
+#include "declarations/declared_names.h"
 
 namespace verto {
 

@@ -2,8 +2,7 @@
 
 namespace verto {
 
-Context::Context(FileSystem& file_system, Console& console_device)
-    : files(file_system), console(console_device) {
+Context::Context() {
   for (int i = 1; i <= 26; ++i) defTypes[i] = "SINGLE";
   suffixExemptions = {"LEFT$", "RIGHT$", "UCASE$"};
   moduleStringNames.Reset(1303);

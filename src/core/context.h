@@ -1,53 +1,41 @@
-// The run-wide state of one conversion: every operation receives it.
+// The conversion state: everything the conversion of one source keeps while
+// it goes through the lines, and what every operation of the conversion
+// receives. It holds lines and names in memory and nothing else: no file,
+// no console.
 #ifndef VERTO_CORE_CONTEXT_H_
 #define VERTO_CORE_CONTEXT_H_
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
-#include "startup/name_table.h"
+#include "core/name_table.h"
 
 namespace verto {
 
-// Names of the files the run keeps in the current directory.
-inline constexpr const char* kSupportFileName = "InitZ973.Ini";
 // The end of a run lists this many line numbers of notes at most.
 inline constexpr size_t kShownAttentionLines = 20;
-// Waiting output lines are written out early once they hold this many bytes.
+// Waiting output lines are handed out early once they hold this many bytes.
 inline constexpr size_t kPendingOutputLimit = 4u << 20;
 
 struct Context {
-  Context(FileSystem& file_system, Console& console_device);
+  Context();
 
-  // Platform services.
-  FileSystem& files;
-  Console& console;
+  // Drawn from for the free positions of the name tables (and the run's
+  // file names); seeded once per run.
   std::mt19937 random;
 
-  // Start-up: home directory, switches, file names.
-  std::string homeDirectory;
+  // Switches.
   int changeRegTypes = 1;
   int screen13Option = 0;
   int qbGraphics = 0;
-  std::string inputFileName;
-  std::string outputDirectory;
-  std::string outputFileName;
 
   // Default type per initial letter: entries 1 (A) to 26 (Z).
   std::array<std::string, 27> defTypes;
   std::vector<std::string> suffixExemptions;
-
-  // Work files by conversion depth; entry conversionDepth is in use.
-  std::array<std::string, 16> temporaryFiles;
-  int conversionDepth = 0;
 
   // Keyword tables and declared-name tables.
   NameTable pbOnlyNames;
@@ -64,11 +52,14 @@ struct Context {
   std::vector<std::string> tokens;
   int tokenCount = 0;
 
-  // Output lines waiting for the work file, their size, and how to write
-  // them out early when they grow large (set by the driver).
+  // Output lines waiting to be handed out, their size, and the hook that
+  // hands them out early when they grow large (set by the run).
   std::vector<std::string> outputLines;
   size_t pendingOutputBytes = 0;
   std::function<void()> flushOutput;
+  // Output lines handed out so far: the number of the next one is this
+  // plus its place in outputLines.
+  long workLineCount = 0;
 
   // Argument table filled by SplitArguments; items are indexed from 1.
   int argCount = 0;
@@ -85,10 +76,9 @@ struct Context {
   std::string sourceLineText;
   std::string indentation;
   int colonCount = 0;
-  long lineCounter = 0;         // non-blank physical lines read by the driver
+  long lineCounter = 0;         // non-blank physical lines
   long physicalLineNumber = 0;  // every physical line read, continuations too
   long lineStartNumber = 0;     // physical number of the line being converted
-  LineReader* source = nullptr;
 
   // Lines written after the converted line, in the order they were made.
   std::vector<std::string> deferredLines;
@@ -108,7 +98,10 @@ struct Context {
   std::vector<std::pair<std::string, std::string>> renamedWords;
   std::vector<std::string> replacementArgs;
 
-  // Requests for support-file fragments.
+  // The support lines that head the output (its header, the notes asked
+  // for while converting, the fragments added at the end), and the
+  // requests for fragments.
+  std::vector<std::string> supportLines;
   int qbStringNeeded = 0;
   int pdsStringNeeded = 0;
   int absoluteNeeded = 0;
@@ -116,12 +109,8 @@ struct Context {
   int varptrNoted = 0;
   int graphicsLinesWritten = 0;
 
-  // The work file and the line counts that give output line numbers.
-  std::unique_ptr<TextWriter> workFile;
-  long workLineCount = 0;     // lines written to the work file
-  long supportLineCount = 0;  // lines written to the support file
-  // Notes for the user: how many, and the work-file line numbers of the
-  // first kShownAttentionLines of them.
+  // Notes for the user: how many, and the output line numbers (without the
+  // support lines) of the first kShownAttentionLines of them.
   long attentionCount = 0;
   std::vector<long> attentionLines;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/run_error.h"
+#include "core/run_error.h"
 
 namespace verto {
 
@@ -78,6 +78,10 @@ void EmitNoteLine(Context& ctx, std::string text) {
     ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
   }
   EmitLine(ctx, std::move(text));
+}
+
+void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines) {
+  ctx.supportLines.insert(ctx.supportLines.end(), lines.begin(), lines.end());
 }
 
 void DeleteStatementTail(Context& ctx, int position) {

@@ -3,6 +3,7 @@
 #ifndef VERTO_CORE_TOKEN_LIST_H_
 #define VERTO_CORE_TOKEN_LIST_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ void DeleteTokens(Context& ctx, int position, int count);
 void EmitLine(Context& ctx, std::string text);
 // Appends a line that the user must look at (a note or a message).
 void EmitNoteLine(Context& ctx, std::string text);
+// Appends lines to the support lines that head the output.
+void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a
 // statement that stood between two ":" leaves one ":" behind.
 void DeleteStatementTail(Context& ctx, int position);

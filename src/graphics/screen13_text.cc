@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "calls/argument_analysis.h"
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"
+#include "declarations/declared_names.h"
 
 namespace verto {
 

@@ -4,7 +4,6 @@
 
 #include "core/text.h"
 #include "core/token_list.h"
-#include "reader/driver.h"
 
 namespace verto {
 
@@ -14,7 +13,6 @@ constexpr size_t kLineLimit = 240;
 constexpr size_t kLiteralLimit = 200;
 constexpr size_t kLiteralPiece = 230;
 constexpr size_t kWrapWidth = 120;
-constexpr size_t kFlushThreshold = 1000;
 constexpr std::string_view kBreakCharacters = " !?.,;:-";
 
 // Cuts a string literal into complete literals joined by "+".
@@ -152,7 +150,6 @@ void WriteConvertedLine(Context& ctx) {
     EmitLine(ctx, std::move(assembled));
   }
   WriteDeferredLines(ctx);
-  if (ctx.outputLines.size() > kFlushThreshold) FlushOutputLines(ctx);
 }
 
 }  // namespace verto

@@ -11,7 +11,7 @@
 namespace verto {
 
 // Writes tokens 1 to tokenCount, then the deferred lines, to the output
-// line list; flushes it when more than 1000 lines wait.
+// line list.
 void WriteConvertedLine(Context& ctx);
 // The text without one trailing comma, then without one leading comma.
 std::string StripOuterCommas(std::string text);

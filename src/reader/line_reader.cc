@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/dispatcher.h"
+#include "convert/dispatcher.h"
+#include "convert/statement.h"
+#include "core/run_error.h"
 #include "core/text.h"
 #include "core/token_list.h"
-#include "reader/statement.h"
-#include "startup/run_error.h"
 
 namespace verto {
 
@@ -110,7 +110,7 @@ void ReadDataStatement(Context& ctx, ScanState& scan) {
 
 void ReadContinuation(Context& ctx, ScanState& scan) {
   std::string next;
-  if (ctx.source == nullptr || !ctx.source->ReadLine(next)) {
+  if (scan.source == nullptr || !scan.source->NextLine(next)) {
     Fail(kInputPastEnd, kSiteContinuation,
          "the continuation mark \"_\" on the last line has no line to continue with");
   }

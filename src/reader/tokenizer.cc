@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/statement.h"
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/line_reader.h"
-#include "reader/statement.h"
 
 namespace verto {
 
@@ -120,8 +120,9 @@ void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
   if (advance) ++ctx.tokenCount;
 }
 
-void TokenizeLine(Context& ctx) {
+void TokenizeLine(Context& ctx, LineSource* source) {
   ScanState scan;
+  scan.source = source;
   ctx.tokenCount = 1;
   const std::string& text = ctx.sourceLineText;
   while (!scan.lineDone && scan.scanPosition < static_cast<int>(text.size())) {

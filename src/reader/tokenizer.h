@@ -4,6 +4,7 @@
 #define VERTO_READER_TOKENIZER_H_
 
 #include "core/context.h"
+#include "reader/line_source.h"
 
 namespace verto {
 
@@ -15,11 +16,13 @@ struct ScanState {
   bool inString = false;
   int statementStart = 1;
   bool lineDone = false;
+  LineSource* source = nullptr;  // the following lines, for continuations
 };
 
-// Tokenizes sourceLineText, converting each statement at its end. On return
-// tokenCount indexes the line's last token and a ":" follows it.
-void TokenizeLine(Context& ctx);
+// Tokenizes sourceLineText, converting each statement at its end; a
+// continuation reads the next line from `source`. On return tokenCount
+// indexes the line's last token and a ":" follows it.
+void TokenizeLine(Context& ctx, LineSource* source);
 // Cuts the items of a DATA statement up to the next ":".
 void TokenizeData(Context& ctx, ScanState& scan);
 // Puts the text from the token start to `position` into tokens(tokenCount),

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/token_list.h"
-#include "reader/driver.h"
-#include "startup/keyword_tables.h"
-#include "startup/run.h"
+#include "reader/source_line.h"
+#include "run/driver.h"
+#include "run/keyword_tables.h"
+#include "run/run.h"
 
 namespace verto::testing {
 
@@ -34,17 +35,17 @@ void PutTables(MemoryFileSystem& files) {
 
 }  // namespace
 
-TestRun::TestRun() : ctx_(files_, console_) {
-  ctx_.random.seed(1);
+TestRun::TestRun() : run_(files_, console_) {
+  run_.ctx.random.seed(1);
   PutTables(files_);
-  ctx_.homeDirectory = kTestHome;
-  LoadKeywordTables(ctx_);
+  run_.homeDirectory = kTestHome;
+  LoadKeywordTables(run_);
 }
 
 int TestRun::Run(const std::vector<std::string>& args, const std::string& name,
                  const std::string& source) {
   if (!name.empty()) files_.files()[name] = source;
-  return RunVerto(ctx_, args, kTestHome, "/default-home");
+  return RunVerto(run_, args, kTestHome, "/default-home");
 }
 
 std::vector<std::string> TestRun::FileLines(const std::string& name) {
@@ -71,17 +72,17 @@ std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
   return whole;
 }
 
-std::vector<std::string> TokensOf(Context& ctx, const std::string& line) {
+std::vector<std::string> TokensOf(Context& ctx, const std::string& line, LineSource* source) {
   ctx.outputLines.clear();
   std::vector<std::string> tokens;
-  if (!TokenizeSourceLine(ctx, line)) return tokens;
+  if (!TokenizeSourceLine(ctx, line, source)) return tokens;
   for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(Tok(ctx, i));
   return tokens;
 }
 
-std::vector<std::string> ConvertLine(Context& ctx, const std::string& line) {
+std::vector<std::string> ConvertLine(Context& ctx, const std::string& line, LineSource* source) {
   ctx.outputLines.clear();
-  ConvertSourceLine(ctx, line);
+  ConvertSourceLine(ctx, line, source);
   std::vector<std::string> lines = ctx.outputLines;
   ctx.outputLines.clear();
   return lines;

@@ -10,6 +10,8 @@
 #include "core/context.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "reader/line_source.h"
+#include "run/run_context.h"
 
 namespace verto::testing {
 
@@ -31,8 +33,10 @@ inline constexpr const char* kFormattedPrintNote =
 class TestRun {
  public:
   TestRun();
-  // The context with the keyword tables loaded (as after start-up).
-  Context& ctx() { return ctx_; }
+  // The conversion state with the keyword tables loaded (as after start-up).
+  Context& ctx() { return run_.ctx; }
+  // The whole run's state.
+  RunContext& run() { return run_; }
   MemoryFileSystem& files() { return files_; }
   MemoryConsole& console() { return console_; }
 
@@ -46,7 +50,7 @@ class TestRun {
  private:
   MemoryFileSystem files_;
   MemoryConsole console_;
-  Context ctx_;
+  RunContext run_;
 };
 
 // Converts `source` (lines joined with CR LF) with the given switches and
@@ -59,11 +63,14 @@ std::vector<std::string> ConvertProgramWhole(const std::vector<std::string>& lin
                                              const std::vector<std::string>& switches = {});
 
 // Tokenizes and converts one source line in `ctx` as the driver does and
-// returns the written output lines (emitted lines first).
-std::vector<std::string> ConvertLine(Context& ctx, const std::string& line);
+// returns the written output lines (emitted lines first); continuation
+// lines come from `source`.
+std::vector<std::string> ConvertLine(Context& ctx, const std::string& line,
+                                     LineSource* source = nullptr);
 // Tokenizes one line with statement conversion in `ctx` and returns the
 // tokens 1 to tokenCount as the tokenizer left them (none for a blank line).
-std::vector<std::string> TokensOf(Context& ctx, const std::string& line);
+std::vector<std::string> TokensOf(Context& ctx, const std::string& line,
+                                  LineSource* source = nullptr);
 
 using Lines = std::vector<std::string>;
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "core/context.h"
+#include "core/run_error.h"
 #include "core/text.h"
 #include "output/line_writer.h"  // StripOuterCommas
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
-#include "reader/driver.h"
-#include "startup/keyword_tables.h"
-#include "startup/run_error.h"
+#include "reader/source_line.h"
+#include "run/driver.h"
+#include "run/keyword_tables.h"
 
 namespace verto::testing {
 
@@ -54,25 +55,26 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
                                              const KeywordTableTexts& tables) {
   MemoryFileSystem files;
   MemoryConsole console;
-  Context ctx(files, console);
+  RunContext run(files, console);
+  Context& ctx = run.ctx;
   ctx.random.seed(7);
   files.files()["/home/pbonly.dat"] = tables.pbOnly;
   files.files()["/home/pbonlyfl.dat"] = tables.pbOnlyFunctions;
   files.files()["/home/Screen13.dat"] = tables.screen13;
-  ctx.homeDirectory = "/home";
+  run.homeDirectory = "/home";
   for (const std::string& arg : switches) {
     if (arg == "/SCREEN13") ctx.screen13Option = 1;
     if (arg == "/QBGRAPHICS") ctx.qbGraphics = 1;
     if (arg == "/NOREGTYPE") ctx.changeRegTypes = 0;
   }
-  LoadKeywordTables(ctx);
+  LoadKeywordTables(run);
   LineReader reader(source);
-  ctx.source = &reader;
+  FileLineSource following(reader);
   std::vector<std::string> overlong;
   std::string line;
   try {
     while (reader.ReadLine(line)) {
-      if (!TokenizeSourceLine(ctx, line)) {
+      if (!TokenizeSourceLine(ctx, line, &following)) {
         ctx.outputLines.clear();
         continue;
       }

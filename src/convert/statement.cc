@@ -1,10 +1,10 @@
-#include "reader/statement.h"
+#include "convert/statement.h"
 
 #include "calls/expressions.h"
-#include "core/dispatcher.h"
+#include "convert/dispatcher.h"
+#include "core/name_table.h"
 #include "core/text.h"
 #include "core/token_list.h"
-#include "startup/name_table.h"
 
 namespace verto {
 

@@ -1,4 +1,4 @@
-#include "startup/run_error.h"
+#include "core/run_error.h"
 
 namespace verto {
 

@@ -1,11 +1,11 @@
 // The command line: switches, the source file name and the TO directory.
-#ifndef VERTO_STARTUP_COMMAND_LINE_H_
-#define VERTO_STARTUP_COMMAND_LINE_H_
+#ifndef VERTO_RUN_COMMAND_LINE_H_
+#define VERTO_RUN_COMMAND_LINE_H_
 
 #include <string>
 #include <vector>
 
-#include "core/context.h"
+#include "run/run_context.h"
 
 namespace verto {
 
@@ -13,15 +13,15 @@ inline constexpr const char* kVersionLine = "VERTO Version 2";
 
 // Sets the option flags, inputFileName and outputDirectory from the
 // arguments, or ends the run (RunEnd) with the usage text or a message.
-void ReadCommandLine(Context& ctx, std::vector<std::string> args);
+void ReadCommandLine(RunContext& run, std::vector<std::string> args);
 // The usage text, one line per entry.
 std::vector<std::string> UsageLines();
 // Prints the usage text (to standard error when `to_error`) and ends the
 // run with `status`.
-[[noreturn]] void ShowUsage(Context& ctx, int status, bool to_error);
+[[noreturn]] void ShowUsage(RunContext& run, int status, bool to_error);
 // The two credit lines of the banner and the usage text.
 std::vector<std::string> CreditLines();
 
 }  // namespace verto
 
-#endif  // VERTO_STARTUP_COMMAND_LINE_H_
+#endif  // VERTO_RUN_COMMAND_LINE_H_

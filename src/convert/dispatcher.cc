@@ -1,4 +1,4 @@
-#include "core/dispatcher.h"
+#include "convert/dispatcher.h"
 
 #include <string>
 #include <string_view>
@@ -7,14 +7,14 @@
 #include "calls/absolute_call.h"
 #include "calls/foreign_call.h"
 #include "calls/interrupt_call.h"
-#include "core/general_rewrites.h"
+#include "convert/statement.h"
 #include "core/text.h"
 #include "core/token_list.h"
 #include "declarations/constants.h"
 #include "declarations/declarations.h"
 #include "graphics/graphics_statements.h"
 #include "graphics/screen13_text.h"
-#include "reader/statement.h"
+#include "statements/general_rewrites.h"
 
 namespace verto {
 

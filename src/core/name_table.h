@@ -1,6 +1,6 @@
 // The fixed-size hash table of names that every name lookup uses.
-#ifndef VERTO_STARTUP_NAME_TABLE_H_
-#define VERTO_STARTUP_NAME_TABLE_H_
+#ifndef VERTO_CORE_NAME_TABLE_H_
+#define VERTO_CORE_NAME_TABLE_H_
 
 #include <array>
 #include <bitset>
@@ -47,4 +47,4 @@ int FindName(std::string_view name, const NameTable& table);
 
 }  // namespace verto
 
-#endif  // VERTO_STARTUP_NAME_TABLE_H_
+#endif  // VERTO_CORE_NAME_TABLE_H_

@@ -1,13 +1,13 @@
-#include "startup/paths.h"
+#include "run/paths.h"
 
 #include "core/text.h"
 
 namespace verto {
 
-std::string FullPathName(Context& ctx, std::string& path) {
+std::string FullPathName(RunContext& run, std::string& path) {
   path = ReplaceAll(path, "\\\\", "\\");
   path = ReplaceAll(path, "//", "/");
-  return ctx.files.CanonicalPath(path);
+  return run.files.CanonicalPath(path);
 }
 
 std::string BaseName(const std::string& name) {
@@ -23,16 +23,16 @@ std::string BaseName(const std::string& name) {
   return dot == std::string::npos ? part : part.substr(0, dot);
 }
 
-std::string UniqueFileName(Context& ctx) {
+std::string UniqueFileName(RunContext& run) {
   std::uniform_int_distribution<int> letter('A', 'Z');
   for (long attempt = 1;; ++attempt) {
     std::string name(8, 'A');
-    for (char& c : name) c = static_cast<char>(letter(ctx.random));
+    for (char& c : name) c = static_cast<char>(letter(run.ctx.random));
     if (attempt > 100000) {
-      ctx.console.Err("Can't Create Unique File Name !\n");
+      run.console.Err("Can't Create Unique File Name !\n");
       return "";
     }
-    if (!ctx.files.IsFile(name) && !ctx.files.IsDirectory(name)) return name;
+    if (!run.files.IsFile(name) && !run.files.IsDirectory(name)) return name;
   }
 }
 

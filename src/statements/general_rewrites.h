@@ -1,8 +1,8 @@
 // The rewrites of statements that are not declarations, calls or graphics:
 // each works on the statement at `s` whose keyword's next token, in keyword
 // form, is `next`.
-#ifndef VERTO_CORE_GENERAL_REWRITES_H_
-#define VERTO_CORE_GENERAL_REWRITES_H_
+#ifndef VERTO_STATEMENTS_GENERAL_REWRITES_H_
+#define VERTO_STATEMENTS_GENERAL_REWRITES_H_
 
 #include <string>
 #include <string_view>
@@ -35,4 +35,4 @@ void RewriteShared(Context& ctx, int s);
 
 }  // namespace verto
 
-#endif  // VERTO_CORE_GENERAL_REWRITES_H_
+#endif  // VERTO_STATEMENTS_GENERAL_REWRITES_H_

@@ -1,7 +1,7 @@
 // The statement dispatcher: routes a statement by its keyword to its
 // rewrite, then to the graphics stage.
-#ifndef VERTO_CORE_DISPATCHER_H_
-#define VERTO_CORE_DISPATCHER_H_
+#ifndef VERTO_CONVERT_DISPATCHER_H_
+#define VERTO_CONVERT_DISPATCHER_H_
 
 #include "core/context.h"
 
@@ -13,4 +13,4 @@ void ConvertStatement(Context& ctx, int& statementStart);
 
 }  // namespace verto
 
-#endif  // VERTO_CORE_DISPATCHER_H_
+#endif  // VERTO_CONVERT_DISPATCHER_H_

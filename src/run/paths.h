@@ -1,23 +1,23 @@
 // File names: the TO directory's full path, the source's bare name, and a
 // fresh name for the work file.
-#ifndef VERTO_STARTUP_PATHS_H_
-#define VERTO_STARTUP_PATHS_H_
+#ifndef VERTO_RUN_PATHS_H_
+#define VERTO_RUN_PATHS_H_
 
 #include <string>
 
-#include "core/context.h"
+#include "run/run_context.h"
 
 namespace verto {
 
 // The canonical absolute path of `path` (which is normalised in place:
 // doubled separators become single); "" when it cannot be resolved.
-std::string FullPathName(Context& ctx, std::string& path);
+std::string FullPathName(RunContext& run, std::string& path);
 // The name without directories and without extension.
 std::string BaseName(const std::string& name);
 // A name of eight capital letters that no file in the current directory
 // has, or "" after 100000 tries.
-std::string UniqueFileName(Context& ctx);
+std::string UniqueFileName(RunContext& run);
 
 }  // namespace verto
 
-#endif  // VERTO_STARTUP_PATHS_H_
+#endif  // VERTO_RUN_PATHS_H_

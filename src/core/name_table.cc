@@ -1,4 +1,4 @@
-#include "startup/name_table.h"
+#include "core/name_table.h"
 
 #include <cmath>
 

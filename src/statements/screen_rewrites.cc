@@ -1,5 +1,6 @@
 // SCREEN, $SCREEN, CLS, VIEW PRINT and PCOPY.
-#include "core/general_rewrites.h"
+#include "statements/general_rewrites.h"
+
 #include "core/text.h"
 #include "core/token_list.h"
 

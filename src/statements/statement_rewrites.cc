@@ -1,5 +1,6 @@
 // CASE IS, CLEAR, REG, the DEFtype statements, TYPE and DECLARE.
-#include "core/general_rewrites.h"
+#include "statements/general_rewrites.h"
+
 #include "core/text.h"
 #include "core/token_list.h"
 

@@ -1,6 +1,7 @@
 // COMMON, STATIC and SHARED: the comment lines that mark the change, DIM in
 // place of the keyword, then the declaration rebuilds.
-#include "core/general_rewrites.h"
+#include "statements/general_rewrites.h"
+
 #include "core/text.h"
 #include "core/token_list.h"
 #include "declarations/declarations.h"

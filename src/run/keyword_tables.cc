@@ -1,8 +1,8 @@
-#include "startup/keyword_tables.h"
+#include "run/keyword_tables.h"
 
 #include <cstring>
 
-#include "startup/run_error.h"
+#include "core/run_error.h"
 
 namespace verto {
 
@@ -37,15 +37,15 @@ void SplitFields(const std::string& line, const std::function<void(const std::st
 
 }  // namespace
 
-std::string HomeFile(const Context& ctx, const std::string& name) {
-  return ctx.homeDirectory + "/" + name;
+std::string HomeFile(const RunContext& run, const std::string& name) {
+  return run.homeDirectory + "/" + name;
 }
 
-void ReadTableFields(Context& ctx, const std::string& path,
+void ReadTableFields(RunContext& run, const std::string& path,
                      const std::function<void(const std::string&)>& field) {
-  auto reader = ctx.files.OpenForReading(path);
+  auto reader = run.files.OpenForReading(path);
   if (!reader) {
-    int err = ctx.files.LastError();
+    int err = run.files.LastError();
     Fail(BasicErrorFor(err), kSiteKeywordTable,
          "cannot open the keyword table " + path + ": " + std::strerror(err));
   }
@@ -67,22 +67,23 @@ void ReadTableFields(Context& ctx, const std::string& path,
   }
 }
 
-int CountFields(Context& ctx, const std::string& path) {
+int CountFields(RunContext& run, const std::string& path) {
   int count = 0;
-  ReadTableFields(ctx, path, [&](const std::string&) { ++count; });
+  ReadTableFields(run, path, [&](const std::string&) { ++count; });
   return count;
 }
 
-void LoadKeywordTable(Context& ctx, const std::string& path, NameTable& table) {
-  int n = CountFields(ctx, path);
+void LoadKeywordTable(RunContext& run, const std::string& path, NameTable& table) {
+  int n = CountFields(run, path);
   table.Reset(TableSizeFor(n));
-  ReadTableFields(ctx, path, [&](const std::string& name) { AddName(name, table, ctx.random); });
+  ReadTableFields(run, path, [&](const std::string& name) { AddName(name, table, run.ctx.random); });
 }
 
-void LoadKeywordTables(Context& ctx) {
-  LoadKeywordTable(ctx, HomeFile(ctx, "pbonly.dat"), ctx.pbOnlyNames);
-  LoadKeywordTable(ctx, HomeFile(ctx, "pbonlyfl.dat"), ctx.pbOnlyFunctionNames);
-  LoadKeywordTable(ctx, HomeFile(ctx, "Screen13.dat"), ctx.screen13Names);
+void LoadKeywordTables(RunContext& run) {
+  Context& ctx = run.ctx;
+  LoadKeywordTable(run, HomeFile(run, "pbonly.dat"), ctx.pbOnlyNames);
+  LoadKeywordTable(run, HomeFile(run, "pbonlyfl.dat"), ctx.pbOnlyFunctionNames);
+  LoadKeywordTable(run, HomeFile(run, "Screen13.dat"), ctx.screen13Names);
 }
 
 }  // namespace verto

@@ -1,7 +1,7 @@
 // Per-statement processing before the dispatcher: TYPE blocks, a leading
 // line number, the expression pass and the single-line IF.
-#ifndef VERTO_READER_STATEMENT_H_
-#define VERTO_READER_STATEMENT_H_
+#ifndef VERTO_CONVERT_STATEMENT_H_
+#define VERTO_CONVERT_STATEMENT_H_
 
 #include "core/context.h"
 
@@ -18,4 +18,4 @@ void ConvertIfClauses(Context& ctx, int i);
 
 }  // namespace verto
 
-#endif  // VERTO_READER_STATEMENT_H_
+#endif  // VERTO_CONVERT_STATEMENT_H_

@@ -1,8 +1,8 @@
-#include "startup/command_line.h"
+#include "run/command_line.h"
 
+#include "core/run_error.h"
 #include "core/text.h"
-#include "startup/paths.h"
-#include "startup/run_error.h"
+#include "run/paths.h"
 
 namespace verto {
 
@@ -21,18 +21,18 @@ bool TakeOut(std::vector<std::string>& args, const std::string& word) {
 }
 
 // A wildcard, or a "/" word that is neither a known switch nor a path.
-bool IsInvalidParameter(Context& ctx, const std::string& arg) {
+bool IsInvalidParameter(RunContext& run, const std::string& arg) {
   if (Contains(arg, "*") || Contains(arg, "?")) return true;
   if (!arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos) {
-    return !ctx.files.IsFile(arg) && !ctx.files.IsDirectory(arg);
+    return !run.files.IsFile(arg) && !run.files.IsDirectory(arg);
   }
   return false;
 }
 
-void AskToUseDirectory(Context& ctx) {
-  ctx.console.Out("Directory " + ctx.outputDirectory +
+void AskToUseDirectory(RunContext& run) {
+  run.console.Out("Directory " + run.outputDirectory +
                   " already exists.  Use it? \xC2\xAB" "Yes\xC2\xBB\n");
-  int key = ctx.console.ReadKey();
+  int key = run.console.ReadKey();
   // Enter is CR from a DOS keyboard and LF from a POSIX pipe.
   if (key == 13 || key == 10 || key == 'Y' || key == 'y') return;
   throw RunEnd(2);
@@ -62,24 +62,25 @@ std::vector<std::string> UsageLines() {
   return lines;
 }
 
-void ShowUsage(Context& ctx, int status, bool to_error) {
+void ShowUsage(RunContext& run, int status, bool to_error) {
   std::string text;
   for (const auto& line : UsageLines()) text += line + "\n";
   if (to_error) {
-    ctx.console.Err(text);
+    run.console.Err(text);
   } else {
-    ctx.console.Out(text);
+    run.console.Out(text);
   }
   throw RunEnd(status);
 }
 
-void ReadCommandLine(Context& ctx, std::vector<std::string> args) {
+void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
+  Context& ctx = run.ctx;
   ctx.changeRegTypes = 1;
-  if (args.empty()) ShowUsage(ctx, 2, true);
+  if (args.empty()) ShowUsage(run, 2, true);
   for (const auto& arg : args) {
-    if (arg == "--help" || arg == "-h") ShowUsage(ctx, 0, false);
+    if (arg == "--help" || arg == "-h") ShowUsage(run, 0, false);
     if (arg == "--version") {
-      ctx.console.Out(std::string(kVersionLine) + "\n");
+      run.console.Out(std::string(kVersionLine) + "\n");
       throw RunEnd(0);
     }
   }
@@ -89,28 +90,28 @@ void ReadCommandLine(Context& ctx, std::vector<std::string> args) {
   if (TakeOut(args, "/QBGRAPHICS")) ctx.qbGraphics = 1;
   TakeOut(args, "/PWBASIC");
   for (const auto& arg : args) {
-    if (IsInvalidParameter(ctx, arg)) {
-      ctx.console.Err("\nINVALID PARAMETER: " + arg + "\n");
-      ShowUsage(ctx, 2, true);
+    if (IsInvalidParameter(run, arg)) {
+      run.console.Err("\nINVALID PARAMETER: " + arg + "\n");
+      ShowUsage(run, 2, true);
     }
   }
-  ctx.inputFileName = args.empty() ? "" : args[0];
-  if (!ctx.files.IsFile(ctx.inputFileName)) {
-    ctx.console.Err("Cannot find " + ctx.inputFileName + "\n");
+  run.inputFileName = args.empty() ? "" : args[0];
+  if (!run.files.IsFile(run.inputFileName)) {
+    run.console.Err("Cannot find " + run.inputFileName + "\n");
     throw RunEnd(2);
   }
-  ctx.outputDirectory.clear();
+  run.outputDirectory.clear();
   for (size_t i = 0; i < args.size(); ++i) {
     if (UpperCase(args[i]) == "TO") {
       if (i + 1 < args.size()) {
         std::string directory = args[i + 1];
-        ctx.outputDirectory = FullPathName(ctx, directory);
+        run.outputDirectory = FullPathName(run, directory);
       }
       break;
     }
   }
-  if (!ctx.outputDirectory.empty() && ctx.files.IsDirectory(ctx.outputDirectory)) {
-    AskToUseDirectory(ctx);
+  if (!run.outputDirectory.empty() && run.files.IsDirectory(run.outputDirectory)) {
+    AskToUseDirectory(run);
   }
 }
 

@@ -1,29 +1,29 @@
 // The three keyword tables, read from their files in the home directory.
-#ifndef VERTO_STARTUP_KEYWORD_TABLES_H_
-#define VERTO_STARTUP_KEYWORD_TABLES_H_
+#ifndef VERTO_RUN_KEYWORD_TABLES_H_
+#define VERTO_RUN_KEYWORD_TABLES_H_
 
 #include <functional>
 #include <string>
 
-#include "core/context.h"
-#include "startup/name_table.h"
+#include "core/name_table.h"
+#include "run/run_context.h"
 
 namespace verto {
 
 // Calls `field` for every non-empty field of a table file (names separated
 // by commas and line ends, read as BASIC's INPUT # reads them); ends the run
 // when the file cannot be opened or holds no field.
-void ReadTableFields(Context& ctx, const std::string& path,
+void ReadTableFields(RunContext& run, const std::string& path,
                      const std::function<void(const std::string&)>& field);
 // The number of non-empty fields in a table file.
-int CountFields(Context& ctx, const std::string& path);
+int CountFields(RunContext& run, const std::string& path);
 // Sizes a table from its file and adds every name of the file to it.
-void LoadKeywordTable(Context& ctx, const std::string& path, NameTable& table);
+void LoadKeywordTable(RunContext& run, const std::string& path, NameTable& table);
 // Loads pbonly.dat, pbonlyfl.dat and Screen13.dat from the home directory.
-void LoadKeywordTables(Context& ctx);
+void LoadKeywordTables(RunContext& run);
 // A file of the home directory.
-std::string HomeFile(const Context& ctx, const std::string& name);
+std::string HomeFile(const RunContext& run, const std::string& name);
 
 }  // namespace verto
 
-#endif  // VERTO_STARTUP_KEYWORD_TABLES_H_
+#endif  // VERTO_RUN_KEYWORD_TABLES_H_

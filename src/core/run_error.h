@@ -1,6 +1,6 @@
 // The failure that ends a run in the general error handler.
-#ifndef VERTO_STARTUP_RUN_ERROR_H_
-#define VERTO_STARTUP_RUN_ERROR_H_
+#ifndef VERTO_CORE_RUN_ERROR_H_
+#define VERTO_CORE_RUN_ERROR_H_
 
 #include <stdexcept>
 #include <string>
@@ -65,4 +65,4 @@ std::string ErrorWords(int number);
 
 }  // namespace verto
 
-#endif  // VERTO_STARTUP_RUN_ERROR_H_
+#endif  // VERTO_CORE_RUN_ERROR_H_

@@ -1,0 +1,23 @@
+// One physical source line on its way in: its indentation, the text the
+// scan reads, and its tokens with every statement converted.
+#ifndef VERTO_READER_SOURCE_LINE_H_
+#define VERTO_READER_SOURCE_LINE_H_
+
+#include <string>
+
+#include "core/context.h"
+#include "reader/line_source.h"
+
+namespace verto {
+
+// Reads one physical source line into the token list and converts its
+// statements; continuation lines come from `source` (may be null when
+// there are none). A blank line becomes the output line " " and gives false.
+bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* source);
+// The 1-based position of the first character that is neither a blank nor a
+// tab; the length plus 1 when there is none; 1 for an empty text.
+int FirstNonBlank(const std::string& text);
+
+}  // namespace verto
+
+#endif  // VERTO_READER_SOURCE_LINE_H_

@@ -1,0 +1,110 @@
+#include "run/support_file.h"
+
+#include <cstring>
+
+#include "core/run_error.h"
+#include "core/text.h"
+#include "platform/clock.h"
+
+namespace verto {
+
+namespace {
+
+[[noreturn]] void FileFailure(int site, const std::string& action, const std::string& name,
+                              int err) {
+  Fail(BasicErrorFor(err), site, action + " " + name + ": " + std::strerror(err));
+}
+
+void AddLines(Context& ctx, const std::vector<std::string>& lines) {
+  ctx.supportLines.insert(ctx.supportLines.end(), lines.begin(), lines.end());
+}
+
+}  // namespace
+
+void WriteSupportHeader(RunContext& run, const std::string& sourceName) {
+  run.ctx.supportLines = {"'Converted by VERTO Version 2 from " + UpperCase(sourceName),
+                          "'" + DateText() + "  " + TimeText().substr(0, 5), "",
+                          "$OPTION SIGNED ON", "OPTION BINARY BASE 1"};
+}
+
+void WriteGraphicsLibraryLines(RunContext& run) {
+  Context& ctx = run.ctx;
+  if (ctx.graphicsLinesWritten != 0) return;
+  if (ctx.screen13Option == 0 && ctx.qbGraphics == 0) return;
+  AddLines(ctx, {"'You might need to move the following to after the TYPE statements", "",
+                 "$LINK \"" + run.homeDirectory + "\\SCREEN13\\SCREEN13.PBL\"",
+                 "$INCLUDE \"" + run.homeDirectory + "\\SCREEN13\\SCREEN13.bi\"", " ", " "});
+  ctx.graphicsLinesWritten = 1;
+}
+
+void WriteQbStringType(Context& ctx) {
+  if (ctx.qbStringNeeded != 0) {
+    AddLines(ctx, {"", "TYPE QbString", "     StringLen AS WORD", "     Address AS WORD",
+                   "END TYPE", ""});
+  }
+  if (ctx.pdsStringNeeded != 0) {
+    AddLines(ctx, {"", "TYPE PdsString", "     StringAddressPtr AS WORD",
+                   "     StringSegmentPtr AS WORD", "     StringAddress AS WORD",
+                   "     StringSegment AS WORD", "END TYPE", ""});
+  }
+}
+
+void WriteRegisterEquates(Context& ctx) {
+  if (ctx.registerSupportUsed == 0) return;
+  AddLines(ctx, {"%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4", "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8",
+                 "%ES = 9 : %FLAGS = 0"});
+}
+
+const std::vector<std::string>& AbsoluteRoutineLines() {
+  static const std::vector<std::string> lines = {
+      "",
+      "SUB QBABSOLUTE INLINE",
+      "! MOV     DI,SP",
+      "! pop     ax",
+      "! pop     dx",
+      "! pop     cx",
+      "! pop     es",
+      "! POP     bx",
+      "! POP     es",
+      "! push    dx",
+      "! push    ax",
+      "! push    PbvDefSeg ;DEF SEG Value",
+      "! push    bx",
+      "! Jcxz    SkipAdjust",
+      "! MOV     SI,DI",
+      "! ADD     DI,14         ;di = qb stack parameters address",
+      "! ADD     SI,16         ;si = pb stackparameters",
+      "AdjustStack:",
+      "! MOV     AX,SS:[SI]",
+      "! MOV     SS:[DI],AX",
+      "! ADD     SI,4",
+      "! ADD     DI,2",
+      "! LOOP AdjustStack",
+      "SkipAdjust:",
+      "! retf",
+      "END SUB",
+  };
+  return lines;
+}
+
+void AssembleOutputFile(RunContext& run, const std::string& work, const std::string& output) {
+  auto writer = run.files.OpenForWriting(output, WriteMode::kCreate);
+  if (!writer) {
+    FileFailure(kSiteOutputFile, "cannot create the output file", output, run.files.LastError());
+  }
+  for (const std::string& line : run.ctx.supportLines) writer->WriteLine(line);
+  // The work file was written by this run, every line ended by CR LF, so its
+  // bytes are copied as they stand.
+  if (run.files.IsFile(work)) {
+    auto reader = run.files.OpenForReading(work);
+    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
+    std::string chunk;
+    while (reader->ReadChunk(chunk)) writer->WriteRaw(chunk);
+    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
+  }
+  if (!writer->Close()) {
+    FileFailure(kSiteOutputFile, "cannot write the output file", output, writer->error());
+  }
+}
+
+}  // namespace verto

@@ -1,0 +1,30 @@
+// The support lines that head the output file (its header, the notes the
+// rewrites asked for, the fragments they need), the QBABSOLUTE routine
+// after the program, and the assembly of the output file.
+#ifndef VERTO_RUN_SUPPORT_FILE_H_
+#define VERTO_RUN_SUPPORT_FILE_H_
+
+#include <string>
+#include <vector>
+
+#include "run/run_context.h"
+
+namespace verto {
+
+// Starts the support lines with the five header lines for `sourceName`.
+void WriteSupportHeader(RunContext& run, const std::string& sourceName);
+// The $LINK and $INCLUDE lines of the graphics library, once per run, when
+// /SCREEN13 or graphics support for other modes is on.
+void WriteGraphicsLibraryLines(RunContext& run);
+// TYPE QbString (and TYPE PdsString) when a call rewrite used them.
+void WriteQbStringType(Context& ctx);
+// The register-number equates when a register rewrite happened.
+void WriteRegisterEquates(Context& ctx);
+// The 26 lines of the QBABSOLUTE routine.
+const std::vector<std::string>& AbsoluteRoutineLines();
+// Creates the output file from the support lines followed by the work file.
+void AssembleOutputFile(RunContext& run, const std::string& work, const std::string& output);
+
+}  // namespace verto
+
+#endif  // VERTO_RUN_SUPPORT_FILE_H_
