@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fails when a file of src/ or tools/ includes a folder that its layer may
+# not use. The layers, from the ground up:
+#   1 platform      files, console, clock, processes
+#   2 core          text, tokens, arguments, name tables, errors, the conversion state
+#   3 declarations  the declared names (the other families may use them)
+#   3 statements, calls, graphics   the other rewrite families
+#   4 convert       statement processing and the dispatcher
+#   5 reader, output   a line in, tokens and output lines out
+#   6 run           the run: command line, files, console, the driver
+#   7 tools         the verto command
+# A folder includes only folders below it, and only run and tools reach the
+# platform. This table is the one place that says so.
+set -u
+cd "$(dirname "$0")/.."
+
+declare -A may=(
+  [platform]=""
+  [core]=""
+  [declarations]="core"
+  [statements]="core declarations"
+  [calls]="core declarations"
+  [graphics]="core declarations"
+  [convert]="core declarations statements calls graphics"
+  [reader]="core convert"
+  [output]="core"
+  [run]="platform core reader output"
+  [tools]="platform core run"
+)
+
+status=0
+while IFS= read -r file; do
+  case "$file" in
+    tools/*) folder=tools ;;
+    src/*) folder=${file#src/}; folder=${folder%%/*} ;;
+  esac
+  if [[ -z ${may[$folder]+set} ]]; then
+    echo "$file: the folder $folder has no layer in scripts/check-layers.sh"
+    status=1
+    continue
+  fi
+  while IFS=: read -r line included; do
+    target=${included%%/*}
+    [[ $target == "$folder" ]] && continue
+    if [[ " ${may[$folder]} " != *" $target "* ]]; then
+      echo "$file:$line: $folder may not include $included"
+      status=1
+    fi
+  done < <(grep -n -o -E '^#include "[a-z_]+/[^"]+"' "$file" | sed -E 's/#include "([^"]+)"/\1/')
+done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cc' 'tools/*.h' 'tools/*.cc')
+
+if [[ $status -eq 0 ]]; then echo "layers: every include goes down"; fi
+exit $status
