@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/name_table.h"
+#include "core/output_lines.h"
 
 namespace verto {
 
@@ -52,10 +53,9 @@ struct Context {
   std::vector<std::string> tokens;
   int tokenCount = 0;
 
-  // Output lines waiting to be handed out, their size, and the hook that
-  // hands them out early when they grow large (set by the run).
-  std::vector<std::string> outputLines;
-  size_t pendingOutputBytes = 0;
+  // Output lines waiting to be handed out, and the hook that hands them
+  // out early when they grow large (set by the run).
+  OutputLines outputLines;
   std::function<void()> flushOutput;
   // Output lines handed out so far: the number of the next one is this
   // plus its place in outputLines.
@@ -79,6 +79,10 @@ struct Context {
   long lineCounter = 0;         // non-blank physical lines
   long physicalLineNumber = 0;  // every physical line read, continuations too
   long lineStartNumber = 0;     // physical number of the line being converted
+
+  // The line the writer joins the tokens into, kept so that its storage is
+  // reused from line to line.
+  std::string writerLine;
 
   // Lines written after the converted line, in the order they were made.
   std::vector<std::string> deferredLines;

@@ -126,10 +126,10 @@ void WriteAbsoluteRoutine(RunContext& run) {
 void FlushOutputLines(RunContext& run) {
   Context& ctx = run.ctx;
   if (!run.workFile) OpenWorkFile(run);
-  for (const auto& line : ctx.outputLines) run.workFile->WriteLine(line);
+  // The lines are held with their CR LF ends: they go out as they stand.
+  run.workFile->WriteRaw(ctx.outputLines.text());
   ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
   ctx.outputLines.clear();
-  ctx.pendingOutputBytes = 0;
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
