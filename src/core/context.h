@@ -14,6 +14,7 @@
 
 #include "core/name_table.h"
 #include "core/output_lines.h"
+#include "core/register_variables.h"
 
 namespace verto {
 
@@ -96,7 +97,7 @@ struct Context {
   int dropRegTypeBlock = 0;
   int registerSupportUsed = 0;
   int setsScreen13 = 0;  // a SCREEN 13 statement met without /SCREEN13
-  std::vector<std::string> registerVariables;
+  RegisterVariables registerVariables;
   // The "249" renames of the statement being converted, in keyword form:
   // the new name and the name the source gave.
   std::vector<std::pair<std::string, std::string>> renamedWords;
