@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the whole conversion, in memory: the first byte
 // chooses the switches (/SCREEN13, /QBGRAPHICS, /NOREGTYPE), the rest is the
 // source file. Checks that the run ends cleanly, leaves no temporary file,
-// writes its output with CR LF line ends, and that the output line writer
-// keeps its lines within 240 characters.
+// writes its output with CR LF line ends, that the output line writer keeps
+// its lines within 240 characters, and that the run gives the same result
+// with the copy of untouched lines turned off.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,12 +60,33 @@ bool IsTemporaryName(const std::string& name) {
   return true;
 }
 
-// The whole run: exit status, files left, the output's line ends.
-void CheckRun(const std::string& source, uint8_t bits) {
+// Everything a run leaves: its status, what it wrote to the console (but
+// the time it took) and its files (but the output's date line).
+std::string Record(int status, const verto::MemoryConsole& console,
+                   const std::map<std::string, std::string>& files) {
+  std::string record = std::to_string(status) + "\n";
+  std::istringstream text(console.out() + console.err());
+  for (std::string line; std::getline(text, line);) {
+    if (line.rfind("Timed used", 0) != 0) record += line + "\n";
+  }
+  for (const auto& [name, bytes] : files) {
+    record += name + "\n";
+    size_t first = bytes.find('\n');
+    size_t second = first == std::string::npos ? first : bytes.find('\n', first + 1);
+    record += second == std::string::npos ? bytes
+                                          : bytes.substr(0, first + 1) + bytes.substr(second);
+  }
+  return record;
+}
+
+// The whole run: exit status, files left, the output's line ends. Returns
+// the run's record.
+std::string CheckRun(const std::string& source, uint8_t bits, bool copyUntouchedLines) {
   verto::MemoryFileSystem files;
   verto::MemoryConsole console;
   verto::RunContext run(files, console);
   run.ctx.random.seed(7);
+  run.ctx.copyUntouchedLines = copyUntouchedLines;
   PutTables(files);
   files.files()["F.BAS"] = source;
   std::vector<std::string> args = Switches(bits);
@@ -95,6 +118,7 @@ void CheckRun(const std::string& source, uint8_t bits) {
     default:
       std::abort();
   }
+  return Record(status, console, files.files());
 }
 
 }  // namespace
@@ -103,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   uint8_t bits = data[0] & 7;
   std::string source(reinterpret_cast<const char*>(data) + 1, size - 1);
-  CheckRun(source, bits);
+  // Untouched lines are copied without being cut into tokens: the output
+  // must be the one the whole conversion gives.
+  if (CheckRun(source, bits, true) != CheckRun(source, bits, false)) std::abort();
   // The writer keeps its lines within the limit.
   const auto& texts = TableContents();
   if (!verto::testing::OverlongWriterLines(source, Switches(bits), {texts[0], texts[1], texts[2]})

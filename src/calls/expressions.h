@@ -2,6 +2,8 @@
 #ifndef VERTO_CALLS_EXPRESSIONS_H_
 #define VERTO_CALLS_EXPRESSIONS_H_
 
+#include <string_view>
+
 #include "core/context.h"
 
 namespace verto {
@@ -10,6 +12,11 @@ namespace verto {
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
 // screen 13, and finally the register fields.
 void RewriteExpressions(Context& ctx, int first, int last);
+// True when the pass may change a token whose keyword form is `word` (a
+// name: it begins with a letter), or note a register record for it. A
+// statement none of whose names answers true comes out of the pass as it
+// went in.
+bool NameMayBeRewritten(const Context& ctx, std::string_view word);
 // 1 when a "," token comes at or after p before a ":" or "'" token, else
 // 0; POINT with a comma after it is the two-argument form. `stop`, when
 // given, receives the index of the token the search stopped at.

@@ -7,6 +7,7 @@
 #include "calls/foreign_call.h"
 #include "calls/interrupt_call.h"
 #include "convert/statement.h"
+#include "core/name_table.h"
 #include "core/text.h"
 #include "core/token_list.h"
 #include "declarations/constants.h"
@@ -36,6 +37,13 @@ struct Entry {
   std::string_view keywords[5];
   Condition condition;
   Rewrite rewrite;
+  // True for a rewrite that changes neither the statement nor the state
+  // unless another word of the statement is one that a rewrite acts on by
+  // itself: CALL passes the statement to the word after it, END closes a
+  // procedure only before SUB or FUNCTION, IF and ELSEIF convert the
+  // statements after THEN and ELSE (and put GOTO before a line number
+  // there), CASE drops IS. KeywordMayRewrite counts on it.
+  bool actsThroughOtherWords = false;
 };
 
 bool Always(const Context&) { return true; }
@@ -47,7 +55,8 @@ constexpr Then kGraphics = Then::kGraphicsStage;
 // The general stage, tried in this order; the first entry whose keyword and
 // condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
-    {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; }},
+    {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; },
+     true},
     {{"SCREEN"}, Always,
      [](Statement& st) {
        if (st.ctx.screen13Option != 0) {
@@ -62,8 +71,8 @@ const Entry kGeneralStage[] = {
     {{"$SCREEN"}, Screen13,
      [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALL"}, Always,
-     [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }},
-    {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }},
+     [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }, true},
+    {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }, true},
     {{"CLS"}, Always,
      [](Statement& st) {
        RewriteCls(st.ctx, st.start, st.next);
@@ -85,7 +94,8 @@ const Entry kGeneralStage[] = {
      [](Statement& st) {
        if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.insideProcedure = 0;
        return kEnd;
-     }},
+     },
+     true},
     {{"INTERRUPT", "INTERRUPTX"}, Always,
      [](Statement& st) { ConvertInterruptCall(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALLQB"}, Always,
@@ -157,31 +167,64 @@ const Entry* FindEntry(std::string_view keyword) {
   return index.Find(keyword);
 }
 
-// Statements of screen mode 13 that become library calls.
+// When a rewrite of the graphics stage applies.
+enum class Mode { kScreen13, kOtherMode, kEither };
+
+struct GraphicsEntry {
+  std::string_view keyword;
+  Mode mode;
+  void (*rewrite)(Statement&);
+};
+
+// The graphics stage: statements of screen mode 13 that become library
+// calls and, after a SCREEN statement for another mode with /QBGRAPHICS,
+// PALETTE and the GET and PUT of arrays. The first entry whose keyword and
+// mode match is applied.
+const GraphicsEntry kGraphicsStage[] = {
+    {"LINE", Mode::kScreen13, [](Statement& st) { RewriteLine(st.ctx, st.start, st.next); }},
+    {"GET", Mode::kScreen13, [](Statement& st) { RewriteGet(st.ctx, st.start, st.next); }},
+    {"PUT", Mode::kScreen13, [](Statement& st) { RewritePut(st.ctx, st.start, st.next); }},
+    {"CIRCLE", Mode::kScreen13, [](Statement& st) { RewriteCircle(st.ctx, st.start); }},
+    {"PSET", Mode::kScreen13, [](Statement& st) { RewritePset(st.ctx, st.start, st.keyword); }},
+    {"PRESET", Mode::kScreen13, [](Statement& st) { RewritePset(st.ctx, st.start, st.keyword); }},
+    {"PAINT", Mode::kScreen13, [](Statement& st) { RewritePaint(st.ctx, st.start); }},
+    {"COLOR", Mode::kScreen13, [](Statement& st) { RewriteColor(st.ctx, st.start); }},
+    {"CLS", Mode::kScreen13, [](Statement& st) { RewriteScreen13Cls(st.ctx, st.start); }},
+    {"INPUT", Mode::kScreen13,
+     [](Statement& st) { RewriteScreen13Input(st.ctx, st.start, st.next); }},
+    {"PRINT", Mode::kScreen13,
+     [](Statement& st) { RewriteScreen13Print(st.ctx, st.start, st.next); }},
+    {"DRAW", Mode::kScreen13, [](Statement& st) { NoteNotConverted(st.ctx, st.keyword); }},
+    {"WINDOW", Mode::kScreen13, [](Statement& st) { NoteNotConverted(st.ctx, st.keyword); }},
+    {"PALETTE", Mode::kEither, [](Statement& st) { RewritePalette(st.ctx, st.start, st.next); }},
+    {"GET", Mode::kOtherMode,
+     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
+    {"PUT", Mode::kOtherMode,
+     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
+};
+
+// The graphics stage's entry for a keyword in the current screen mode.
+const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
+  const bool screen13 = InScreen13(ctx);
+  const bool otherMode = ctx.screenMode == -1 && ctx.qbGraphics != 0;
+  if (!screen13 && !otherMode) return nullptr;
+  for (const GraphicsEntry& entry : kGraphicsStage) {
+    if (entry.keyword != keyword) continue;
+    if (entry.mode == Mode::kEither || (entry.mode == Mode::kScreen13) == screen13) return &entry;
+  }
+  return nullptr;
+}
+
 void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_view next) {
+  // The fields of a register-record TYPE block go with the block.
   if (ctx.dropRegTypeBlock != 0) {
     DeleteStatementTail(ctx, s);
     return;
   }
-  const bool screen13 = InScreen13(ctx);
-  const bool otherMode = ctx.screenMode == -1 && ctx.qbGraphics != 0;
-  if (screen13) {
-    if (keyword == "LINE") return RewriteLine(ctx, s, next);
-    if (keyword == "GET") return RewriteGet(ctx, s, next);
-    if (keyword == "PUT") return RewritePut(ctx, s, next);
-    if (keyword == "CIRCLE") return RewriteCircle(ctx, s);
-    if (keyword == "PSET" || keyword == "PRESET") return RewritePset(ctx, s, keyword);
-    if (keyword == "PAINT") return RewritePaint(ctx, s);
-    if (keyword == "COLOR") return RewriteColor(ctx, s);
-    if (keyword == "CLS") return RewriteScreen13Cls(ctx, s);
-    if (keyword == "INPUT") return RewriteScreen13Input(ctx, s, next);
-    if (keyword == "PRINT") return RewriteScreen13Print(ctx, s, next);
-    if (keyword == "DRAW" || keyword == "WINDOW") return NoteNotConverted(ctx, keyword);
-  }
-  if ((screen13 || otherMode) && keyword == "PALETTE") return RewritePalette(ctx, s, next);
-  if (otherMode && (keyword == "GET" || keyword == "PUT")) {
-    return RewriteGraphicsArray(ctx, s, keyword, next);
-  }
+  const GraphicsEntry* entry = FindGraphicsEntry(ctx, keyword);
+  if (entry == nullptr) return;
+  Statement st{ctx, s, keyword, next};
+  entry->rewrite(st);
 }
 
 }  // namespace
@@ -193,6 +236,26 @@ void ConvertStatement(Context& ctx, int& statementStart) {
   const Entry* entry = FindEntry(keyword);
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
   GraphicsStage(ctx, statementStart, keyword, next);
+}
+
+bool KeywordMayRewrite(const Context& ctx, std::string_view word) {
+  // The keywords of both stages: most words are none of them.
+  static const NameFilter keywords = [] {
+    NameFilter filter;
+    for (const Entry& entry : kGeneralStage) {
+      for (std::string_view keyword : entry.keywords) filter.Add(keyword);
+    }
+    for (const GraphicsEntry& entry : kGraphicsStage) filter.Add(entry.keyword);
+    filter.Add("IS");
+    return filter;
+  }();
+  // Every statement of a register-record TYPE block goes with the block.
+  if (ctx.dropRegTypeBlock != 0) return true;
+  if (word.empty() || !keywords.MayHold(word)) return false;
+  if (word == "IS") return true;  // CASE drops it before an item
+  const Entry* entry = FindEntry(word);
+  if (entry != nullptr && !entry->actsThroughOtherWords && entry->condition(ctx)) return true;
+  return FindGraphicsEntry(ctx, word) != nullptr;
 }
 
 }  // namespace verto

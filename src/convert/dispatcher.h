@@ -3,6 +3,8 @@
 #ifndef VERTO_CONVERT_DISPATCHER_H_
 #define VERTO_CONVERT_DISPATCHER_H_
 
+#include <string_view>
+
 #include "core/context.h"
 
 namespace verto {
@@ -10,6 +12,14 @@ namespace verto {
 // Converts the statement that begins at `statementStart` in place; the
 // CALL rule and some rewrites move `statementStart` forward.
 void ConvertStatement(Context& ctx, int& statementStart);
+// True when the dispatcher may change a statement, or the conversion
+// state, because the statement holds `word` (keyword form) as a token.
+// Some keywords change nothing by themselves (CALL, END, IF, CASE): they
+// act through the other words of the statement, which answer for
+// themselves, so that a statement whose every word answers false is left
+// as it stands, save THEN and ELSE before a line number (see
+// WordMayChangeStatement).
+bool KeywordMayRewrite(const Context& ctx, std::string_view word);
 
 }  // namespace verto
 

@@ -97,4 +97,18 @@ void ConvertIfClauses(Context& ctx, int i) {
   }
 }
 
+bool WordMayChangeStatement(const Context& ctx, std::string_view word, std::string_view after) {
+  if (word.empty()) return false;
+  if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
+  if (word == "THEN" || word == "ELSE") {
+    // The next token reads as a line number when it begins with a digit or
+    // a point (a sign is a token of its own; counted too, to be safe).
+    std::string_view next = TrimBlanksAndTabs(after);
+    if (!next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')) {
+      return true;
+    }
+  }
+  return KeywordMayRewrite(ctx, word);
+}
+
 }  // namespace verto

@@ -3,6 +3,8 @@
 #ifndef VERTO_CONVERT_STATEMENT_H_
 #define VERTO_CONVERT_STATEMENT_H_
 
+#include <string_view>
+
 #include "core/context.h"
 
 namespace verto {
@@ -15,6 +17,13 @@ void ConvertFrom(Context& ctx, int start);
 // Walks an IF statement from token i: THEN and ELSE before a line number
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
+// True when ProcessStatement may change a statement, or the conversion
+// state, because the statement holds `word` (keyword form) as a token;
+// `after` is the text that follows the word in the line. Outside TYPE
+// blocks, a statement whose every word answers false is left as it
+// stands: the expression pass and the dispatcher act only on words that
+// answer true, and THEN or ELSE get GOTO only before a number.
+bool WordMayChangeStatement(const Context& ctx, std::string_view word, std::string_view after);
 
 }  // namespace verto
 

@@ -81,6 +81,12 @@ struct Context {
   long physicalLineNumber = 0;  // every physical line read, continuations too
   long lineStartNumber = 0;     // physical number of the line being converted
 
+  // Lines that no rewrite can touch are copied as they stand, without
+  // being cut into tokens (CopyUntouchedLine). Turned off, every line takes
+  // the whole conversion, which gives the same output: the tests and the
+  // fuzzer compare the two.
+  bool copyUntouchedLines = true;
+
   // The line the writer joins the tokens into, kept so that its storage is
   // reused from line to line.
   std::string writerLine;

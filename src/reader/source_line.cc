@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/tokenizer.h"
+#include "reader/untouched_line.h"
 
 namespace verto {
 
@@ -18,9 +19,8 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.deferredLines.clear();
   ctx.sharedDeferredIndex = -1;
   ctx.colonCount = 0;
-  ctx.indentation.clear();
   int n = FirstNonBlank(line) - 1;
-  if (n != 0) ctx.indentation = line.substr(0, static_cast<size_t>(n));
+  ctx.indentation.assign(line, 0, static_cast<size_t>(n));
   std::string_view trimmed = TrimBlanksAndTabs(line);
   if (trimmed.empty()) {
     // A blank line becomes a line of one blank.
@@ -29,6 +29,7 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   }
   ctx.tokens.clear();
   ++ctx.lineCounter;
+  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, ctx.indentation, trimmed)) return false;
   ctx.sourceLineText.reserve(trimmed.size() + 2);
   ctx.sourceLineText.assign(" ");
   ctx.sourceLineText.append(trimmed);

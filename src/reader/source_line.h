@@ -12,7 +12,9 @@ namespace verto {
 
 // Reads one physical source line into the token list and converts its
 // statements; continuation lines come from `source` (may be null when
-// there are none). A blank line becomes the output line " " and gives false.
+// there are none). Gives false when the line is written already: a blank
+// line becomes the output line " ", and a line that no rewrite can touch
+// is copied as it stands (when copyUntouchedLines is on).
 bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* source);
 // The 1-based position of the first character that is neither a blank nor a
 // tab; the length plus 1 when there is none; 1 for an empty text.

@@ -1,59 +1,16 @@
 #include "reader/tokenizer.h"
 
-#include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "convert/statement.h"
 #include "core/text.h"
 #include "core/token_list.h"
+#include "reader/char_classes.h"
 #include "reader/line_reader.h"
 
 namespace verto {
 
 namespace {
-
-// How the scan treats each character outside strings.
-enum CharClass : uint8_t {
-  kWord,  // letters, digits and every character not named below
-  kPeriod,
-  kOperator,
-  kRelational,
-  kBlank,
-  kQuote,
-  kColon,
-  kApostrophe,
-  kUnderscore,
-  kLetterD,
-  kLetterR,
-};
-
-constexpr std::array<uint8_t, 256> MakeClasses() {
-  std::array<uint8_t, 256> classes{};
-  for (auto& c : classes) c = kWord;
-  for (unsigned char c : std::string_view(";,()+-*/\\^")) classes[c] = kOperator;
-  for (unsigned char c : std::string_view("<>=")) classes[c] = kRelational;
-  classes[' '] = classes['\t'] = kBlank;
-  classes['.'] = kPeriod;
-  classes['"'] = kQuote;
-  classes[':'] = kColon;
-  classes['\''] = kApostrophe;
-  classes['_'] = kUnderscore;
-  classes['D'] = classes['d'] = kLetterD;
-  classes['R'] = classes['r'] = kLetterR;
-  return classes;
-}
-
-constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
-
-inline uint8_t ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
-
-// Characters that leave a word that is being collected as it is: within a
-// word, D and R cannot begin DATA or REM, which follow a blank or a colon.
-inline bool ContinuesWord(char c) {
-  uint8_t k = ClassOf(c);
-  return k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
-}
 
 bool IsRelational(char c) { return ClassOf(c) == kRelational; }
 

@@ -75,7 +75,12 @@ std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
 std::vector<std::string> TokensOf(Context& ctx, const std::string& line, LineSource* source) {
   ctx.outputLines.clear();
   std::vector<std::string> tokens;
-  if (!TokenizeSourceLine(ctx, line, source)) return tokens;
+  // Every line is cut into tokens, untouched ones too.
+  const bool copy = ctx.copyUntouchedLines;
+  ctx.copyUntouchedLines = false;
+  const bool tokenized = TokenizeSourceLine(ctx, line, source);
+  ctx.copyUntouchedLines = copy;
+  if (!tokenized) return tokens;
   for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(Tok(ctx, i));
   return tokens;
 }

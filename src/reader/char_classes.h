@@ -1,0 +1,55 @@
+// How the tokenizer treats each character outside strings; the copy of
+// untouched lines reads a line by the same classes.
+#ifndef VERTO_READER_CHAR_CLASSES_H_
+#define VERTO_READER_CHAR_CLASSES_H_
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace verto {
+
+enum CharClass : uint8_t {
+  kWord,  // letters, digits and every character not named below
+  kPeriod,
+  kOperator,
+  kRelational,
+  kBlank,
+  kQuote,
+  kColon,
+  kApostrophe,
+  kUnderscore,
+  kLetterD,
+  kLetterR,
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (auto& c : classes) c = kWord;
+  for (unsigned char c : std::string_view(";,()+-*/\\^")) classes[c] = kOperator;
+  for (unsigned char c : std::string_view("<>=")) classes[c] = kRelational;
+  classes[' '] = classes['\t'] = kBlank;
+  classes['.'] = kPeriod;
+  classes['"'] = kQuote;
+  classes[':'] = kColon;
+  classes['\''] = kApostrophe;
+  classes['_'] = kUnderscore;
+  classes['D'] = classes['d'] = kLetterD;
+  classes['R'] = classes['r'] = kLetterR;
+  return classes;
+}
+
+inline constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline uint8_t ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
+
+// Characters that leave a word that is being collected as it is: within a
+// word, D and R cannot begin DATA or REM, which follow a blank or a colon.
+inline bool ContinuesWord(char c) {
+  uint8_t k = ClassOf(c);
+  return k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
+}
+
+}  // namespace verto
+
+#endif  // VERTO_READER_CHAR_CLASSES_H_

@@ -1,0 +1,291 @@
+// The copy of untouched lines: which lines it takes, and that it writes
+// exactly what the whole conversion writes, for single lines and for whole
+// programs (the fixtures, the fuzz inputs and the conformance sample).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/run_error.h"
+#include "core/text.h"
+#include "run/run.h"
+#include "support/e2e.h"
+#include "support/test_run.h"
+
+namespace verto::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What a line writes after `setup`, converted in a fresh run with the copy
+// on or off, and whether the copy took it.
+struct LineResult {
+  Lines written;
+  bool copied = false;
+};
+
+LineResult ConvertAfter(const Lines& setup, const std::string& line, bool copy,
+                        int screen13Option) {
+  TestRun run;
+  Context& ctx = run.ctx();
+  ctx.screen13Option = screen13Option;
+  ctx.copyUntouchedLines = copy;
+  for (const std::string& before : setup) ConvertLine(ctx, before);
+  LineResult result;
+  try {
+    result.written = ConvertLine(ctx, line);
+  } catch (const RunError& error) {
+    result.written = {std::string("error: ") + error.what()};
+  }
+  // A copied line leaves no token behind; a converted one does.
+  result.copied = copy && ctx.tokens.empty() && !TrimBlanksAndTabs(line).empty();
+  return result;
+}
+
+TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversionWrites) {
+  const Lines kRegisters = {"DIM regs AS RegType"};
+  const Lines kScreen13 = {"SCREEN 13"};
+  struct Case {
+    Lines setup;
+    std::string line;
+    bool copied;
+    int screen13Option = 0;
+  } cases[] = {
+      // Copied: nothing in them is rewritten.
+      {{}, "PRINT \"Total: \"; total", true},
+      {{}, "    x = x + 1: y = y - 1", true},
+      {{}, "\tPRINT x", true},
+      {{}, ": PRINT x", true},     // the leading ":" goes, as the writer drops it
+      {{}, "  :: x = 1", true},
+      {{}, ":", true},
+      {{}, "IF a > b THEN c = 1 ELSE c = 2", true},
+      {{}, "IF a THEN", true},
+      {{}, "ELSE", true},
+      {{}, "END IF", true},
+      {{}, "CASE 1, 2 TO 5", true},
+      {{}, "CASE ELSE", true},
+      {{}, "CALL Draw(x, y)", true},
+      {{}, "100 PRINT x", true},
+      {{}, "x = 1 ' a note: NOT SADD", true},
+      {{}, "' a comment", true},
+      {{}, "PRINT \"NOT ' REM _ DATA\"", true},
+      {{}, "x = a.b + dat + 1.5E+3", true},
+      {{}, "PRINT x", true, 1},  // /SCREEN13 before a SCREEN 13 statement
+      {kRegisters, "PRINT x + y", true},
+      // Converted: a rewrite or the writer may change them, or the state.
+      {{}, "x = SADD(a$)", false},
+      {{}, "ok = NOT ok", false},
+      {{}, "x! = CVSMBF(a$)", false},
+      {{}, "p = VARPTR(a$)", false},
+      {{}, "p = VARSEG(a$)", false},
+      {{}, "IF NOT done THEN 100", false},
+      {{}, "IF a THEN 100", false},
+      {{}, "IF a THEN PRINT 1 ELSE 200", false},
+      {{}, "IF a THEN\t.5", false},
+      {{}, "ELSE 100", false},
+      {{}, "IF a THEN CLS 1", false},
+      {{}, "CASE IS > 5", false},
+      {{}, "CALL INTERRUPT(&H21, r, r)", false},
+      {{}, "DIM a(10)", false},
+      {{}, "SUB Draw", false},
+      {{}, "END SUB", false},
+      {{}, "DEFINT A-Z", false},
+      {{}, "TYPE Rec", false},
+      {{}, "REM a remark", false},
+      {{}, "x = 1: REM a remark", false},
+      {{}, "DATA 1, 2, 3", false},
+      {{}, "PRINT \"open string", false},
+      {{}, "PRINT x .", false},  // the period is not written
+      {{}, ".", false},          // nor is the line
+      {{}, "x = 1 + _", false},
+      {{}, "'$INCLUDE: 'qb.bi'", false},
+      {{}, "' $DYNAMIC", false},
+      {{}, "count = 1", false},  // a PowerBASIC word gets "249"
+      {{}, "x = REMOVE$(a$, b$)", false},
+      {{}, "PRINT " + std::string(200, 'x'), false},
+      {{}, std::string(239, ' ') + "PRINT x", false},
+      {kRegisters, "regs.ax = 1", false},
+      {kRegisters, "x = regs", false},
+      {kScreen13, "PRINT x", false, 1},
+      {kScreen13, "y = POINT(1, 2)", false, 1},
+      {kScreen13, "x = LINE13", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.line + "]");
+    LineResult copy = ConvertAfter(c.setup, c.line, true, c.screen13Option);
+    LineResult whole = ConvertAfter(c.setup, c.line, false, c.screen13Option);
+    EXPECT_EQ(copy.copied, c.copied);
+    EXPECT_EQ(copy.written, whole.written);
+  }
+}
+
+// A whole run in memory: the exit status, the console without the timing
+// line, and every file left, with the output's date line blanked.
+std::string RunInMemory(const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& home,
+                        const std::vector<std::string>& directories,
+                        const std::vector<std::string>& args, bool copy) {
+  MemoryFileSystem memory;
+  MemoryConsole console;
+  RunContext run(memory, console);
+  run.ctx.random.seed(7);
+  run.ctx.copyUntouchedLines = copy;
+  memory.files() = files;
+  for (const auto& [name, bytes] : home) memory.files()["/home/" + name] = bytes;
+  for (const std::string& directory : directories) memory.AddDirectory(directory);
+  int status = RunVerto(run, args, "/home", "/home");
+  std::string result = "status " + std::to_string(status) + "\n";
+  std::istringstream out(console.out() + console.err());
+  for (std::string line; std::getline(out, line);) {
+    if (line.rfind("Timed used", 0) != 0) result += line + "\n";
+  }
+  for (const auto& [name, bytes] : memory.files()) {
+    std::string text = bytes;
+    size_t first = text.find('\n');
+    size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    if (second != std::string::npos && text[first + 1] == '\'') {
+      text.erase(first + 1, second - first - 1);
+    }
+    result += "file " + name + "\n" + text + "\n";
+  }
+  return result;
+}
+
+// Runs a program both ways; on a difference, fails with the first line
+// that differs.
+void ExpectSameBothWays(const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& home,
+                        const std::vector<std::string>& directories, const Lines& args) {
+  const std::string copied = RunInMemory(files, home, directories, args, true);
+  const std::string whole = RunInMemory(files, home, directories, args, false);
+  if (copied == whole) return;
+  std::istringstream a(copied), b(whole);
+  std::string lineA, lineB;
+  int number = 0;
+  while (true) {
+    bool moreA = static_cast<bool>(std::getline(a, lineA));
+    bool moreB = static_cast<bool>(std::getline(b, lineB));
+    ++number;
+    if (!moreA && !moreB) break;
+    if (!moreA || !moreB || lineA != lineB) {
+      ADD_FAILURE() << "line " << number << " of the run's record differs:\n  copied: " << lineA
+                    << "\n  whole:  " << lineB;
+      return;
+    }
+  }
+}
+
+std::map<std::string, std::string> TablesIn(const fs::path& folder) {
+  std::map<std::string, std::string> tables;
+  for (const char* name : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
+    tables[name] = ReadFile(folder / name);
+  }
+  return tables;
+}
+
+Lines ArgumentsOf(const std::string& text) {
+  Lines args;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  return args;
+}
+
+// The LF lines of a case file with CR LF ends, as the conformance runner
+// gives them.
+std::string WithCrLf(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+// Every case of a conformance folder, run both ways.
+int ExpectCasesAgree(const fs::path& folder, const std::map<std::string, std::string>& home) {
+  static const std::vector<std::string> kCaseFiles = {
+      "about", "args", "exit", "console", "absent", "present", "stdin", "dirs", "raw"};
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.is_directory()) continue;
+    const fs::path dir = entry.path();
+    SCOPED_TRACE(dir.filename().string());
+    const bool raw = fs::exists(dir / "raw");
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
+      std::string name = fs::relative(it->path(), dir).generic_string();
+      if (name == "expected") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file()) continue;
+      if (std::find(kCaseFiles.begin(), kCaseFiles.end(), name) != kCaseFiles.end()) continue;
+      std::string bytes = ReadFile(it->path());
+      files[name] = raw ? bytes : WithCrLf(bytes);
+    }
+    Lines directories = ArgumentsOf(fs::exists(dir / "dirs") ? ReadFile(dir / "dirs") : "");
+    Lines args = ArgumentsOf(ReadFile(dir / "args"));
+    ExpectSameBothWays(files, home, directories, args);
+    ++cases;
+  }
+  return cases;
+}
+
+TEST(UntouchedLine, EveryFixtureAndFuzzInputConvertsTheSameWithAndWithoutTheCopy) {
+  const fs::path tests = fs::path(TestHome()).parent_path();
+  const auto home = TablesIn(fs::path(TestHome()).parent_path().parent_path() / "data");
+  int programs = 0;
+  for (const auto& entry : fs::directory_iterator(tests / "fixtures")) {
+    if (entry.path().extension() != ".BAS") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::map<std::string, std::string> files = {{"F.BAS", ReadFile(entry.path())}};
+    for (const Lines& switches : {Lines{}, Lines{"/SCREEN13"}, Lines{"/QBGRAPHICS"}}) {
+      Lines args = switches;
+      args.push_back("F.BAS");
+      ExpectSameBothWays(files, home, {}, args);
+    }
+    ++programs;
+  }
+  for (const auto& entry : fs::directory_iterator(tests / "fixtures/fuzz")) {
+    std::string data = ReadFile(entry.path());
+    if (data.empty()) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    // The first byte chooses the switches, as in the fuzz target.
+    Lines args;
+    if (data[0] & 1) args.push_back("/SCREEN13");
+    if (data[0] & 2) args.push_back("/QBGRAPHICS");
+    if (data[0] & 4) args.push_back("/NOREGTYPE");
+    args.push_back("F.BAS");
+    std::map<std::string, std::string> files = {{"F.BAS", data.substr(1)}};
+    ExpectSameBothWays(files, home, {}, args);
+    ++programs;
+  }
+  EXPECT_GT(programs, 3);
+}
+
+TEST(UntouchedLine, EveryConformanceCaseConvertsTheSameWithAndWithoutTheCopy) {
+  const fs::path sample =
+      fs::path(TestHome()).parent_path().parent_path().parent_path() / "shared/conformance";
+  if (!fs::exists(sample / "cases")) GTEST_SKIP() << "no conformance sample at " << sample;
+  const auto home = TablesIn(sample / "home");
+  EXPECT_GT(ExpectCasesAgree(sample / "cases", home), 0);
+  if (fs::exists(sample / "generated")) {
+    EXPECT_GT(ExpectCasesAgree(sample / "generated", home), 0);
+  }
+}
+
+}  // namespace
+}  // namespace verto::testing
