@@ -93,25 +93,18 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
 
 }  // namespace
 
+void AddNamesRenamedAlways(NameFilter& filter) {
+  for (const Rename& rename : kRenames) filter.Add(rename.from);
+  for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) filter.Add(name);
+}
+
 bool NameMayBeRewritten(const Context& ctx, std::string_view word) {
   // The tests of the pass below, each made without its further conditions.
   if (NeedsSuffix(ctx, word, StripTypeSuffix(word))) return true;
-  switch (word[0]) {
-    case 'S':
-    case 'C':
-    case 'M':
-    case 'N':
-      for (const Rename& rename : kRenames) {
-        if (word == rename.from) return true;
-      }
-      break;
-    case 'V':
-      if (word == "VARSEG" || word == "VARPTR") return true;
-      break;
-    case 'P':
-      if (word == "POINT") return true;
-      break;
+  for (const Rename& rename : kRenames) {
+    if (word == rename.from) return true;
   }
+  if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return true;
   if (ctx.registerVariables.empty()) return false;
   bool named = false;
   return RegisterFieldConstant(ctx, word, named) != nullptr || named;

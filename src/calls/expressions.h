@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/name_table.h"
 
 namespace verto {
 
@@ -17,6 +18,14 @@ void RewriteExpressions(Context& ctx, int first, int last);
 // statement none of whose names answers true comes out of the pass as it
 // went in.
 bool NameMayBeRewritten(const Context& ctx, std::string_view word);
+// Adds to `filter` the names the pass rewrites whatever the tables hold.
+void AddNamesRenamedAlways(NameFilter& filter);
+// False when no table the pass looks names up in holds a name whose filter
+// bit (FilterBit) is `bit`.
+inline bool NameTablesMayHold(const Context& ctx, unsigned bit) {
+  return ctx.pbOnlyNames.filter.HasBit(bit) || ctx.pbOnlyFunctionNames.filter.HasBit(bit) ||
+         (InScreen13(ctx) && ctx.screen13Names.filter.HasBit(bit));
+}
 // 1 when a "," token comes at or after p before a ":" or "'" token, else
 // 0; POINT with a comma after it is the two-argument form. `stop`, when
 // given, receives the index of the token the search stopped at.

@@ -238,20 +238,18 @@ void ConvertStatement(Context& ctx, int& statementStart) {
   GraphicsStage(ctx, statementStart, keyword, next);
 }
 
+void AddRewritingKeywords(NameFilter& filter) {
+  for (const Entry& entry : kGeneralStage) {
+    if (entry.actsThroughOtherWords) continue;
+    for (std::string_view keyword : entry.keywords) filter.Add(keyword);
+  }
+  for (const GraphicsEntry& entry : kGraphicsStage) filter.Add(entry.keyword);
+  filter.Add("IS");
+}
+
 bool KeywordMayRewrite(const Context& ctx, std::string_view word) {
-  // The keywords of both stages: most words are none of them.
-  static const NameFilter keywords = [] {
-    NameFilter filter;
-    for (const Entry& entry : kGeneralStage) {
-      for (std::string_view keyword : entry.keywords) filter.Add(keyword);
-    }
-    for (const GraphicsEntry& entry : kGraphicsStage) filter.Add(entry.keyword);
-    filter.Add("IS");
-    return filter;
-  }();
   // Every statement of a register-record TYPE block goes with the block.
   if (ctx.dropRegTypeBlock != 0) return true;
-  if (word.empty() || !keywords.MayHold(word)) return false;
   if (word == "IS") return true;  // CASE drops it before an item
   const Entry* entry = FindEntry(word);
   if (entry != nullptr && !entry->actsThroughOtherWords && entry->condition(ctx)) return true;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/name_table.h"
 
 namespace verto {
 
@@ -20,6 +21,8 @@ void ConvertStatement(Context& ctx, int& statementStart);
 // as it stands, save THEN and ELSE before a line number (see
 // WordMayChangeStatement).
 bool KeywordMayRewrite(const Context& ctx, std::string_view word);
+// Adds to `filter` every keyword KeywordMayRewrite may answer true for.
+void AddRewritingKeywords(NameFilter& filter);
 
 }  // namespace verto
 

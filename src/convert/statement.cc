@@ -97,8 +97,19 @@ void ConvertIfClauses(Context& ctx, int i) {
   }
 }
 
-bool WordMayChangeStatement(const Context& ctx, std::string_view word, std::string_view after) {
-  if (word.empty()) return false;
+const NameFilter& WordsActedOn() {
+  static const NameFilter filter = [] {
+    NameFilter words;
+    AddRewritingKeywords(words);
+    AddNamesRenamedAlways(words);
+    words.Add("THEN");
+    words.Add("ELSE");
+    return words;
+  }();
+  return filter;
+}
+
+bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after) {
   if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
   if (word == "THEN" || word == "ELSE") {
     // The next token reads as a line number when it begins with a digit or

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "calls/expressions.h"
 #include "core/context.h"
+#include "core/name_table.h"
 
 namespace verto {
 
@@ -17,13 +19,31 @@ void ConvertFrom(Context& ctx, int start);
 // Walks an IF statement from token i: THEN and ELSE before a line number
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
+// The words the statement conversion acts on whatever the tables hold:
+// the keywords that rewrite, the names the expression pass renames, THEN
+// and ELSE.
+const NameFilter& WordsActedOn();
+// WordMayChangeStatement without its quick answer.
+bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after);
+
 // True when ProcessStatement may change a statement, or the conversion
-// state, because the statement holds `word` (keyword form) as a token;
-// `after` is the text that follows the word in the line. Outside TYPE
-// blocks, a statement whose every word answers false is left as it
+// state, because the statement holds `word` (keyword form, not empty) as a
+// token; `after` is the text that follows the word in the line. Outside
+// TYPE blocks, a statement whose every word answers false is left as it
 // stands: the expression pass and the dispatcher act only on words that
 // answer true, and THEN or ELSE get GOTO only before a number.
-bool WordMayChangeStatement(const Context& ctx, std::string_view word, std::string_view after);
+inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
+                                   std::string_view after) {
+  // Most words are none of the words acted on and none of the names the
+  // tables hold, which one filter bit tells; such a word still matters as a
+  // register record, or in a register-record TYPE block.
+  const unsigned bit = FilterBit(word);
+  if (!WordsActedOn().HasBit(bit) && !NameTablesMayHold(ctx, bit) && ctx.dropRegTypeBlock == 0 &&
+      !ctx.registerVariables.MayBegin(word[0])) {
+    return false;
+  }
+  return WordMayBeActedOn(ctx, word, after);
+}
 
 }  // namespace verto
 

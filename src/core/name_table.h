@@ -9,16 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace verto {
 
 // The filter bit of a non-empty name: 0 to 4095, from its length and its
-// first, second and last characters.
+// first, second and last characters, once its type suffix ("%!#&$") is
+// taken off (but for its first character). A name and its suffixed forms
+// share the bit, so that one bit answers for the lookups of both.
 inline unsigned FilterBit(std::string_view name) {
+  size_t n = name.size();
+  while (n > 1 && IsSuffixChar(name[n - 1])) --n;
   const unsigned first = static_cast<unsigned char>(name[0]);
-  const unsigned second = name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0;
-  const unsigned last = static_cast<unsigned char>(name.back());
+  const unsigned second = n > 1 ? static_cast<unsigned char>(name[1]) : 0;
+  const unsigned last = static_cast<unsigned char>(name[n - 1]);
   const unsigned h = first * 0x9E5u + second * 0x3B1u + last * 0x1F3u +
-                     static_cast<unsigned>(name.size()) * 0x65u;
+                     static_cast<unsigned>(n) * 0x65u;
   return (h ^ (h >> 12)) & 4095u;
 }
 
@@ -32,11 +38,10 @@ struct NameFilter {
     const unsigned bit = FilterBit(name);
     bits[bit >> 6] |= uint64_t{1} << (bit & 63);
   }
+  // False when the set certainly holds no name with this filter bit.
+  bool HasBit(unsigned bit) const { return (bits[bit >> 6] >> (bit & 63) & 1) != 0; }
   // False when the set certainly does not hold the (non-empty) name.
-  bool MayHold(std::string_view name) const {
-    const unsigned bit = FilterBit(name);
-    return (bits[bit >> 6] >> (bit & 63) & 1) != 0;
-  }
+  bool MayHold(std::string_view name) const { return HasBit(FilterBit(name)); }
   void Clear() { bits.fill(0); }
 };
 
