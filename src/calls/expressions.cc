@@ -105,9 +105,7 @@ bool NameMayBeRewritten(const Context& ctx, std::string_view word) {
     if (word == rename.from) return true;
   }
   if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return true;
-  if (ctx.registerVariables.empty()) return false;
-  bool named = false;
-  return RegisterFieldConstant(ctx, word, named) != nullptr || named;
+  return NamesRegisterRecord(ctx, word);
 }
 
 int CommaFollows(const Context& ctx, int p, int* stop) {

@@ -42,6 +42,12 @@ const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, 
   return RegisterConstant(dot == std::string_view::npos ? keyword : keyword.substr(dot + 1));
 }
 
+bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
+  bool named = false;
+  RegisterFieldConstant(ctx, keyword, named);
+  return named;
+}
+
 namespace {
 
 const char* FieldConstantOf(const Context& ctx, const std::string& token, bool& named) {

@@ -13,6 +13,9 @@ namespace verto {
 // or without a field), and the register constant of its field ("%AX" for
 // INREGS.AX), or nullptr when the field is no register's.
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
+// True when a token in keyword form names a register record, with or
+// without a field.
+bool NamesRegisterRecord(const Context& ctx, std::string_view keyword);
 // Replaces each register-record field (inRegs.ax) from `begin`, the first
 // token with one, to `last` by REG(%AX). The expression pass finds `begin`
 // and leaves DIM and REDIM alone.

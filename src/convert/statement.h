@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calls/expressions.h"
+#include "calls/interrupt_call.h"
 #include "core/context.h"
 #include "core/name_table.h"
 
@@ -38,11 +39,10 @@ inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
   // tables hold, which one filter bit tells; such a word still matters as a
   // register record, or in a register-record TYPE block.
   const unsigned bit = FilterBit(word);
-  if (!WordsActedOn().HasBit(bit) && !NameTablesMayHold(ctx, bit) && ctx.dropRegTypeBlock == 0 &&
-      !ctx.registerVariables.MayBegin(word[0])) {
-    return false;
+  if (WordsActedOn().HasBit(bit) || NameTablesMayHold(ctx, bit) || ctx.dropRegTypeBlock != 0) {
+    return WordMayBeActedOn(ctx, word, after);
   }
-  return WordMayBeActedOn(ctx, word, after);
+  return ctx.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx, word);
 }
 
 }  // namespace verto

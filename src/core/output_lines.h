@@ -23,10 +23,10 @@ class OutputLines {
   // Adds the line made of the given pieces, joined.
   void Add(std::string_view line, std::string_view more = {}, std::string_view rest = {}) {
     text_.append(line);
-    text_.append(more);
-    text_.append(rest);
+    if (!more.empty()) text_.append(more);
+    if (!rest.empty()) text_.append(rest);
     ends_.push_back(text_.size());
-    text_.append("\r\n");
+    text_.append("\r\n", 2);
   }
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }

@@ -88,17 +88,20 @@ void EmitNoteLine(Context& ctx, std::string_view text) {
 }
 
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code) {
+  // The first character that is not a blank, in indentation + code.
+  size_t first = 0;
+  while (first < indentation.size() && indentation[first] == ' ') ++first;
   OutputLines& out = ctx.outputLines;
-  size_t first = indentation.find_first_not_of(' ');
-  if (first != std::string_view::npos) {
+  if (first < indentation.size()) {
     if (indentation[first] == ':') {
       out.Add(indentation.substr(0, first), indentation.substr(first + 1), code);
     } else {
       out.Add(indentation, code);
     }
   } else {
-    first = code.find_first_not_of(' ');
-    if (first == std::string_view::npos) return;  // a line of blanks
+    first = 0;
+    while (first < code.size() && code[first] == ' ') ++first;
+    if (first == code.size()) return;  // a line of blanks
     if (code[first] == ':') {
       out.Add(indentation, code.substr(0, first), code.substr(first + 1));
     } else {

@@ -4,6 +4,7 @@
 #define VERTO_READER_CHAR_CLASSES_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,10 +46,18 @@ inline uint8_t ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(
 
 // Characters that leave a word that is being collected as it is: within a
 // word, D and R cannot begin DATA or REM, which follow a blank or a colon.
-inline bool ContinuesWord(char c) {
-  uint8_t k = ClassOf(c);
-  return k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
+constexpr std::array<bool, 256> MakeWordContinuations() {
+  std::array<bool, 256> continues{};
+  for (size_t c = 0; c < continues.size(); ++c) {
+    const uint8_t k = kCharClasses[c];
+    continues[c] = k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
+  }
+  return continues;
 }
+
+inline constexpr std::array<bool, 256> kContinuesWord = MakeWordContinuations();
+
+inline bool ContinuesWord(char c) { return kContinuesWord[static_cast<unsigned char>(c)]; }
 
 }  // namespace verto
 

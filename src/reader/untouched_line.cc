@@ -1,7 +1,5 @@
 #include "reader/untouched_line.h"
 
-#include <string>
-
 #include "convert/statement.h"
 #include "core/text.h"
 #include "core/token_list.h"
@@ -30,7 +28,6 @@ bool MayBeRemarkOrData(std::string_view upper) {
 // a word where the tokenizer sees none, never the other way round.
 bool WordsLeaveLineAlone(const Context& ctx, std::string_view text) {
   const size_t n = text.size();
-  std::string longWord;
   size_t i = 0;
   while (i < n) {
     switch (ClassOf(text[i])) {
@@ -56,24 +53,19 @@ bool WordsLeaveLineAlone(const Context& ctx, std::string_view text) {
       case kUnderscore:
         return false;  // the line continues on the next one
       default: {
-        // The word in upper case, in a buffer on the stack when it fits.
-        char buffer[64];
-        size_t end = i;
+        // The word in upper case. The line is no longer than kLiteralLimit
+        // (CopyUntouchedLine checks that first), so any word fits.
+        char upper[kLiteralLimit];
+        size_t length = 0;
         do {
-          if (end - i < sizeof buffer) buffer[end - i] = UpperChar(text[end]);
-          ++end;
-        } while (end < n && ContinuesWord(text[end]));
-        std::string_view upper(buffer, end - i);
-        if (end - i > sizeof buffer) {
-          longWord = UpperCase(text.substr(i, end - i));
-          upper = longWord;
-        }
-        if (MayBeRemarkOrData(upper)) return false;
-        if ((IsLetter(upper[0]) || upper[0] == '$') &&
-            WordMayChangeStatement(ctx, upper, text.substr(end))) {
+          upper[length++] = UpperChar(text[i++]);
+        } while (i < n && ContinuesWord(text[i]));
+        const std::string_view word(upper, length);
+        if (MayBeRemarkOrData(word)) return false;
+        if ((IsLetter(word[0]) || word[0] == '$') &&
+            WordMayChangeStatement(ctx, word, text.substr(i))) {
           return false;
         }
-        i = end;
         break;
       }
     }
