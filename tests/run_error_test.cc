@@ -124,16 +124,17 @@ TEST(RunError, ContinuationOnTheLastLineNamesTheSourceLine) {
 }
 
 TEST(RunError, WorkFileAlreadyWrittenIsRemoved) {
-  // More than 1000 waiting lines go to the work file before the failure.
+  // More waiting lines than the driver keeps (256 KiB) go to the work file
+  // before the failure.
   std::string source;
-  for (int i = 0; i < 2500; ++i) source += "X = " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 30000; ++i) source += "X = " + std::to_string(i) + "\r\n";
   source += "PRINT _\r\n";
   TestRun run;
   EXPECT_EQ(run.Run({"BIG.BAS"}, "BIG.BAS", source), 1);
   std::vector<std::string> lines = ErrLines(run.console().err());
   ASSERT_EQ(lines.size(), 2u) << run.console().err();
   ExpectErrorLine(lines[0], 62);
-  EXPECT_NE(lines[1].find("source line 2501)"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("source line 30001)"), std::string::npos) << lines[1];
   EXPECT_EQ(FileNames(run.files()), TablesAnd("BIG.BAS"))
       << "the work file is gone, no output file";
   EXPECT_GT(run.ctx().workLineCount, 0) << "the work file had been written";
@@ -142,7 +143,7 @@ TEST(RunError, WorkFileAlreadyWrittenIsRemoved) {
 TEST(RunError, SuccessfulRunLeavesOnlyTheOutput) {
   // The counterpart of the failures above, with the same long source.
   std::string source;
-  for (int i = 0; i < 2500; ++i) source += "X = " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 30000; ++i) source += "X = " + std::to_string(i) + "\r\n";
   TestRun run;
   EXPECT_EQ(run.Run({"BIG.BAS"}, "BIG.BAS", source), 0) << run.console().err();
   std::set<std::string> expected = TablesAnd("BIG.BAS");

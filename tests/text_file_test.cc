@@ -293,6 +293,36 @@ TEST(TextWriter, FlushDeliversWhatIsBuffered) {
   EXPECT_EQ(writer.error(), 0);
 }
 
+TEST(TextWriter, LargeRawBlocksKeepTheirPlaceAmongTheLines) {
+  // A block of a buffer's worth or more goes out without being buffered,
+  // after the lines before it.
+  const std::string block(2 * kChunk + 5, 'r');
+  std::string expected = "A\r\n" + block + "B\r\n" + block;
+  std::string target;
+  {
+    TextWriter writer(&target);
+    writer.WriteLine("A");
+    writer.WriteRaw(block);
+    writer.WriteLine("B");
+    writer.WriteRaw(block);
+    EXPECT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(target, expected);
+  ScratchDir dir;
+  std::string path = dir.path() + "/out.txt";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    TextWriter writer(fd);
+    writer.WriteLine("A");
+    writer.WriteRaw(block);
+    writer.WriteLine("B");
+    writer.WriteRaw(block);
+    EXPECT_TRUE(writer.Close());
+  }
+  EXPECT_EQ(dir.Read("out.txt"), expected);
+}
+
 TEST(TextWriter, DestructorWritesWhatIsLeft) {
   std::string target;
   { TextWriter(&target).WriteLine("LAST"); }

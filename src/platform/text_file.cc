@@ -82,6 +82,15 @@ int LineReader::ReadByte() {
 
 bool LineReader::ReadChunk(std::string& chunk) {
   if (pos_ >= size_ && !Fill()) return false;
+  if (pos_ == 0) {
+    // The whole buffer is unread: it is handed over instead of copied, and
+    // the chunk's storage becomes the buffer.
+    buffer_.resize(size_);
+    chunk.swap(buffer_);
+    base_ += size_;
+    size_ = 0;
+    return true;
+  }
   chunk.assign(buffer_, pos_, size_ - pos_);
   pos_ = size_;
   return true;
@@ -138,23 +147,25 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 void TextWriter::WriteRaw(std::string_view bytes) {
+  // A buffer's worth or more goes out as it stands, without a copy.
+  if (bytes.size() >= kWriteChunk) {
+    Flush();
+    Deliver(bytes);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kWriteChunk) Flush();
 }
 
-bool TextWriter::Flush() {
+void TextWriter::Deliver(std::string_view bytes) {
   if (target_ != nullptr) {
-    target_->append(buffer_);
-    buffer_.clear();
-    return true;
+    target_->append(bytes);
+    return;
   }
-  if (fd_ < 0) {
-    buffer_.clear();
-    return error_ == 0;
-  }
+  if (fd_ < 0) return;
   size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -162,6 +173,10 @@ bool TextWriter::Flush() {
     }
     done += static_cast<size_t>(n);
   }
+}
+
+bool TextWriter::Flush() {
+  Deliver(buffer_);
   buffer_.clear();
   return error_ == 0;
 }

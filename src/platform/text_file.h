@@ -32,7 +32,8 @@ class LineReader {
   // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).
   int ReadByte();
   // Moves every byte not yet read, up to a buffer's worth, into `chunk`,
-  // Ctrl-Z included; false when nothing is left.
+  // Ctrl-Z included (the chunk's storage may be kept for the next read);
+  // false when nothing is left.
   bool ReadChunk(std::string& chunk);
   // The error number of the last failed read (errno), 0 when none failed.
   int error() const { return error_; }
@@ -76,6 +77,9 @@ class TextWriter {
   int error() const { return error_; }
 
  private:
+  // Writes bytes to the descriptor or the target string.
+  void Deliver(std::string_view bytes);
+
   int fd_ = -1;
   std::string* target_ = nullptr;
   std::string buffer_;

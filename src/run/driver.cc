@@ -21,9 +21,10 @@ namespace {
 
 // How often the progress count may be redrawn on a terminal.
 constexpr double kProgressInterval = 0.05;
-// The waiting output lines go to the work file once more than this many
-// wait after a source line.
-constexpr size_t kFlushThreshold = 1000;
+// The waiting output lines go to the work file once they hold this many
+// bytes after a source line: enough for the work file to take them in one
+// write, without a copy.
+constexpr size_t kFlushBytes = 256u << 10;
 
 // The number as BASIC's PRINT shows it: a blank for the sign, the digits and
 // a trailing blank.
@@ -210,7 +211,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
     ConvertSourceLine(ctx, line, &following);
-    if (ctx.outputLines.size() > kFlushThreshold) FlushOutputLines(run);
+    if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
     progress.Update(false);
   } while (!source->AtEnd());
   if (source->error() != 0) {
