@@ -25,6 +25,16 @@ constexpr Rename kRenames[] = {
     {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
 };
 
+// The names the pass rewrites whatever the tables hold.
+const NameFilter& RenamedAlways() {
+  static const NameFilter filter = [] {
+    NameFilter names;
+    AddNamesRenamedAlways(names);
+    return names;
+  }();
+  return filter;
+}
+
 bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base) {
   if (InScreen13(ctx) && FindName(base, ctx.screen13Names) != 0) {
     return true;
@@ -147,27 +157,32 @@ void RewriteExpressions(Context& ctx, int first, int last) {
       longName = UpperCase(bare);
       t = longName;
     }
-    std::string_view base = StripTypeSuffix(t);
     bool changed = false;
-    if (NeedsSuffix(ctx, t, base)) {
-      AppendSuffix249(ctx, i, base.size());
-      changed = true;
-    }
-    const char initial = t[0];
-    if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
-      for (const Rename& rename : kRenames) {
-        if (t == rename.from) {
-          SetToken(ctx, i, rename.to);
-          changed = true;
-          break;
+    // Most names are in no table and renamed by no rule, which their
+    // filter bit tells without the lookups.
+    const unsigned bit = FilterBit(t);
+    if (RenamedAlways().HasBit(bit) || NameTablesMayHold(ctx, bit)) {
+      std::string_view base = StripTypeSuffix(t);
+      if (NeedsSuffix(ctx, t, base)) {
+        AppendSuffix249(ctx, i, base.size());
+        changed = true;
+      }
+      const char initial = t[0];
+      if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
+        for (const Rename& rename : kRenames) {
+          if (t == rename.from) {
+            SetToken(ctx, i, rename.to);
+            changed = true;
+            break;
+          }
         }
       }
-    }
-    if ((t == "VARSEG" || t == "VARPTR") && RewritePointerFunction(ctx, i, t)) changed = true;
-    if (screen13 && t == "POINT") {
-      if (i + 1 > searchStop) commaFollows = CommaFollows(ctx, i + 1, &searchStop);
-      SetToken(ctx, i, commaFollows != 0 ? " POINT13?" : " LPRXYINFO%");
-      changed = true;
+      if ((t == "VARSEG" || t == "VARPTR") && RewritePointerFunction(ctx, i, t)) changed = true;
+      if (screen13 && t == "POINT") {
+        if (i + 1 > searchStop) commaFollows = CommaFollows(ctx, i + 1, &searchStop);
+        SetToken(ctx, i, commaFollows != 0 ? " POINT13?" : " LPRXYINFO%");
+        changed = true;
+      }
     }
     if (registers && firstField < 0) {
       bool named = false;

@@ -205,9 +205,8 @@ const GraphicsEntry kGraphicsStage[] = {
 
 // The graphics stage's entry for a keyword in the current screen mode.
 const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
+  if (!GraphicsStageActive(ctx)) return nullptr;
   const bool screen13 = InScreen13(ctx);
-  const bool otherMode = ctx.screenMode == -1 && ctx.qbGraphics != 0;
-  if (!screen13 && !otherMode) return nullptr;
   for (const GraphicsEntry& entry : kGraphicsStage) {
     if (entry.keyword != keyword) continue;
     if (entry.mode == Mode::kEither || (entry.mode == Mode::kScreen13) == screen13) return &entry;
@@ -243,8 +242,11 @@ void AddRewritingKeywords(NameFilter& filter) {
     if (entry.actsThroughOtherWords) continue;
     for (std::string_view keyword : entry.keywords) filter.Add(keyword);
   }
-  for (const GraphicsEntry& entry : kGraphicsStage) filter.Add(entry.keyword);
   filter.Add("IS");
+}
+
+void AddGraphicsKeywords(NameFilter& filter) {
+  for (const GraphicsEntry& entry : kGraphicsStage) filter.Add(entry.keyword);
 }
 
 bool KeywordMayRewrite(const Context& ctx, std::string_view word) {

@@ -21,8 +21,15 @@ void ConvertStatement(Context& ctx, int& statementStart);
 // as it stands, save THEN and ELSE before a line number (see
 // WordMayChangeStatement).
 bool KeywordMayRewrite(const Context& ctx, std::string_view word);
-// Adds to `filter` every keyword KeywordMayRewrite may answer true for.
+// Adds to `filter` every keyword KeywordMayRewrite may answer true for in
+// any screen mode, and those of the graphics stage.
 void AddRewritingKeywords(NameFilter& filter);
+void AddGraphicsKeywords(NameFilter& filter);
+// True while the graphics stage rewrites: in screen mode 13 with /SCREEN13,
+// or after a SCREEN statement for another mode with /QBGRAPHICS.
+inline bool GraphicsStageActive(const Context& ctx) {
+  return InScreen13(ctx) || (ctx.screenMode == -1 && ctx.qbGraphics != 0);
+}
 
 }  // namespace verto
 

@@ -109,6 +109,15 @@ const NameFilter& WordsActedOn() {
   return filter;
 }
 
+const NameFilter& GraphicsWords() {
+  static const NameFilter filter = [] {
+    NameFilter words;
+    AddGraphicsKeywords(words);
+    return words;
+  }();
+  return filter;
+}
+
 bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after) {
   if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
   if (word == "THEN" || word == "ELSE") {

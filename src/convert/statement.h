@@ -7,6 +7,7 @@
 
 #include "calls/expressions.h"
 #include "calls/interrupt_call.h"
+#include "convert/dispatcher.h"
 #include "core/context.h"
 #include "core/name_table.h"
 
@@ -22,8 +23,9 @@ void ConvertFrom(Context& ctx, int start);
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
 // the keywords that rewrite, the names the expression pass renames, THEN
-// and ELSE.
+// and ELSE; and the keywords of the graphics stage.
 const NameFilter& WordsActedOn();
+const NameFilter& GraphicsWords();
 // WordMayChangeStatement without its quick answer.
 bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after);
 
@@ -39,7 +41,8 @@ inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
   // tables hold, which one filter bit tells; such a word still matters as a
   // register record, or in a register-record TYPE block.
   const unsigned bit = FilterBit(word);
-  if (WordsActedOn().HasBit(bit) || NameTablesMayHold(ctx, bit) || ctx.dropRegTypeBlock != 0) {
+  if (WordsActedOn().HasBit(bit) || NameTablesMayHold(ctx, bit) || ctx.dropRegTypeBlock != 0 ||
+      (GraphicsStageActive(ctx) && GraphicsWords().HasBit(bit))) {
     return WordMayBeActedOn(ctx, word, after);
   }
   return ctx.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx, word);
