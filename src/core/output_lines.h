@@ -3,7 +3,10 @@
 #ifndef VERTO_CORE_OUTPUT_LINES_H_
 #define VERTO_CORE_OUTPUT_LINES_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,27 +23,46 @@ inline constexpr size_t kLiteralLimit = 200;
 // text has grown, allocates nothing; the lines go out in one write.
 class OutputLines {
  public:
+  OutputLines() = default;
+  OutputLines(const OutputLines& other) { *this = other; }
+  OutputLines& operator=(const OutputLines& other) {
+    if (this != &other) {
+      clear();
+      Append(other.text());
+      ends_ = other.ends_;
+    }
+    return *this;
+  }
+
   // Adds the line made of the given pieces, joined.
   void Add(std::string_view line, std::string_view more = {}, std::string_view rest = {}) {
-    text_.append(line);
-    if (!more.empty()) text_.append(more);
-    if (!rest.empty()) text_.append(rest);
-    ends_.push_back(text_.size());
-    text_.append("\r\n", 2);
+    const size_t length = line.size() + more.size() + rest.size();
+    Reserve(size_ + length + 2);
+    char* at = text_.get() + size_;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at += line.size();
+    if (!more.empty()) std::memcpy(at, more.data(), more.size());
+    at += more.size();
+    if (!rest.empty()) std::memcpy(at, rest.data(), rest.size());
+    at += rest.size();
+    at[0] = '\r';
+    at[1] = '\n';
+    ends_.push_back(size_ + length);
+    size_ += length + 2;
   }
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   // The bytes of the lines with their line ends.
-  size_t bytes() const { return text_.size(); }
-  std::string_view text() const { return text_; }
+  size_t bytes() const { return size_; }
+  std::string_view text() const { return std::string_view(text_.get(), size_); }
   void clear() {
-    text_.clear();
+    size_ = 0;
     ends_.clear();
   }
   // Line i, without its line end.
   std::string_view operator[](size_t i) const {
     size_t start = i == 0 ? 0 : ends_[i - 1] + 2;
-    return std::string_view(text_).substr(start, ends_[i] - start);
+    return text().substr(start, ends_[i] - start);
   }
   std::vector<std::string> ToVector() const {
     std::vector<std::string> lines;
@@ -50,7 +72,25 @@ class OutputLines {
   }
 
  private:
-  std::string text_;
+  void Reserve(size_t capacity) {
+    if (capacity <= capacity_) return;
+    size_t grown = std::max(capacity, 2 * capacity_);
+    std::unique_ptr<char[]> text(new char[grown]);
+    if (size_ > 0) std::memcpy(text.get(), text_.get(), size_);
+    text_ = std::move(text);
+    capacity_ = grown;
+  }
+  void Append(std::string_view bytes) {
+    Reserve(size_ + bytes.size());
+    if (!bytes.empty()) std::memcpy(text_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+
+  // The text: size_ bytes in use of capacity_ (a plain buffer, so that a
+  // line is copied in without the bookkeeping of a string's appends).
+  std::unique_ptr<char[]> text_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
   std::vector<size_t> ends_;  // where the line end of each line begins
 };
 
