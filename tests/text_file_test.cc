@@ -227,6 +227,24 @@ TEST(LineReader, ManyLinesAcrossManyBuffers) {
   EXPECT_EQ(ReadFromFile(bytes), expected);
 }
 
+TEST(LineReader, OrdinaryCtrlZBytesAcrossManyBuffers) {
+  // Ctrl-Z bytes inside lines and right before their ends, in every part
+  // of the buffers: each is a byte of its line, as text follows it.
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; i < 40000; ++i) {
+    std::string line = "L" + std::to_string(i);
+    if (i % 7 == 0) line.insert(1, 1, '\x1A');
+    if (i % 11 == 0) line.push_back('\x1A');
+    expected.push_back(line);
+    bytes += line + (i % 2 == 0 ? "\r\n" : "\n");
+  }
+  bytes += "\x1A\x1A\r\n";  // these end the text
+  ASSERT_GT(bytes.size(), 4 * kChunk);
+  EXPECT_EQ(ReadFromFile(bytes), expected);
+  EXPECT_EQ(ReadBytes(bytes), expected);
+}
+
 TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

@@ -25,6 +25,7 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (eof_) return false;
+  ctrl_z_known_ = false;  // the bytes move
   // Keep the bytes not yet read at the front; grow only for a line longer
   // than the buffer.
   if (pos_ > 0) {
@@ -89,6 +90,7 @@ bool LineReader::ReadChunk(std::string& chunk) {
     chunk.swap(buffer_);
     base_ += size_;
     size_ = 0;
+    ctrl_z_known_ = false;
     return true;
   }
   chunk.assign(buffer_, pos_, size_ - pos_);
@@ -101,19 +103,24 @@ bool LineReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   for (;;) {
     size_t start = pos_;
-    // The line ends at the first CR, LF or Ctrl-Z: find the LF, then the
-    // others before it.
+    // The line ends at the first CR, LF or Ctrl-Z. A Ctrl-Z is rare: the
+    // next one in the buffer is looked for once and kept, and the LF and
+    // the CR are looked for before it.
+    if (!ctrl_z_known_ || next_ctrl_z_ < pos_) {
+      const char* hit =
+          static_cast<const char*>(std::memchr(buffer_.data() + pos_, kCtrlZ, size_ - pos_));
+      next_ctrl_z_ = hit == nullptr ? size_ : static_cast<size_t>(hit - buffer_.data());
+      ctrl_z_known_ = true;
+    }
     const char* data = buffer_.data();
-    const char* end = data + size_;
+    const char* end = data + next_ctrl_z_;
     const char* from = data + pos_;
     const char* stop =
         static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
     if (stop == nullptr) stop = end;
-    for (char mark : {'\r', kCtrlZ}) {
-      const char* hit =
-          static_cast<const char*>(std::memchr(from, mark, static_cast<size_t>(stop - from)));
-      if (hit != nullptr) stop = hit;
-    }
+    const char* cr =
+        static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(stop - from)));
+    if (cr != nullptr) stop = cr;
     pos_ = static_cast<size_t>(stop - data);
     line.append(buffer_, start, pos_ - start);
     if (pos_ >= size_) {
