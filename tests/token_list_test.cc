@@ -2,6 +2,8 @@
 // primitives, on token lists laid out as the tokenizer leaves them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,65 @@ namespace verto::testing {
 namespace {
 
 using Tokens = std::vector<std::string>;
+
+TEST(TokenSlots, BehaveAsAVectorOfStringsThroughEveryEdit) {
+  // The slots keep strings behind the list for reuse; no edit may let one
+  // of them show again. A long random run of edits is checked step by step
+  // against a vector.
+  std::mt19937 random(3);
+  TokenSlots slots;
+  Tokens reference;
+  // Texts of all lengths, short and long, each its own.
+  auto text = [](int i) {
+    return std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)) +
+           std::to_string(i);
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const size_t size = reference.size();
+    const size_t at = size == 0 ? 0 : random() % (size + 1);
+    switch (random() % 7) {
+      case 0:
+      case 1:
+        slots.push_back(text(step));
+        reference.push_back(text(step));
+        break;
+      case 2:
+        slots.insert(at, text(step));
+        reference.insert(reference.begin() + static_cast<long>(at), text(step));
+        break;
+      case 3: {
+        Tokens more = {text(step), text(step + 1), text(step + 2)};
+        slots.insert(at, more);
+        reference.insert(reference.begin() + static_cast<long>(at), more.begin(), more.end());
+        break;
+      }
+      case 4:
+        if (at < size) {
+          size_t count = std::min<size_t>(1 + random() % 3, size - at);
+          slots.erase(at, count);
+          reference.erase(reference.begin() + static_cast<long>(at),
+                          reference.begin() + static_cast<long>(at + count));
+        }
+        break;
+      case 5: {
+        size_t n = random() % (size + 4);
+        slots.resize(n);
+        reference.resize(n);
+        break;
+      }
+      case 6:
+        if (random() % 50 == 0) {
+          slots.clear();
+          reference.clear();
+        } else if (at < size) {
+          slots[at] = text(step);
+          reference[at] = text(step);
+        }
+        break;
+    }
+    ASSERT_EQ(Tokens(slots.begin(), slots.end()), reference) << "after step " << step;
+  }
+}
 
 TEST(TrimUpper, TrimsBlanksAndTabsAndUpperCasesOnlyAToZ) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "core/name_table.h"
 #include "core/output_lines.h"
 #include "core/register_variables.h"
+#include "core/token_slots.h"
 
 namespace verto {
 
@@ -51,7 +52,7 @@ struct Context {
   NameTable sharedFixedStringNames;
 
   // Token list: tokens 1 to tokenCount; index 0 is never filled.
-  std::vector<std::string> tokens;
+  TokenSlots tokens;
   int tokenCount = 0;
 
   // Output lines waiting to be handed out, and the hook that hands them

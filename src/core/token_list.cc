@@ -30,15 +30,13 @@ void InsertToken(Context& ctx, int position, std::string text) {
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
-  ctx.tokens.insert(ctx.tokens.begin() + position, std::move(text));
+  ctx.tokens.insert(static_cast<size_t>(position), std::move(text));
   ++ctx.tokenCount;
 }
 
 void DeleteToken(Context& ctx, int position) {
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
-  if (position < static_cast<int>(ctx.tokens.size())) {
-    ctx.tokens.erase(ctx.tokens.begin() + position);
-  }
+  ctx.tokens.erase(static_cast<size_t>(position));
   --ctx.tokenCount;
 }
 
@@ -48,19 +46,15 @@ void InsertTokens(Context& ctx, int position, std::vector<std::string> texts) {
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
-  ctx.tokens.insert(ctx.tokens.begin() + position, std::make_move_iterator(texts.begin()),
-                    std::make_move_iterator(texts.end()));
-  ctx.tokenCount += static_cast<int>(texts.size());
+  const int count = static_cast<int>(texts.size());
+  ctx.tokens.insert(static_cast<size_t>(position), std::move(texts));
+  ctx.tokenCount += count;
 }
 
 void DeleteTokens(Context& ctx, int position, int count) {
   if (count <= 0) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
-  int size = static_cast<int>(ctx.tokens.size());
-  if (position < size) {
-    int stop = std::min(size, position + count);
-    ctx.tokens.erase(ctx.tokens.begin() + position, ctx.tokens.begin() + stop);
-  }
+  ctx.tokens.erase(static_cast<size_t>(position), static_cast<size_t>(count));
   ctx.tokenCount -= count;
 }
 

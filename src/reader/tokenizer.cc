@@ -70,7 +70,7 @@ void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
   auto& tokens = ctx.tokens;
   size_t at = static_cast<size_t>(ctx.tokenCount);
   if (ctx.tokenCount >= 0 && at == tokens.size()) {
-    tokens.emplace_back(token);  // the usual case: the next token of the line
+    tokens.push_back(token);  // the usual case: the next token of the line
   } else {
     SetToken(ctx, ctx.tokenCount, std::string(token));
   }

@@ -136,7 +136,7 @@ void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13
 
 void SetTokens(Context& ctx, const std::vector<std::string>& tokens) {
   ctx.tokens.assign(1, "");
-  ctx.tokens.insert(ctx.tokens.end(), tokens.begin(), tokens.end());
+  ctx.tokens.insert(ctx.tokens.size(), tokens.begin(), tokens.end());
   ctx.tokens.push_back(":");
   ctx.tokenCount = static_cast<int>(tokens.size());
 }
