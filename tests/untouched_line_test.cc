@@ -79,6 +79,15 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "CALL Draw(x, y)", true},
       {{}, "100 PRINT x", true},
       {{}, "x = 1 ' a note: NOT SADD", true},
+      // REM becomes an apostrophe and two blanks.
+      {{}, "REM a remark: NOT SADD", true},
+      {{}, "  rem", true},
+      {{}, "x = 1: REM a remark", true},
+      {{}, ":REM; a remark", true},
+      {{}, "x = 1\tREM-----", true},
+      {{}, "DECLARE SUB Draw (x AS INTEGER, y)", true},
+      {{}, "DECLARE FUNCTION Total% (a())", true},
+      {{}, "EXIT SUB", true},
       {{}, "' a comment", true},
       {{}, "PRINT \"NOT ' REM _ DATA\"", true},
       {{}, "x = a.b + dat + 1.5E+3", true},
@@ -103,8 +112,11 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "END SUB", false},
       {{}, "DEFINT A-Z", false},
       {{}, "TYPE Rec", false},
-      {{}, "REM a remark", false},
-      {{}, "x = 1: REM a remark", false},
+      {{}, "REM $DYNAMIC", false},  // a metacommand
+      {{}, "x = 1+REM", false},     // REM after no blank is a word
+      {{}, "DECLARE SUB INTERRUPT (n AS INTEGER, r AS RegType, o AS RegType)", false},
+      {{}, "10 SUB Draw", false},
+      {{}, "CALL SUB", false},
       {{}, "DATA 1, 2, 3", false},
       {{}, "PRINT \"open string", false},
       {{}, "PRINT x .", false},  // the period is not written

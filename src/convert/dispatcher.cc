@@ -42,7 +42,8 @@ struct Entry {
   // itself: CALL passes the statement to the word after it, END closes a
   // procedure only before SUB or FUNCTION, IF and ELSEIF convert the
   // statements after THEN and ELSE (and put GOTO before a line number
-  // there), CASE drops IS. KeywordMayRewrite counts on it.
+  // there), CASE drops IS, DECLARE drops the declarations of INTERRUPT,
+  // INTERRUPTX and ABSOLUTE. KeywordMayRewrite counts on it.
   bool actsThroughOtherWords = false;
 };
 
@@ -121,7 +122,7 @@ const Entry kGeneralStage[] = {
     {{"PCOPY"}, Always, [](Statement& st) { RewritePcopy(st.ctx, st.start); return kEnd; }},
     {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.next); return kGraphics; }},
     {{"DECLARE"}, Always,
-     [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }},
+     [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }, true},
 };
 
 // The keywords of the general stage in a table of slots chosen by a hash

@@ -15,10 +15,10 @@ namespace verto {
 void ConvertStatement(Context& ctx, int& statementStart);
 // True when the dispatcher may change a statement, or the conversion
 // state, because the statement holds `word` (keyword form) as a token.
-// Some keywords change nothing by themselves (CALL, END, IF, CASE): they
-// act through the other words of the statement, which answer for
-// themselves, so that a statement whose every word answers false is left
-// as it stands, save THEN and ELSE before a line number (see
+// Some keywords change nothing by themselves (CALL, END, IF, CASE,
+// DECLARE): they act through the other words of the statement, which
+// answer for themselves, so that a statement whose every word answers
+// false is left as it stands, save THEN and ELSE before a line number (see
 // WordMayChangeStatement).
 bool KeywordMayRewrite(const Context& ctx, std::string_view word);
 // Adds to `filter` every keyword KeywordMayRewrite may answer true for in

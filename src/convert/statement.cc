@@ -118,8 +118,14 @@ const NameFilter& GraphicsWords() {
   return filter;
 }
 
-bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after) {
+bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view previous,
+                      std::string_view after) {
   if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
+  // SUB and FUNCTION act only as the keyword of a statement, and after END:
+  // after DECLARE or EXIT they are neither.
+  if ((word == "SUB" || word == "FUNCTION") && (previous == "DECLARE" || previous == "EXIT")) {
+    return false;
+  }
   if (word == "THEN" || word == "ELSE") {
     // The next token reads as a line number when it begins with a digit or
     // a point (a sign is a token of its own; counted too, to be safe).

@@ -27,23 +27,25 @@ void ConvertIfClauses(Context& ctx, int i);
 const NameFilter& WordsActedOn();
 const NameFilter& GraphicsWords();
 // WordMayChangeStatement without its quick answer.
-bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view after);
+bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view previous,
+                      std::string_view after);
 
 // True when ProcessStatement may change a statement, or the conversion
 // state, because the statement holds `word` (keyword form, not empty) as a
-// token; `after` is the text that follows the word in the line. Outside
-// TYPE blocks, a statement whose every word answers false is left as it
-// stands: the expression pass and the dispatcher act only on words that
-// answer true, and THEN or ELSE get GOTO only before a number.
+// token; `previous` is the word right before it (with only blanks between;
+// "" when there is none) and `after` the text that follows it in the line.
+// Outside TYPE blocks, a statement whose every word answers false is left
+// as it stands: the expression pass and the dispatcher act only on words
+// that answer true, and THEN or ELSE get GOTO only before a number.
 inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
-                                   std::string_view after) {
+                                   std::string_view previous, std::string_view after) {
   // Most words are none of the words acted on and none of the names the
   // tables hold, which one filter bit tells; such a word still matters as a
   // register record, or in a register-record TYPE block.
   const unsigned bit = FilterBit(word);
   if (WordsActedOn().HasBit(bit) || NameTablesMayHold(ctx, bit) || ctx.dropRegTypeBlock != 0 ||
       (GraphicsStageActive(ctx) && GraphicsWords().HasBit(bit))) {
-    return WordMayBeActedOn(ctx, word, after);
+    return WordMayBeActedOn(ctx, word, previous, after);
   }
   return ctx.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx, word);
 }

@@ -88,8 +88,8 @@ struct Context {
   // fuzzer compare the two.
   bool copyUntouchedLines = true;
 
-  // The line the writer joins the tokens into, kept so that its storage is
-  // reused from line to line.
+  // The line the writer joins the tokens into (or the copy of an untouched
+  // line makes), kept so that its storage is reused from line to line.
   std::string writerLine;
 
   // Lines written after the converted line, in the order they were made.
