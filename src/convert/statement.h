@@ -37,17 +37,35 @@ bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_vie
 // Outside TYPE blocks, a statement whose every word answers false is left
 // as it stands: the expression pass and the dispatcher act only on words
 // that answer true, and THEN or ELSE get GOTO only before a number.
+// Made for the words of a line, with the filters it asks looked up once.
+class StatementWordTest {
+ public:
+  explicit StatementWordTest(const Context& ctx)
+      : ctx_(ctx),
+        actedOn_(WordsActedOn()),
+        graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
+
+  bool MayChange(std::string_view word, std::string_view previous, std::string_view after) const {
+    // Most words are none of the words acted on and none of the names the
+    // tables hold, which one filter bit tells; such a word still matters as
+    // a register record, or in a register-record TYPE block.
+    const unsigned bit = FilterBit(word);
+    if (actedOn_.HasBit(bit) || NameTablesMayHold(ctx_, bit) || ctx_.dropRegTypeBlock != 0 ||
+        (graphics_ != nullptr && graphics_->HasBit(bit))) {
+      return WordMayBeActedOn(ctx_, word, previous, after);
+    }
+    return ctx_.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx_, word);
+  }
+
+ private:
+  const Context& ctx_;
+  const NameFilter& actedOn_;
+  const NameFilter* graphics_;  // null while the graphics stage does not rewrite
+};
+
 inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
                                    std::string_view previous, std::string_view after) {
-  // Most words are none of the words acted on and none of the names the
-  // tables hold, which one filter bit tells; such a word still matters as a
-  // register record, or in a register-record TYPE block.
-  const unsigned bit = FilterBit(word);
-  if (WordsActedOn().HasBit(bit) || NameTablesMayHold(ctx, bit) || ctx.dropRegTypeBlock != 0 ||
-      (GraphicsStageActive(ctx) && GraphicsWords().HasBit(bit))) {
-    return WordMayBeActedOn(ctx, word, previous, after);
-  }
-  return ctx.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx, word);
+  return StatementWordTest(ctx).MayChange(word, previous, after);
 }
 
 }  // namespace verto

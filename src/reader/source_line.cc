@@ -19,9 +19,11 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.deferredLines.clear();
   ctx.sharedDeferredIndex = -1;
   ctx.colonCount = 0;
-  int n = FirstNonBlank(line) - 1;
-  ctx.indentation.assign(line, 0, static_cast<size_t>(n));
-  std::string_view trimmed = TrimBlanksAndTabs(line);
+  const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
+  ctx.indentation.assign(line, 0, n);
+  size_t end = line.size();
+  while (end > n && IsBlankOrTab(line[end - 1])) --end;
+  const std::string_view trimmed = std::string_view(line).substr(n, end - n);
   if (trimmed.empty()) {
     // A blank line becomes a line of one blank.
     EmitLine(ctx, " ");

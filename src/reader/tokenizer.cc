@@ -71,6 +71,8 @@ void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
   size_t at = static_cast<size_t>(ctx.tokenCount);
   if (ctx.tokenCount >= 0 && at == tokens.size()) {
     tokens.push_back(token);  // the usual case: the next token of the line
+  } else if (ctx.tokenCount >= 0 && at < tokens.size()) {
+    tokens[at].assign(token);
   } else {
     SetToken(ctx, ctx.tokenCount, std::string(token));
   }

@@ -58,6 +58,7 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
   // (CopyUntouchedLine checks that first), so any word fits.
   char buffers[2][kLiteralLimit];
   int current = 0;
+  const StatementWordTest test(ctx);
   std::string_view previous;
   size_t i = 0;
   while (i < n) {
@@ -91,16 +92,18 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
           upper[length++] = UpperChar(text[i++]);
         } while (i < n && ContinuesWord(text[i]));
         const std::string_view word(upper, length);
-        if (IsRemark(text, start, word)) {
+        const char initial = word[0];
+        if (initial == 'R' && IsRemark(text, start, word)) {
           // "REM" becomes an apostrophe and two blanks, and the rest of
           // the line is its comment.
           if (MayBeMetacommand(text.substr(start + 3))) return Verdict::kConverted;
           remark = start;
           return Verdict::kRemark;
         }
-        if (MayBeRemarkOrData(word)) return Verdict::kConverted;
-        if ((IsLetter(word[0]) || word[0] == '$') &&
-            WordMayChangeStatement(ctx, word, previous, text.substr(i))) {
+        if ((initial == 'R' || initial == 'D' || initial == '.') && MayBeRemarkOrData(word)) {
+          return Verdict::kConverted;
+        }
+        if ((IsLetter(initial) || initial == '$') && test.MayChange(word, previous, text.substr(i))) {
           return Verdict::kConverted;
         }
         previous = word;
