@@ -255,7 +255,8 @@ TEST(LineWriter, ALineWithoutTokensWritesOnlyAPendingDeferredLine) {
   TestRun run;
   Context& ctx = run.ctx();
   ctx.outputLines.clear();
-  ctx.tokens.assign(1, "");
+  ctx.tokens.clear();
+  ctx.tokens.push_back("");
   ctx.tokenCount = 0;
   ctx.indentation = "  ";
   WriteConvertedLine(ctx);

@@ -17,63 +17,98 @@ namespace {
 
 using Tokens = std::vector<std::string>;
 
-TEST(TokenSlots, BehaveAsAVectorOfStringsThroughEveryEdit) {
-  // The slots keep strings behind the list for reuse; no edit may let one
-  // of them show again. A long random run of edits is checked step by step
-  // against a vector.
+TEST(TokenStore, HoldsPiecesOfTheLineAndTextsOfItsOwnThroughEveryEdit) {
+  // A token is a piece of the line or a text kept in the store; a long
+  // random run of edits is checked step by step against a vector of
+  // strings.
   std::mt19937 random(3);
-  TokenSlots slots;
+  const std::string line = " PRINT a$; b + c: x = NOT y ' and a comment to the end of the line";
+  TokenStore store;
   Tokens reference;
   // Texts of all lengths, short and long, each its own.
   auto text = [](int i) {
-    return std::string(static_cast<size_t>(i % 23), static_cast<char>('a' + i % 26)) +
+    return std::string(static_cast<size_t>(i % 23) * (i % 97 == 0 ? 300 : 1),
+                       static_cast<char>('a' + i % 26)) +
            std::to_string(i);
+  };
+  auto piece = [&](std::string& bytes, size_t& offset, size_t& length) {
+    offset = random() % line.size();
+    length = random() % (line.size() - offset + 1);
+    bytes = line.substr(offset, length);
   };
   for (int step = 0; step < 20000; ++step) {
     const size_t size = reference.size();
     const size_t at = size == 0 ? 0 : random() % (size + 1);
-    switch (random() % 7) {
+    std::string bytes;
+    size_t offset = 0, length = 0;
+    switch (random() % 8) {
       case 0:
-      case 1:
-        slots.push_back(text(step));
+        store.push_back(text(step));
         reference.push_back(text(step));
         break;
+      case 1:
+        piece(bytes, offset, length);
+        store.PushPiece(offset, length);
+        reference.push_back(bytes);
+        break;
       case 2:
-        slots.insert(at, text(step));
+        store.insert(at, text(step));
         reference.insert(reference.begin() + static_cast<long>(at), text(step));
         break;
       case 3: {
         Tokens more = {text(step), text(step + 1), text(step + 2)};
-        slots.insert(at, more);
+        store.InsertAll(at, more);
         reference.insert(reference.begin() + static_cast<long>(at), more.begin(), more.end());
         break;
       }
       case 4:
         if (at < size) {
           size_t count = std::min<size_t>(1 + random() % 3, size - at);
-          slots.erase(at, count);
+          store.erase(at, count);
           reference.erase(reference.begin() + static_cast<long>(at),
                           reference.begin() + static_cast<long>(at + count));
         }
         break;
       case 5: {
         size_t n = random() % (size + 4);
-        slots.resize(n);
+        store.resize(n);
         reference.resize(n);
         break;
       }
       case 6:
+        if (at < size) {
+          piece(bytes, offset, length);
+          store.SetPiece(at, offset, length);
+          reference[at] = bytes;
+        }
+        break;
+      case 7:
         if (random() % 50 == 0) {
-          slots.clear();
+          store.clear();
           reference.clear();
         } else if (at < size) {
-          slots[at] = text(step);
+          store.Set(at, text(step));
           reference[at] = text(step);
         }
         break;
     }
-    ASSERT_EQ(Tokens(slots.begin(), slots.end()), reference) << "after step " << step;
+    ASSERT_EQ(store.size(), reference.size()) << "after step " << step;
+    for (size_t i = 0; i < reference.size(); ++i) {
+      ASSERT_EQ(store.View(i, line), reference[i]) << "token " << i << " after step " << step;
+    }
   }
+}
+
+TEST(Tok, ATokenTextStaysValidWhileTheListChanges) {
+  // A rewrite may keep a token's text while it edits the list.
+  TestRun run;
+  Context& ctx = run.ctx();
+  SetTokens(ctx, {" x", " =", " SADD", "(", "a$", ")"});
+  const std::string_view name = Tok(ctx, 3);
+  for (int i = 0; i < 2000; ++i) InsertToken(ctx, 1, " filler" + std::to_string(i));
+  DeleteTokens(ctx, 1, 1500);
+  SetToken(ctx, 2, " STRPTR");
+  EXPECT_EQ(name, " SADD");
 }
 
 TEST(TrimUpper, TrimsBlanksAndTabsAndUpperCasesOnlyAToZ) {
@@ -177,7 +212,9 @@ TEST(DeleteStatementTail, RemovesUpToTheTerminatorAndMergesADoubledColon) {
 TEST(DeleteStatementTail, WithoutATerminatorEndsTheRunWithError6) {
   TestRun run;
   Context& ctx = run.ctx();
-  ctx.tokens = {"", " CALL", " ABSOLUTE"};  // no ":" after the last token
+  // No ":" after the last token.
+  ctx.tokens.clear();
+  for (const char* token : {"", " CALL", " ABSOLUTE"}) ctx.tokens.push_back(token);
   ctx.tokenCount = 2;
   try {
     DeleteStatementTail(ctx, 2);

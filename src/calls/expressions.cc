@@ -49,7 +49,7 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base) 
 // Puts "249" after the name and before its type suffix, keeping the token's
 // width where it can and a blank before a following word.
 void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
-  const std::string& token = Tok(ctx, i);
+  const std::string_view token = Tok(ctx, i);
   size_t p = std::string::npos;
   for (size_t j = baseLength == 0 ? 0 : baseLength - 1; j < token.size(); ++j) {
     if (IsSuffixChar(token[j])) {
@@ -59,13 +59,13 @@ void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
   }
   std::string renamed;
   if (p != std::string::npos) {
-    renamed = token.substr(0, p) + "249" + token[p];
+    renamed = std::string(token.substr(0, p)) + "249" + token[p];
   } else {
     renamed = std::string(TrimTrailingBlanks(token)) + "249";
   }
   long pad = static_cast<long>(token.size()) - static_cast<long>(renamed.size());
   if (pad < 1) pad = 0;
-  const std::string& next = Tok(ctx, i + 1);
+  const std::string_view next = Tok(ctx, i + 1);
   if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
   ctx.renamedWords.emplace_back(TrimUpper(renamed), TrimUpper(token));
   SetToken(ctx, i, renamed + std::string(static_cast<size_t>(pad), ' '));

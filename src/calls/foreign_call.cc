@@ -129,9 +129,10 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
                std::vector<std::string>(replacements.begin() + 1,
                                         replacements.begin() + 1 + ctx.argCount));
   // PowerBASIC has no CALLQB keyword; the rebuilt list is a plain CALL's.
-  const std::string& keyword = Tok(ctx, pos);
+  const std::string_view keyword = Tok(ctx, pos);
   size_t word = keyword.find_first_not_of(" \t");
-  SetToken(ctx, pos, (word == std::string::npos ? std::string() : keyword.substr(0, word)) + "CALL");
+  SetToken(ctx, pos,
+           (word == std::string::npos ? std::string() : std::string(keyword.substr(0, word))) + "CALL");
 }
 
 }  // namespace verto

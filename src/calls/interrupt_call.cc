@@ -50,7 +50,7 @@ bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
 
 namespace {
 
-const char* FieldConstantOf(const Context& ctx, const std::string& token, bool& named) {
+const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& named) {
   return RegisterFieldConstant(ctx, KeywordForm(token), named);
 }
 
@@ -68,11 +68,12 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
     if (constant == nullptr) {
-      rebuilt.push_back(Tok(ctx, i));
+      rebuilt.emplace_back(Tok(ctx, i));
       continue;
     }
-    const std::string& before = rebuilt.empty() ? Tok(ctx, i - 1) : rebuilt.back();
-    rebuilt.push_back(TrimBlanks(before) == "(" ? "REG" : " REG");
+    const bool afterOpen =
+        TrimBlanks(rebuilt.empty() ? Tok(ctx, i - 1) : std::string_view(rebuilt.back())) == "(";
+    rebuilt.push_back(afterOpen ? "REG" : " REG");
     rebuilt.push_back("(");
     rebuilt.push_back(constant);
     rebuilt.push_back(")");
@@ -93,7 +94,7 @@ void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
   int p = pos + 1;
   int depth = 0;
   for (;; ++p) {
-    const std::string& token = Tok(ctx, p);
+    const std::string_view token = Tok(ctx, p);
     if (IsTerminator(token)) break;
     CheckInsideLine(ctx, p, "the interrupt number");
     std::string_view t = TrimBlanks(token);

@@ -28,7 +28,7 @@ bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
   }
   if (second == ":") {
     if (FindName("END", ctx.pbOnlyNames) != 0) {
-      const std::string& old = Tok(ctx, statementStart);
+      const std::string_view old = Tok(ctx, statementStart);
       std::string renamed = std::string(TrimBlanks(old)) + "249";
       long pad = static_cast<long>(old.size()) - static_cast<long>(renamed.size());
       if (pad < 1) pad = 1;

@@ -161,7 +161,7 @@ void SplitArguments(Context& ctx, int& position) {
       std::string& text = ctx.argText[static_cast<size_t>(k)];
       item.assign(1, std::string());  // token 0 is never filled
       for (int j = position; j < itemEnd; ++j) {
-        item.push_back(Tok(ctx, j));
+        item.emplace_back(Tok(ctx, j));
         text += Tok(ctx, j);
       }
       ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
@@ -173,7 +173,7 @@ void SplitArguments(Context& ctx, int& position) {
 }
 
 void RebuildAsCall(Context& ctx, int position) {
-  std::string name = Tok(ctx, position);
+  std::string name(Tok(ctx, position));
   DeleteStatementTail(ctx, position + 1);
   DeleteToken(ctx, position);
   if (!ArgText(ctx, 1).empty() && ArgText(ctx, 1)[0] == '(') {
@@ -188,7 +188,7 @@ void RebuildAsCall(Context& ctx, int position) {
 }
 
 void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
-  std::string text = Tok(ctx, position);
+  std::string text(Tok(ctx, position));
   bool parenthesized = !first.empty() && first[0] == '(';
   if (parenthesized) {
     text = " CALL " + text + "(" + first;

@@ -15,7 +15,7 @@
 #include "core/name_table.h"
 #include "core/output_lines.h"
 #include "core/register_variables.h"
-#include "core/token_slots.h"
+#include "core/token_store.h"
 
 namespace verto {
 
@@ -52,7 +52,7 @@ struct Context {
   NameTable sharedFixedStringNames;
 
   // Token list: tokens 1 to tokenCount; index 0 is never filled.
-  TokenSlots tokens;
+  TokenStore tokens;
   int tokenCount = 0;
 
   // Output lines waiting to be handed out, and the hook that hands them

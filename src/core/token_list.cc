@@ -6,10 +6,10 @@
 
 namespace verto {
 
-void SetToken(Context& ctx, int i, std::string text) {
+void SetToken(Context& ctx, int i, std::string_view text) {
   if (i < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token index below the line's start");
   if (i >= static_cast<int>(ctx.tokens.size())) ctx.tokens.resize(static_cast<size_t>(i) + 1);
-  ctx.tokens[static_cast<size_t>(i)] = std::move(text);
+  ctx.tokens.Set(static_cast<size_t>(i), text);
 }
 
 void CheckInsideLine(const Context& ctx, int i, const char* scan) {
@@ -25,12 +25,12 @@ bool IsTerminator(std::string_view token) {
   return KeywordIs(t, "THEN") || KeywordIs(t, "ELSE");
 }
 
-void InsertToken(Context& ctx, int position, std::string text) {
+void InsertToken(Context& ctx, int position, std::string_view text) {
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
-  ctx.tokens.insert(static_cast<size_t>(position), std::move(text));
+  ctx.tokens.insert(static_cast<size_t>(position), text);
   ++ctx.tokenCount;
 }
 
@@ -46,9 +46,8 @@ void InsertTokens(Context& ctx, int position, std::vector<std::string> texts) {
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
-  const int count = static_cast<int>(texts.size());
-  ctx.tokens.insert(static_cast<size_t>(position), std::move(texts));
-  ctx.tokenCount += count;
+  ctx.tokens.InsertAll(static_cast<size_t>(position), texts);
+  ctx.tokenCount += static_cast<int>(texts.size());
 }
 
 void DeleteTokens(Context& ctx, int position, int count) {

@@ -13,16 +13,16 @@
 
 namespace verto {
 
-// The token at index i; "" for an index outside the list.
-inline const std::string& Tok(const Context& ctx, int i) {
-  static const std::string kEmpty;
-  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return kEmpty;
-  return ctx.tokens[static_cast<size_t>(i)];
+// The token at index i; "" for an index outside the list. The text stays
+// valid while the line is converted, whatever is done to the list.
+inline std::string_view Tok(const Context& ctx, int i) {
+  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return {};
+  return ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
 }
 // The keyword form of the token at index i.
 inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx, i)); }
 // Stores `text` as the token at index i, growing the list as needed.
-void SetToken(Context& ctx, int i, std::string text);
+void SetToken(Context& ctx, int i, std::string_view text);
 // The index of the last entry that the list holds (empty entries included).
 inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.size()) - 1; }
 // Ends the run with error 9 when index i lies beyond every stored token.
@@ -32,7 +32,7 @@ void CheckInsideLine(const Context& ctx, int i, const char* scan);
 bool IsTerminator(std::string_view token);
 
 // Makes `text` the token at `position`; later tokens move up; tokenCount + 1.
-void InsertToken(Context& ctx, int position, std::string text);
+void InsertToken(Context& ctx, int position, std::string_view text);
 // Removes the token at `position`; later tokens move down; tokenCount - 1.
 void DeleteToken(Context& ctx, int position);
 // Inserts several tokens at `position`, in their order.

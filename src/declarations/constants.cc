@@ -97,7 +97,7 @@ bool DoesNotFit(std::string_view value, std::string_view variable) {
 // A constant becomes a variable of its name's default type: say so when
 // its value, one literal, does not fit that type.
 void NoteConstantType(Context& ctx, int equals) {
-  const std::string& name = Tok(ctx, equals - 1);
+  const std::string_view name = Tok(ctx, equals - 1);
   std::string_view written = TrimBlanks(name);
   if (written.empty() || IsSuffixChar(written.back())) return;
   const bool oneToken = equals + 1 <= ctx.tokenCount &&
@@ -133,7 +133,8 @@ void RewriteConstants(Context& ctx, int& statementStart) {
     }
     if (t != "=" && p < ctx.tokenCount) continue;
     if (p < ctx.tokenCount) {
-      names += "," + Tok(ctx, p - 1);
+      names += ",";
+      names += Tok(ctx, p - 1);
       definitions.push_back(p);
       continue;
     }

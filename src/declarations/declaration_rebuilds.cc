@@ -33,7 +33,7 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
 
 // Item tokens joined as a list: each followed by ",", the last without.
 void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
-  std::string head = Tok(ctx, s);
+  std::string head(Tok(ctx, s));
   std::vector<std::string> items;
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);

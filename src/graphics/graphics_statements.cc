@@ -139,7 +139,7 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
     ctx.argCount = 1;
     ArgTextRef(ctx, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
   }
-  SetToken(ctx, s, Tok(ctx, s) + "13");
+  SetToken(ctx, s, std::string(Tok(ctx, s)) + "13");
   ReplaceWithCall(ctx, Join({x, y}), s);
 }
 

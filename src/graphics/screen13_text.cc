@@ -34,7 +34,7 @@ StringTest TestPrintItem(const Context& ctx, int k) {
 }
 
 // Whether an INPUT variable, judged by its first token, reads a string.
-bool IsStringVariable(const Context& ctx, const std::string& token) {
+bool IsStringVariable(const Context& ctx, std::string_view token) {
   if (Contains(token, "$")) return true;
   std::string keyword = TrimUpper(token);
   if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(ctx, keyword[0]) == "STRING") {
@@ -42,7 +42,7 @@ bool IsStringVariable(const Context& ctx, const std::string& token) {
   }
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, token, isFixed, isVar);
+  LookUpStringName(ctx, std::string(token), isFixed, isVar);
   return isFixed == 0 && isVar != 0;
 }
 
@@ -51,7 +51,7 @@ bool IsStringVariable(const Context& ctx, const std::string& token) {
 int VariableEnd(Context& ctx, int p) {
   int end = p;
   for (;;) {
-    const std::string& token = Tok(ctx, end);
+    const std::string_view token = Tok(ctx, end);
     if (KeywordIs(token, ",") || IsTerminator(token)) break;
     if (KeywordIs(token, "(")) {
       int depth = 1;
@@ -65,7 +65,7 @@ int VariableEnd(Context& ctx, int p) {
   return end > p ? end : p + 1;
 }
 
-bool EndsInput(const std::string& token) {
+bool EndsInput(std::string_view token) {
   std::string keyword = TrimUpper(token);
   return (!keyword.empty() && keyword[0] == ':') || IsTerminator(token);
 }
@@ -119,7 +119,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
   std::string_view promptText = TrimBlanks(Tok(ctx, p));
   if (!promptText.empty() && promptText[0] == '"') {
     SetToken(ctx, s, " PRINT13");
-    SetToken(ctx, p, Tok(ctx, p) + ",0");
+    SetToken(ctx, p, std::string(Tok(ctx, p)) + ",0");
     ++p;
     if (KeyTok(ctx, p) == ";") prompt = "\"?\"";
     DeleteToken(ctx, p);

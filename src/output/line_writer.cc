@@ -52,7 +52,7 @@ void WrapComment(Context& ctx, const std::string& assembled, std::string_view to
 void SplitDataStatement(Context& ctx, int start) {
   std::string chunk;
   for (int k = start; k <= ctx.tokenCount; ++k) {
-    const std::string& token = Tok(ctx, k);
+    const std::string_view token = Tok(ctx, k);
     // A new statement also begins where the next item would not fit.
     if (chunk.size() > kWrapWidth ||
         (!chunk.empty() && 5 + chunk.size() + token.size() > kLineLimit)) {
@@ -92,7 +92,7 @@ void WriteConvertedLine(Context& ctx) {
   int dataPosition = 0;
   for (int i = 1; i <= ctx.tokenCount; ++i) {
     // The first token is written without the blanks before it.
-    std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : std::string_view(Tok(ctx, i));
+    std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : Tok(ctx, i);
     // A comment begins with an apostrophe after its blanks; DATA and a
     // string literal are judged after blanks and tabs.
     size_t lead = 0;

@@ -87,7 +87,7 @@ void ReadComment(Context& ctx, ScanState& scan) {
     DeleteToken(ctx, ctx.tokenCount + 1);
     ctx.tokenCount += 2;
   }
-  std::string comment = Tok(ctx, ctx.tokenCount);
+  std::string comment(Tok(ctx, ctx.tokenCount));
   comment.append(ctx.sourceLineText, static_cast<size_t>(apostrophe), std::string::npos);
   comment.pop_back();  // the ":" the driver added
   SetToken(ctx, ctx.tokenCount, std::move(comment));

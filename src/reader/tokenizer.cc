@@ -60,21 +60,23 @@ void EndStatementAtColon(Context& ctx, ScanState& scan) {
 }  // namespace
 
 void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
-  const std::string& text = ctx.sourceLineText;
+  // The token is the piece of the line from the token start to `position`.
   int length = position - scan.tokenStart + 1;
-  std::string_view token;
+  size_t offset = 0;
   if (length > 0 && scan.tokenStart >= 1) {
-    token = std::string_view(text).substr(static_cast<size_t>(scan.tokenStart) - 1,
-                                          static_cast<size_t>(length));
+    offset = static_cast<size_t>(scan.tokenStart) - 1;
+  } else {
+    length = 0;
   }
   auto& tokens = ctx.tokens;
-  size_t at = static_cast<size_t>(ctx.tokenCount);
-  if (ctx.tokenCount >= 0 && at == tokens.size()) {
-    tokens.push_back(token);  // the usual case: the next token of the line
-  } else if (ctx.tokenCount >= 0 && at < tokens.size()) {
-    tokens[at].assign(token);
+  const size_t at = static_cast<size_t>(ctx.tokenCount);
+  if (ctx.tokenCount < 0) {
+    SetToken(ctx, ctx.tokenCount, "");  // ends the run: no token before the line
+  } else if (at == tokens.size()) {
+    tokens.PushPiece(offset, static_cast<size_t>(length));  // the next token of the line
   } else {
-    SetToken(ctx, ctx.tokenCount, std::string(token));
+    if (at > tokens.size()) tokens.resize(at + 1);
+    tokens.SetPiece(at, offset, static_cast<size_t>(length));
   }
   if (advance) ++ctx.tokenCount;
 }

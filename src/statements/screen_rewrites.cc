@@ -10,11 +10,11 @@ namespace {
 
 // Replaces the first occurrence of `from` in the token at i by `to`.
 void ReplaceInToken(Context& ctx, int i, std::string_view from, std::string_view to) {
-  std::string text = Tok(ctx, i);
+  std::string text(Tok(ctx, i));
   size_t hit = text.find(from);
   if (hit == std::string::npos) return;
   text.replace(hit, from.size(), to);
-  SetToken(ctx, i, std::move(text));
+  SetToken(ctx, i, text);
 }
 
 }  // namespace
@@ -66,17 +66,17 @@ void RewriteCls(Context& ctx, int s, std::string_view next) {
 void RewriteViewPrint(Context& ctx, int s, std::string_view next) {
   if (next != "PRINT") return;  // the other VIEW statements stay
   // PRINT becomes TEXT in whatever letter case it was written.
-  std::string word = Tok(ctx, s + 1);
+  std::string word(Tok(ctx, s + 1));
   size_t hit = UpperCase(word).find("PRINT");
   if (hit != std::string::npos) {
     word.replace(hit, 5, "TEXT");
-    SetToken(ctx, s + 1, std::move(word));
+    SetToken(ctx, s + 1, word);
   }
   if (s + 1 >= ctx.tokenCount) {
     InsertToken(ctx, s + 2, "(1,1)-(pbvScrnCols, pbvScrnRows) ");
   } else if (KeyTok(ctx, s + 3) == "TO") {
-    std::string top = Tok(ctx, s + 2);
-    std::string bottom = Tok(ctx, s + 4);
+    std::string top(Tok(ctx, s + 2));
+    std::string bottom(Tok(ctx, s + 4));
     DeleteToken(ctx, s + 2);
     DeleteToken(ctx, s + 2);
     DeleteToken(ctx, s + 2);

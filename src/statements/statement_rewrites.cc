@@ -11,7 +11,7 @@ void RewriteCaseIs(Context& ctx, int s) {
   int depth = 0;
   bool itemStart = true;
   for (int i = s + 1;; ++i) {
-    const std::string& token = Tok(ctx, i);
+    const std::string_view token = Tok(ctx, i);
     if (IsTerminator(token)) return;
     CheckInsideLine(ctx, i, "the CASE list");
     const KeywordForm k(token);
@@ -41,7 +41,7 @@ void RewriteClear(Context& ctx, int s, std::string_view next) {
 
 void RewriteReg(Context& ctx, int s, std::string_view next) {
   if (next != "(") return;
-  SetToken(ctx, s, Tok(ctx, s) + " ");
+  SetToken(ctx, s, std::string(Tok(ctx, s)) + " ");
   DeleteToken(ctx, s + 1);
   DeleteToken(ctx, s + 2);
   SetToken(ctx, s + 2, ",");

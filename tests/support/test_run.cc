@@ -81,7 +81,7 @@ std::vector<std::string> TokensOf(Context& ctx, const std::string& line, LineSou
   const bool tokenized = TokenizeSourceLine(ctx, line, source);
   ctx.copyUntouchedLines = copy;
   if (!tokenized) return tokens;
-  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.push_back(Tok(ctx, i));
+  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.emplace_back(Tok(ctx, i));
   return tokens;
 }
 
@@ -135,15 +135,16 @@ void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13
 }
 
 void SetTokens(Context& ctx, const std::vector<std::string>& tokens) {
-  ctx.tokens.assign(1, "");
-  ctx.tokens.insert(ctx.tokens.size(), tokens.begin(), tokens.end());
+  ctx.tokens.clear();
+  ctx.tokens.push_back("");
+  ctx.tokens.InsertAll(1, tokens);
   ctx.tokens.push_back(":");
   ctx.tokenCount = static_cast<int>(tokens.size());
 }
 
 std::vector<std::string> LineAndNext(const Context& ctx) {
   std::vector<std::string> line;
-  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.push_back(Tok(ctx, i));
+  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.emplace_back(Tok(ctx, i));
   return line;
 }
 

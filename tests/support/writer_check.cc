@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/run_error.h"
 #include "core/text.h"
+#include "core/token_list.h"
 #include "output/line_writer.h"  // StripOuterCommas
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -82,7 +83,7 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
       size_t deferred = ctx.deferredLinePending != 0 ? ctx.deferredLines.size() : 0;
       int last = std::min(ctx.tokenCount, static_cast<int>(ctx.tokens.size()) - 1);
       std::vector<std::string> tokens;
-      for (int i = 1; i <= last; ++i) tokens.push_back(ctx.tokens[static_cast<size_t>(i)]);
+      for (int i = 1; i <= last; ++i) tokens.emplace_back(Tok(ctx, i));
       WriteConvertedLine(ctx);
       for (size_t i = emitted; i + deferred < ctx.outputLines.size(); ++i) {
         std::string written(ctx.outputLines[i]);
