@@ -3,13 +3,25 @@
 #ifndef VERTO_CORE_TEXT_H_
 #define VERTO_CORE_TEXT_H_
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace verto {
 
 inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// The upper-case form of every byte (a table: one load where a test and a
+// subtraction cost more in the scans that upper-case every character).
+constexpr std::array<char, 256> MakeUpperChars() {
+  std::array<char, 256> upper{};
+  for (size_t c = 0; c < upper.size(); ++c) {
+    upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return upper;
+}
+inline constexpr std::array<char, 256> kUpperChars = MakeUpperChars();
+inline char UpperChar(char c) { return kUpperChars[static_cast<unsigned char>(c)]; }
 inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
