@@ -168,10 +168,11 @@ void TokenizeLine(Context& ctx, LineSource* source) {
       case kWord: {
         // A word character or a digit; the rest of the word changes nothing.
         scan.wordPending = true;
-        const int size = static_cast<int>(text.size());
-        while (scan.scanPosition < size && ContinuesWord(text[static_cast<size_t>(scan.scanPosition)])) {
-          ++scan.scanPosition;
-        }
+        const char* data = text.data();
+        const size_t size = text.size();
+        size_t next = static_cast<size_t>(scan.scanPosition);  // 0-based: the character after
+        while (next < size && ContinuesWord(data[next])) ++next;
+        scan.scanPosition = static_cast<int>(next);
         break;
       }
       case kPeriod:
