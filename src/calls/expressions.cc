@@ -184,7 +184,8 @@ void RewriteExpressions(Context& ctx, int first, int last) {
         changed = true;
       }
     }
-    if (registers && firstField < 0) {
+    // (A name that no record's name begins like is none.)
+    if (registers && firstField < 0 && (changed || ctx.registerVariables.MayBegin(t[0]))) {
       bool named = false;
       const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)
                                      : RegisterFieldConstant(ctx, t, named);
