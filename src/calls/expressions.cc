@@ -35,13 +35,15 @@ const NameFilter& RenamedAlways() {
   return filter;
 }
 
-bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base) {
-  if (InScreen13(ctx) && FindName(base, ctx.screen13Names) != 0) {
-    return true;
-  }
-  if (FindName(t, ctx.pbOnlyFunctionNames) == 0 && FindName(base, ctx.pbOnlyNames) == 0) {
-    return false;
-  }
+// `bit` is FilterBit(t), which is FilterBit(base) too: it tells for each
+// table whether a search may find either.
+bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, unsigned bit) {
+  auto found = [bit](std::string_view name, const NameTable& table) {
+    return !name.empty() && table.size != 0 && table.filter.HasBit(bit) &&
+           FindFilteredName(name, table) != 0;
+  };
+  if (InScreen13(ctx) && found(base, ctx.screen13Names)) return true;
+  if (!found(t, ctx.pbOnlyFunctionNames) && !found(base, ctx.pbOnlyNames)) return false;
   const auto& exempt = ctx.suffixExemptions;
   return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
 }
@@ -110,7 +112,7 @@ void AddNamesRenamedAlways(NameFilter& filter) {
 
 bool NameMayBeRewritten(const Context& ctx, std::string_view word) {
   // The tests of the pass below, each made without its further conditions.
-  if (NeedsSuffix(ctx, word, StripTypeSuffix(word))) return true;
+  if (NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) return true;
   for (const Rename& rename : kRenames) {
     if (word == rename.from) return true;
   }
@@ -163,7 +165,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     const unsigned bit = FilterBit(t);
     if (RenamedAlways().HasBit(bit) || NameTablesMayHold(ctx, bit)) {
       std::string_view base = StripTypeSuffix(t);
-      if (NeedsSuffix(ctx, t, base)) {
+      if (NeedsSuffix(ctx, t, base, bit)) {
         AppendSuffix249(ctx, i, base.size());
         changed = true;
       }

@@ -34,18 +34,6 @@ std::string& ArgTextRef(Context& ctx, int k) {
 
 void SetArgText(Context& ctx, int k, std::string text) { ArgTextRef(ctx, k) = std::move(text); }
 
-const std::string& ArgToken(const Context& ctx, int k, int j) {
-  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return kEmpty;
-  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
-  if (j < 0 || j >= static_cast<int>(item.size())) return kEmpty;
-  return item[static_cast<size_t>(j)];
-}
-
-int ArgTokenCount(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.argTokenCount.size())) return 0;
-  return ctx.argTokenCount[static_cast<size_t>(k)];
-}
-
 const std::string& ArgSeparator(const Context& ctx, int k) {
   if (k < 0 || k >= static_cast<int>(ctx.argSeparator.size())) return kEmpty;
   return ctx.argSeparator[static_cast<size_t>(k)];
@@ -56,18 +44,19 @@ namespace {
 // What a token means to a list scan.
 enum class Mark { kNone, kSeparator, kEnd, kComment, kOpen };
 
-Mark ListMark(std::string_view token, std::string& keyword) {
+Mark ListMark(std::string_view token, std::string_view& keyword) {
   std::string_view t = TrimBlanksAndTabs(token);
   if (t.size() == 1) {
     switch (t[0]) {
       case ',':
-      case ';': keyword.assign(t); return Mark::kSeparator;
-      case ':': keyword.assign(t); return Mark::kEnd;
-      case '\'': keyword.assign(t); return Mark::kComment;
+      case ';': keyword = t; return Mark::kSeparator;
+      case ':': keyword = t; return Mark::kEnd;
+      case '\'': keyword = t; return Mark::kComment;
       case '(': return Mark::kOpen;
       default: return Mark::kNone;
     }
   }
+  if (t.size() != 4) return Mark::kNone;
   if (KeywordIs(t, "THEN")) {
     keyword = "THEN";
     return Mark::kEnd;
@@ -91,7 +80,7 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
   itemEnd = start;
   ctx.statementEnded = 0;
   ctx.itemEmpty = 0;
-  std::string keyword;
+  std::string_view keyword;
   Mark mark = ListMark(Tok(ctx, itemEnd), keyword);
   if (mark == Mark::kSeparator) {
     ctx.itemEmpty = 1;
@@ -159,10 +148,13 @@ void SplitArguments(Context& ctx, int& position) {
       ++ctx.nonEmptyArgCount;
       auto& item = ctx.argTokens[static_cast<size_t>(k)];
       std::string& text = ctx.argText[static_cast<size_t>(k)];
-      item.assign(1, std::string());  // token 0 is never filled
+      // Token 0 is never filled; the strings keep their storage.
+      item.resize(static_cast<size_t>(itemEnd - position) + 1);
+      item[0].clear();
       for (int j = position; j < itemEnd; ++j) {
-        item.emplace_back(Tok(ctx, j));
-        text += Tok(ctx, j);
+        const std::string_view token = Tok(ctx, j);
+        item[static_cast<size_t>(j - position) + 1].assign(token);
+        text += token;
       }
       ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
       position = itemEnd + 1;

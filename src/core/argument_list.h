@@ -29,8 +29,17 @@ const std::string& ArgText(const Context& ctx, int k);
 std::string& ArgTextRef(Context& ctx, int k);
 // Sets item k's text; `text` is taken by value, so it may be another item's.
 void SetArgText(Context& ctx, int k, std::string text);
-const std::string& ArgToken(const Context& ctx, int k, int j);
-int ArgTokenCount(const Context& ctx, int k);
+inline const std::string& ArgToken(const Context& ctx, int k, int j) {
+  static const std::string kNone;
+  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return kNone;
+  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
+  if (j < 0 || j >= static_cast<int>(item.size())) return kNone;
+  return item[static_cast<size_t>(j)];
+}
+inline int ArgTokenCount(const Context& ctx, int k) {
+  if (k < 0 || k >= static_cast<int>(ctx.argTokenCount.size())) return 0;
+  return ctx.argTokenCount[static_cast<size_t>(k)];
+}
 const std::string& ArgSeparator(const Context& ctx, int k);
 
 }  // namespace verto

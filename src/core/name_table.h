@@ -18,11 +18,12 @@ namespace verto {
 // taken off (but for its first character). A name and its suffixed forms
 // share the bit, so that one bit answers for the lookups of both.
 inline unsigned FilterBit(std::string_view name) {
+  const char* data = name.data();
   size_t n = name.size();
-  while (n > 1 && IsSuffixChar(name[n - 1])) --n;
-  const unsigned first = static_cast<unsigned char>(name[0]);
-  const unsigned second = n > 1 ? static_cast<unsigned char>(name[1]) : 0;
-  const unsigned last = static_cast<unsigned char>(name[n - 1]);
+  while (n > 1 && IsSuffixChar(data[n - 1])) --n;
+  const unsigned first = static_cast<unsigned char>(data[0]);
+  const unsigned second = n > 1 ? static_cast<unsigned char>(data[1]) : 0;
+  const unsigned last = static_cast<unsigned char>(data[n - 1]);
   const unsigned h = first * 0x9E5u + second * 0x3B1u + last * 0x1F3u +
                      static_cast<unsigned>(n) * 0x65u;
   return (h ^ (h >> 12)) & 4095u;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,11 @@ inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char
 inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsSuffixChar(char c) {
-  return c == '%' || c == '!' || c == '#' || c == '&' || c == '$';
+  // One test of a bit of a mask for the five characters, all below 64.
+  constexpr uint64_t kSuffixes = uint64_t{1} << '%' | uint64_t{1} << '!' | uint64_t{1} << '#' |
+                                 uint64_t{1} << '&' | uint64_t{1} << '$';
+  const unsigned u = static_cast<unsigned char>(c);
+  return u < 64 && (kSuffixes >> u & 1) != 0;
 }
 
 // Blanks and tabs removed at both ends.

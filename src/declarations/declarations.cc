@@ -12,8 +12,8 @@ namespace {
 bool IsRegisterRecord(const Context& ctx, int k) {
   int asPos = FindItemToken(ctx, "AS", k);
   if (asPos == 0) return false;
-  std::string type = TrimUpper(ArgToken(ctx, k, asPos + 1));
-  return type == "REGTYPE" || type == "REGTYPEX";
+  const std::string& type = ArgToken(ctx, k, asPos + 1);
+  return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
 }
 
 // The name the source gave: a register record is recorded without the
@@ -31,8 +31,7 @@ void RecordName(Context& ctx, int k, bool shared) {
   int asPos = FindItemToken(ctx, "AS", k);
   const bool inProcedure = ctx.insideProcedure != 0;
   if (asPos > 0) {
-    std::string type = TrimUpper(ArgToken(ctx, k, asPos + 1));
-    if (type != "STRING") return;
+    if (!KeywordIs(ArgToken(ctx, k, asPos + 1), "STRING")) return;
     if (TrimBlanks(ArgToken(ctx, k, asPos + 2)) == "*") {
       if (inProcedure) {
         AddName(name, ctx.procFixedStringNames, ctx.random);
@@ -58,8 +57,9 @@ void RecordName(Context& ctx, int k, bool shared) {
 
 }  // namespace
 
-int FindItemToken(const Context& ctx, const std::string& key, int k) {
-  for (int j = 1; j <= ArgTokenCount(ctx, k); ++j) {
+int FindItemToken(const Context& ctx, std::string_view key, int k) {
+  const int count = ArgTokenCount(ctx, k);
+  for (int j = 1; j <= count; ++j) {
     if (KeywordIs(ArgToken(ctx, k, j), key)) return j;
   }
   return 0;

@@ -4,6 +4,7 @@
 #define VERTO_DECLARATIONS_DECLARATIONS_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
@@ -17,7 +18,7 @@ enum class DeclarationKind { kDim, kCommon, kStatic, kShared };
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s);
 // The position (from 1) of the first token of item k whose keyword form is
 // `key`; 0 when there is none.
-int FindItemToken(const Context& ctx, const std::string& key, int k);
+int FindItemToken(const Context& ctx, std::string_view key, int k);
 // Empties item k of the argument table (its tokens stay).
 void ClearItem(Context& ctx, int k);
 

@@ -1,5 +1,6 @@
 #include "reader/untouched_line.h"
 
+#include <cstring>
 #include <string>
 
 #include "convert/statement.h"
@@ -52,47 +53,50 @@ enum class Verdict { kConverted, kAlone, kRemark };
 // run of their own). The check is on the safe side: it may find a word
 // where the tokenizer sees none, never the other way round.
 Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
-  const size_t n = text.size();
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const StatementWordTest test(ctx);
   // Each word in upper case, in one of two buffers so that the word
   // before it is at hand. The line is no longer than kLiteralLimit
   // (CopyUntouchedLine checks that first), so any word fits.
   char buffers[2][kLiteralLimit];
   int current = 0;
-  const StatementWordTest test(ctx);
-  std::string_view previous;
-  size_t i = 0;
-  while (i < n) {
-    switch (ClassOf(text[i])) {
+  std::string_view previous;  // the word before, with only blanks between
+  const char* p = begin;
+  while (p < end) {
+    switch (ClassOf(*p)) {
       case kBlank:
-        ++i;
+        ++p;
         break;
       case kOperator:
       case kRelational:
       case kColon:
-        ++i;
+        ++p;
         previous = {};
         break;
       case kQuote: {
-        size_t close = text.find('"', i + 1);
-        if (close == std::string_view::npos) return Verdict::kConverted;  // a string left open
-        i = close + 1;
+        const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
+        if (close == nullptr) return Verdict::kConverted;  // a string left open
+        p = static_cast<const char*>(close) + 1;
         previous = {};
         break;
       }
       case kApostrophe:
         // The rest of the line is a comment.
-        return MayBeMetacommand(text.substr(i + 1)) ? Verdict::kConverted : Verdict::kAlone;
+        return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin)))
+                   ? Verdict::kConverted
+                   : Verdict::kAlone;
       case kUnderscore:
         return Verdict::kConverted;  // the line continues on the next one
       default: {
-        const size_t start = i;
-        char* upper = buffers[current];
-        size_t length = 0;
+        const size_t start = static_cast<size_t>(p - begin);
+        char* const upper = buffers[current];
+        char* out = upper;
         do {
-          upper[length++] = UpperChar(text[i++]);
-        } while (i < n && ContinuesWord(text[i]));
-        const std::string_view word(upper, length);
-        const char initial = word[0];
+          *out++ = UpperChar(*p++);
+        } while (p < end && ContinuesWord(*p));
+        const std::string_view word(upper, static_cast<size_t>(out - upper));
+        const char initial = upper[0];
         if (initial == 'R' && IsRemark(text, start, word)) {
           // "REM" becomes an apostrophe and two blanks, and the rest of
           // the line is its comment.
@@ -103,7 +107,8 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
         if ((initial == 'R' || initial == 'D' || initial == '.') && MayBeRemarkOrData(word)) {
           return Verdict::kConverted;
         }
-        if ((IsLetter(initial) || initial == '$') && test.MayChange(word, previous, text.substr(i))) {
+        if ((IsLetter(initial) || initial == '$') &&
+            test.MayChange(word, previous, std::string_view(p, static_cast<size_t>(end - p)))) {
           return Verdict::kConverted;
         }
         previous = word;
