@@ -123,7 +123,8 @@ bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_vie
   if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
   // SUB and FUNCTION act only as the keyword of a statement, and after END:
   // after DECLARE or EXIT they are neither.
-  if ((word == "SUB" || word == "FUNCTION") && (previous == "DECLARE" || previous == "EXIT")) {
+  if ((word == "SUB" || word == "FUNCTION") &&
+      (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
     return false;
   }
   if (word == "THEN" || word == "ELSE") {

@@ -31,7 +31,8 @@ bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_vie
                       std::string_view after);
 
 // True when ProcessStatement may change a statement, or the conversion
-// state, because the statement holds `word` (keyword form, not empty) as a
+// state, because the statement holds `word` (not empty and without
+// blanks, in any letter case; `upper` has room for its keyword form) as a
 // token; `previous` is the word right before it (with only blanks between;
 // "" when there is none) and `after` the text that follows it in the line.
 // Outside TYPE blocks, a statement whose every word answers false is left
@@ -45,16 +46,21 @@ class StatementWordTest {
         actedOn_(WordsActedOn()),
         graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
 
-  bool MayChange(std::string_view word, std::string_view previous, std::string_view after) const {
+  bool MayChange(std::string_view word, std::string_view previous, std::string_view after,
+                 char* upper) const {
     // Most words are none of the words acted on and none of the names the
-    // tables hold, which one filter bit tells; such a word still matters as
-    // a register record, or in a register-record TYPE block.
-    const unsigned bit = FilterBit(word);
-    if (actedOn_.HasBit(bit) || NameTablesMayHold(ctx_, bit) || ctx_.dropRegTypeBlock != 0 ||
-        (graphics_ != nullptr && graphics_->HasBit(bit))) {
-      return WordMayBeActedOn(ctx_, word, previous, after);
-    }
-    return ctx_.registerVariables.MayBegin(word[0]) && NamesRegisterRecord(ctx_, word);
+    // tables hold, which one filter bit tells before the keyword form is
+    // made; such a word still matters as a register record, or in a
+    // register-record TYPE block.
+    const unsigned bit = FilterBitOfKeyword(word);
+    const bool known = actedOn_.HasBit(bit) || NameTablesMayHold(ctx_, bit) ||
+                       ctx_.dropRegTypeBlock != 0 ||
+                       (graphics_ != nullptr && graphics_->HasBit(bit));
+    if (!known && !ctx_.registerVariables.MayBegin(UpperChar(word[0]))) return false;
+    for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
+    const std::string_view keyword(upper, word.size());
+    return known ? WordMayBeActedOn(ctx_, keyword, previous, after)
+                 : NamesRegisterRecord(ctx_, keyword);
   }
 
  private:
@@ -65,7 +71,8 @@ class StatementWordTest {
 
 inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
                                    std::string_view previous, std::string_view after) {
-  return StatementWordTest(ctx).MayChange(word, previous, after);
+  std::string upper(word.size(), ' ');
+  return StatementWordTest(ctx).MayChange(word, previous, after, upper.data());
 }
 
 }  // namespace verto

@@ -17,16 +17,25 @@ namespace verto {
 // first, second and last characters, once its type suffix ("%!#&$") is
 // taken off (but for its first character). A name and its suffixed forms
 // share the bit, so that one bit answers for the lookups of both.
-inline unsigned FilterBit(std::string_view name) {
+template <typename Transform>
+inline unsigned FilterBitWith(std::string_view name, Transform form) {
   const char* data = name.data();
   size_t n = name.size();
   while (n > 1 && IsSuffixChar(data[n - 1])) --n;
-  const unsigned first = static_cast<unsigned char>(data[0]);
-  const unsigned second = n > 1 ? static_cast<unsigned char>(data[1]) : 0;
-  const unsigned last = static_cast<unsigned char>(data[n - 1]);
+  const unsigned first = static_cast<unsigned char>(form(data[0]));
+  const unsigned second = n > 1 ? static_cast<unsigned char>(form(data[1])) : 0;
+  const unsigned last = static_cast<unsigned char>(form(data[n - 1]));
   const unsigned h = first * 0x9E5u + second * 0x3B1u + last * 0x1F3u +
                      static_cast<unsigned>(n) * 0x65u;
   return (h ^ (h >> 12)) & 4095u;
+}
+inline unsigned FilterBit(std::string_view name) {
+  return FilterBitWith(name, [](char c) { return c; });
+}
+// The filter bit of the keyword form of a name written without blanks, so
+// that a word is filtered before it is upper-cased.
+inline unsigned FilterBitOfKeyword(std::string_view name) {
+  return FilterBitWith(name, UpperChar);
 }
 
 // One bit for each name of a set: a name whose bit is clear is not in the

@@ -15,22 +15,23 @@ namespace {
 // The tokenizer takes REM for a remark where it begins a word after a
 // blank, a tab or ":" (or at the start of the line) and no letter, digit
 // or "." follows it.
-bool IsRemark(std::string_view text, size_t at, std::string_view upper) {
-  if (!StartsWith(upper, "REM")) return false;
+bool IsRemark(std::string_view text, size_t at, std::string_view word) {
+  if (word.size() < 3 || !KeywordIs(word.substr(0, 3), "REM")) return false;
   if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != ':') return false;
-  if (upper.size() == 3) return true;
-  const char c = upper[3];
+  if (word.size() == 3) return true;
+  const char c = word[3];
   return !IsLetter(c) && !IsDigit(c) && c != '.';
 }
 
 // The tokenizer also looks for REM and DATA after periods that begin a
-// word, and asks more of what stands around DATA; any word (in upper case)
-// that begins so and is no remark is left to it.
-bool MayBeRemarkOrData(std::string_view upper) {
+// word, and asks more of what stands around DATA; any word that begins so
+// and is no remark is left to it.
+bool MayBeRemarkOrData(std::string_view word) {
   size_t i = 0;
-  while (i < upper.size() && upper[i] == '.') ++i;
-  std::string_view rest = upper.substr(i);
-  return StartsWith(rest, "REM") || StartsWith(rest, "DATA");
+  while (i < word.size() && word[i] == '.') ++i;
+  std::string_view rest = word.substr(i);
+  return (rest.size() >= 3 && KeywordIs(rest.substr(0, 3), "REM")) ||
+         (rest.size() >= 4 && KeywordIs(rest.substr(0, 4), "DATA"));
 }
 
 // A comment that begins (after blanks and tabs) with "$" may name a
@@ -56,11 +57,10 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const StatementWordTest test(ctx);
-  // Each word in upper case, in one of two buffers so that the word
-  // before it is at hand. The line is no longer than kLiteralLimit
+  // Room for the keyword form of a word, which the test makes only for the
+  // few words it has to look up. The line is no longer than kLiteralLimit
   // (CopyUntouchedLine checks that first), so any word fits.
-  char buffers[2][kLiteralLimit];
-  int current = 0;
+  char upper[kLiteralLimit];
   std::string_view previous;  // the word before, with only blanks between
   const char* p = begin;
   while (p < end) {
@@ -89,30 +89,29 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
       case kUnderscore:
         return Verdict::kConverted;  // the line continues on the next one
       default: {
-        const size_t start = static_cast<size_t>(p - begin);
-        char* const upper = buffers[current];
-        char* out = upper;
+        const char* const start = p;
         do {
-          *out++ = UpperChar(*p++);
+          ++p;
         } while (p < end && ContinuesWord(*p));
-        const std::string_view word(upper, static_cast<size_t>(out - upper));
-        const char initial = upper[0];
-        if (initial == 'R' && IsRemark(text, start, word)) {
+        const std::string_view word(start, static_cast<size_t>(p - start));
+        const char initial = UpperChar(*start);
+        const size_t at = static_cast<size_t>(start - begin);
+        if (initial == 'R' && IsRemark(text, at, word)) {
           // "REM" becomes an apostrophe and two blanks, and the rest of
           // the line is its comment.
-          if (MayBeMetacommand(text.substr(start + 3))) return Verdict::kConverted;
-          remark = start;
+          if (MayBeMetacommand(text.substr(at + 3))) return Verdict::kConverted;
+          remark = at;
           return Verdict::kRemark;
         }
         if ((initial == 'R' || initial == 'D' || initial == '.') && MayBeRemarkOrData(word)) {
           return Verdict::kConverted;
         }
         if ((IsLetter(initial) || initial == '$') &&
-            test.MayChange(word, previous, std::string_view(p, static_cast<size_t>(end - p)))) {
+            test.MayChange(word, previous, std::string_view(p, static_cast<size_t>(end - p)),
+                           upper)) {
           return Verdict::kConverted;
         }
         previous = word;
-        current = 1 - current;
         break;
       }
     }
