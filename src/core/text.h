@@ -95,6 +95,17 @@ inline bool KeywordIs(std::string_view token, std::string_view keyword) {
   return true;
 }
 std::string LowerCase(std::string_view text);
+// Where the upper-case form of `text` first holds `upper` (given in upper
+// case), as UpperCase(text).find(upper) would say, without the copy.
+inline size_t FindUpper(std::string_view text, std::string_view upper) {
+  if (upper.size() > text.size()) return std::string_view::npos;
+  for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
+    size_t i = 0;
+    while (i < upper.size() && UpperChar(text[at + i]) == upper[i]) ++i;
+    if (i == upper.size()) return at;
+  }
+  return std::string_view::npos;
+}
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }

@@ -40,7 +40,7 @@ void DeleteToken(Context& ctx, int position) {
   --ctx.tokenCount;
 }
 
-void InsertTokens(Context& ctx, int position, std::vector<std::string> texts) {
+void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts) {
   if (texts.empty()) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
   if (position > static_cast<int>(ctx.tokens.size())) {
@@ -69,6 +69,11 @@ void AfterEmit(Context& ctx) {
 
 void EmitLine(Context& ctx, std::string_view text) {
   ctx.outputLines.Add(text);
+  AfterEmit(ctx);
+}
+
+void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
+  ctx.outputLines.Add(head, text);
   AfterEmit(ctx);
 }
 

@@ -36,11 +36,12 @@ void InsertToken(Context& ctx, int position, std::string_view text);
 // Removes the token at `position`; later tokens move down; tokenCount - 1.
 void DeleteToken(Context& ctx, int position);
 // Inserts several tokens at `position`, in their order.
-void InsertTokens(Context& ctx, int position, std::vector<std::string> texts);
+void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
-// Appends a line to the output line list.
+// Appends a line to the output line list (the line `head` + `text`).
 void EmitLine(Context& ctx, std::string_view text);
+void EmitLine(Context& ctx, std::string_view head, std::string_view text);
 // Appends a line that the user must look at (a note or a message).
 void EmitNoteLine(Context& ctx, std::string_view text);
 // Appends `indentation` + `code` as the writer ends a converted line: a ":"

@@ -13,7 +13,7 @@ namespace verto {
 namespace {
 
 bool IsArrayItem(const std::string& item) { return Contains(item, "("); }
-bool IsTypedItem(const std::string& item) { return Contains(UpperCase(item), " AS "); }
+bool IsTypedItem(const std::string& item) { return FindUpper(item, " AS ") != std::string::npos; }
 bool IsTypedScalar(const std::string& item) { return IsTypedItem(item) && !IsArrayItem(item); }
 
 // Removes the statement at s and puts `head` and `items` in its place; a
@@ -24,11 +24,8 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
   DeleteStatementTail(ctx, s);
   if (items.empty()) return;
   if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
-  std::vector<std::string> tokens;
-  tokens.reserve(items.size() + 1);
-  tokens.push_back(head);
-  tokens.insert(tokens.end(), items.begin(), items.end());
-  InsertTokens(ctx, s, std::move(tokens));
+  InsertToken(ctx, s, head);
+  InsertTokens(ctx, s + 1, items);
 }
 
 // Item tokens joined as a list: each followed by ",", the last without.
@@ -52,7 +49,7 @@ bool IsArrayOrTyped(const std::string& item) { return IsArrayItem(item) || IsTyp
 
 std::string NamePart(const std::string& item) {
   std::string text = item;
-  size_t as = UpperCase(text).find(" AS ");
+  size_t as = FindUpper(text, " AS ");
   if (as != std::string::npos) text.resize(as);
   size_t open = text.find('(');
   if (open != std::string::npos) {

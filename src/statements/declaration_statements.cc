@@ -11,10 +11,10 @@ namespace verto {
 namespace {
 
 // The source line without the ":" characters at its end.
-std::string QuotedSourceLine(const Context& ctx) {
+std::string_view QuotedSourceLine(const Context& ctx) {
   std::string_view text = ctx.sourceLineText;
   while (!text.empty() && text.back() == ':') text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
 
 void ReplaceKeywordWithDim(Context& ctx, int s) {
@@ -38,7 +38,7 @@ void DeleteBlockName(Context& ctx, int first) {
 
 void RewriteCommon(Context& ctx, int s, std::string_view next) {
   EmitNoteLine(ctx, "' VERTO Ver 2 Comment: COMMON statement changed");
-  EmitLine(ctx, "' " + QuotedSourceLine(ctx));
+  EmitLine(ctx, "' ", QuotedSourceLine(ctx));
   ReplaceKeywordWithDim(ctx, s);
   if (next == "SHARED") DeleteToken(ctx, s + 1);
   DeleteBlockName(ctx, s + 1);
@@ -47,18 +47,17 @@ void RewriteCommon(Context& ctx, int s, std::string_view next) {
 
 void RewriteStatic(Context& ctx, int s) {
   EmitNoteLine(ctx, "'VERTO Ver 2 Comment: STATIC statement changed");
-  const std::string quoted = QuotedSourceLine(ctx);
-  std::string_view text = TrimLeadingBlanks(quoted);
+  std::string_view text = TrimLeadingBlanks(QuotedSourceLine(ctx));
   size_t apostrophe = text.find('\'');
   if (apostrophe != std::string_view::npos) text = text.substr(0, apostrophe);
-  EmitLine(ctx, "'" + std::string(text));
+  EmitLine(ctx, "'", text);
   ReplaceKeywordWithDim(ctx, s);
   ScanDeclarations(ctx, DeclarationKind::kStatic, s);
 }
 
 void RewriteShared(Context& ctx, int s) {
   EmitNoteLine(ctx, "' VERTO Ver 2 Comment: SHARED statement changed");
-  EmitLine(ctx, "' " + QuotedSourceLine(ctx));
+  EmitLine(ctx, "' ", QuotedSourceLine(ctx));
   ReplaceKeywordWithDim(ctx, s);
   ScanDeclarations(ctx, DeclarationKind::kShared, s);
 }
