@@ -131,6 +131,20 @@ TEST(TrimUpper, TrimsBlanksAndTabsAndUpperCasesOnlyAToZ) {
   }
 }
 
+TEST(FindUpper, FindsWhatTheUpperCasedTextWouldHold) {
+  struct Case {
+    std::string text, upper;
+  } cases[] = {
+      {"a AS INTEGER", " AS "}, {"a as integer", " AS "}, {"a aS b", " AS "}, {"a AS", " AS "},
+      {"class a", " AS "},      {"", " AS "},             {"x", ""},           {"PRINT", "PRINT"},
+      {"pRiNtx", "PRINT"},      {"prin", "PRINT"},        {"\xe4s AS", " AS "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.text + "] [" + c.upper + "]");
+    EXPECT_EQ(FindUpper(c.text, c.upper), UpperCase(c.text).find(c.upper));
+  }
+}
+
 TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
   struct Case {
     std::string text, ch;
