@@ -1,5 +1,7 @@
 #include "output/line_writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "core/text.h"
@@ -86,6 +88,29 @@ void WriteConvertedLine(Context& ctx) {
     return;
   }
   std::string& assembled = ctx.writerLine;
+  // Most lines fit: no token is a literal too long and the whole line is
+  // within the limit, so the rules below only join the tokens.
+  size_t total = ctx.indentation.size();
+  size_t longest = 0;
+  for (int i = 1; i <= ctx.tokenCount; ++i) {
+    const size_t size = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)).size() : Tok(ctx, i).size();
+    total += size;
+    longest = std::max(longest, size);
+  }
+  if (total <= kLineLimit && longest <= kLiteralLimit) {
+    assembled.resize(total);
+    char* at = assembled.data();
+    std::memcpy(at, ctx.indentation.data(), ctx.indentation.size());
+    at += ctx.indentation.size();
+    for (int i = 1; i <= ctx.tokenCount; ++i) {
+      const std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : Tok(ctx, i);
+      if (!token.empty()) std::memcpy(at, token.data(), token.size());
+      at += token.size();
+    }
+    EmitCodeLine(ctx, assembled, {});
+    WriteDeferredLines(ctx);
+    return;
+  }
   assembled.assign(ctx.indentation);
   bool commentSeen = false;
   bool dataSeen = false;
