@@ -93,10 +93,19 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "x = a.b + dat + 1.5E+3", true},
       {{}, "PRINT x", true, 1},  // /SCREEN13 before a SCREEN 13 statement
       {kRegisters, "PRINT x + y", true},
+      // Copied with the renames the expression pass alone makes: functions
+      // PowerBASIC spells differently, and the "249" suffix.
+      {{}, "x = SADD(a$)", true},
+      {{}, "ok = NOT ok", true},
+      {{}, "NOT x", true},
+      {{}, "x! = CVSMBF(a$) + CVDMBF(b$)", true},
+      {{}, "count = 1", true},
+      {{}, "  x = max + incr - (decr) + max$(1) + tally: y = min ' note", true},
+      {{}, "x = max : y = max: z = max\t' note", true},
+      {{}, "IF NOT done THEN count = count + 1", true},
+      {kRegisters, "x = NOT y + regsx", true},
+      {kScreen13, "x = LINE13", true, 1},
       // Converted: a rewrite or the writer may change them, or the state.
-      {{}, "x = SADD(a$)", false},
-      {{}, "ok = NOT ok", false},
-      {{}, "x! = CVSMBF(a$)", false},
       {{}, "p = VARPTR(a$)", false},
       {{}, "p = VARSEG(a$)", false},
       {{}, "IF NOT done THEN 100", false},
@@ -124,15 +133,17 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "x = 1 + _", false},
       {{}, "'$INCLUDE: 'qb.bi'", false},
       {{}, "' $DYNAMIC", false},
-      {{}, "count = 1", false},  // a PowerBASIC word gets "249"
       {{}, "x = REMOVE$(a$, b$)", false},
       {{}, "PRINT " + std::string(200, 'x'), false},
       {{}, std::string(239, ' ') + "PRINT x", false},
       {kRegisters, "regs.ax = 1", false},
+      {{}, "x = . NOT y", false},      // the period takes NOT into its token
+      {{}, "x = NOT y REM z", false},
+      {{"DIM isfalse AS RegType"}, "x = NOT y", false},  // the renamed token names a record
+      {{}, "p = VARPTR(a$) + max", false},
       {kRegisters, "x = regs", false},
       {kScreen13, "PRINT x", false, 1},
       {kScreen13, "y = POINT(1, 2)", false, 1},
-      {kScreen13, "x = LINE13", false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.line + "]");

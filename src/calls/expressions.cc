@@ -48,10 +48,10 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, 
   return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
 }
 
-// Puts "249" after the name and before its type suffix, keeping the token's
-// width where it can and a blank before a following word.
-void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
-  const std::string_view token = Tok(ctx, i);
+// The token with "249" put after the name and before its type suffix,
+// keeping the token's width where it can and a blank before a following
+// word (`next` is the token after it).
+std::string Suffixed249(std::string_view token, size_t baseLength, std::string_view next) {
   size_t p = std::string::npos;
   for (size_t j = baseLength == 0 ? 0 : baseLength - 1; j < token.size(); ++j) {
     if (IsSuffixChar(token[j])) {
@@ -67,10 +67,23 @@ void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
   }
   long pad = static_cast<long>(token.size()) - static_cast<long>(renamed.size());
   if (pad < 1) pad = 0;
-  const std::string_view next = Tok(ctx, i + 1);
   if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
+  renamed.append(static_cast<size_t>(pad), ' ');
+  return renamed;
+}
+
+void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
+  const std::string_view token = Tok(ctx, i);
+  const std::string renamed = Suffixed249(token, baseLength, Tok(ctx, i + 1));
   ctx.renamedWords.emplace_back(TrimUpper(renamed), TrimUpper(token));
-  SetToken(ctx, i, renamed + std::string(static_cast<size_t>(pad), ' '));
+  SetToken(ctx, i, renamed);
+}
+
+const Rename* FindRename(std::string_view t) {
+  for (const Rename& rename : kRenames) {
+    if (t == rename.from) return &rename;
+  }
+  return nullptr;
 }
 
 // VARSEG or VARPTR on a variable-length string becomes STRSEG or STRPTR;
@@ -110,14 +123,29 @@ void AddNamesRenamedAlways(NameFilter& filter) {
   for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) filter.Add(name);
 }
 
-bool NameMayBeRewritten(const Context& ctx, std::string_view word) {
+NameFate FateOfName(const Context& ctx, std::string_view word) {
   // The tests of the pass below, each made without its further conditions.
-  if (NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) return true;
-  for (const Rename& rename : kRenames) {
-    if (word == rename.from) return true;
+  if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return NameFate::kRewritten;
+  if (NamesRegisterRecord(ctx, word)) return NameFate::kRewritten;
+  if (FindRename(word) != nullptr ||
+      NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) {
+    return NameFate::kRenamed;
   }
-  if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return true;
-  return NamesRegisterRecord(ctx, word);
+  return NameFate::kAlone;
+}
+
+bool RenamedToken(const Context& ctx, std::string_view word, std::string_view token,
+                  std::string_view next, std::string& text) {
+  // As the pass does: the "249" suffix first, then a rename in its place.
+  const size_t start = text.size();
+  if (const Rename* rename = FindRename(word)) {
+    text.append(rename->to);
+  } else {
+    text.append(Suffixed249(token, StripTypeSuffix(word).size(), next));
+  }
+  // The pass then asks the renamed token whether it names a register record.
+  return ctx.registerVariables.empty() ||
+         !NamesRegisterRecord(ctx, KeywordForm(std::string_view(text).substr(start)));
 }
 
 int CommaFollows(const Context& ctx, int p, int* stop) {
@@ -171,12 +199,9 @@ void RewriteExpressions(Context& ctx, int first, int last) {
       }
       const char initial = t[0];
       if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
-        for (const Rename& rename : kRenames) {
-          if (t == rename.from) {
-            SetToken(ctx, i, rename.to);
-            changed = true;
-            break;
-          }
+        if (const Rename* rename = FindRename(t)) {
+          SetToken(ctx, i, rename->to);
+          changed = true;
         }
       }
       if ((t == "VARSEG" || t == "VARPTR") && RewritePointerFunction(ctx, i, t)) changed = true;

@@ -2,6 +2,7 @@
 #ifndef VERTO_CALLS_EXPRESSIONS_H_
 #define VERTO_CALLS_EXPRESSIONS_H_
 
+#include <string>
 #include <string_view>
 
 #include "core/context.h"
@@ -13,11 +14,21 @@ namespace verto {
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
 // screen 13, and finally the register fields.
 void RewriteExpressions(Context& ctx, int first, int last);
-// True when the pass may change a token whose keyword form is `word` (a
-// name: it begins with a letter), or note a register record for it. A
-// statement none of whose names answers true comes out of the pass as it
+// What the pass may do with a token whose keyword form is `word` (a name:
+// it begins with a letter): leave it alone, only rename it (a function
+// PowerBASIC spells differently, or the "249" suffix), or anything else
+// (VARSEG, VARPTR, POINT, register records, which it may also note). A
+// statement whose every name is left alone comes out of the pass as it
 // went in.
-bool NameMayBeRewritten(const Context& ctx, std::string_view word);
+enum class NameFate { kAlone, kRenamed, kRewritten };
+NameFate FateOfName(const Context& ctx, std::string_view word);
+// For a kRenamed name, appends to `text` what the pass writes in place of
+// its token: `token` is the token as the tokenizer cuts it (the blanks
+// before the name and the name), `next` the token after it (its first
+// character is enough). False when the pass may do more after all (the
+// renamed token names a register record).
+bool RenamedToken(const Context& ctx, std::string_view word, std::string_view token,
+                  std::string_view next, std::string& text);
 // Adds to `filter` the names the pass rewrites whatever the tables hold.
 void AddNamesRenamedAlways(NameFilter& filter);
 // False when no table the pass looks names up in holds a name whose filter

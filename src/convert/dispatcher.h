@@ -19,7 +19,7 @@ void ConvertStatement(Context& ctx, int& statementStart);
 // DECLARE): they act through the other words of the statement, which
 // answer for themselves, so that a statement whose every word answers
 // false is left as it stands, save THEN and ELSE before a line number (see
-// WordMayChangeStatement).
+// StatementWordTest).
 bool KeywordMayRewrite(const Context& ctx, std::string_view word);
 // Adds to `filter` every keyword KeywordMayRewrite may answer true for in
 // any screen mode, and those of the graphics stage.

@@ -118,24 +118,28 @@ const NameFilter& GraphicsWords() {
   return filter;
 }
 
-bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view previous,
-                      std::string_view after) {
-  if (IsLetter(word[0]) && NameMayBeRewritten(ctx, word)) return true;
+WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
+                    std::string_view after) {
+  // What the expression pass does with the word, when nothing else does.
+  const NameFate name = IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
+  const WordFate asName = name == NameFate::kAlone     ? WordFate::kAlone
+                          : name == NameFate::kRenamed ? WordFate::kRenamed
+                                                       : WordFate::kConverted;
   // SUB and FUNCTION act only as the keyword of a statement, and after END:
   // after DECLARE or EXIT they are neither.
   if ((word == "SUB" || word == "FUNCTION") &&
       (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
-    return false;
+    return asName;
   }
   if (word == "THEN" || word == "ELSE") {
     // The next token reads as a line number when it begins with a digit or
     // a point (a sign is a token of its own; counted too, to be safe).
     std::string_view next = TrimBlanksAndTabs(after);
     if (!next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')) {
-      return true;
+      return WordFate::kConverted;
     }
   }
-  return KeywordMayRewrite(ctx, word);
+  return KeywordMayRewrite(ctx, word) ? WordFate::kConverted : asName;
 }
 
 }  // namespace verto

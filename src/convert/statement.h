@@ -26,19 +26,27 @@ void ConvertIfClauses(Context& ctx, int i);
 // and ELSE; and the keywords of the graphics stage.
 const NameFilter& WordsActedOn();
 const NameFilter& GraphicsWords();
-// WordMayChangeStatement without its quick answer.
-bool WordMayBeActedOn(const Context& ctx, std::string_view word, std::string_view previous,
-                      std::string_view after);
+// How the statement conversion treats a word of a statement.
+enum class WordFate {
+  kAlone,      // it acts on nothing for the word
+  kRenamed,    // the expression pass only renames its token (RenamedToken)
+  kConverted,  // anything else
+};
+// StatementWordTest::Fate without its quick answer, for a word in keyword
+// form.
+WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
+                    std::string_view after);
 
-// True when ProcessStatement may change a statement, or the conversion
-// state, because the statement holds `word` (not empty and without
-// blanks, in any letter case; `upper` has room for its keyword form) as a
-// token; `previous` is the word right before it (with only blanks between;
-// "" when there is none) and `after` the text that follows it in the line.
-// Outside TYPE blocks, a statement whose every word answers false is left
-// as it stands: the expression pass and the dispatcher act only on words
-// that answer true, and THEN or ELSE get GOTO only before a number.
-// Made for the words of a line, with the filters it asks looked up once.
+// What ProcessStatement may do to a statement, or the conversion state,
+// because the statement holds `word` (not empty and without blanks, in any
+// letter case) as a token; `previous` is the word right before it (with
+// only blanks between; "" when there is none), `after` the text that
+// follows it in the line, and `upper` has room for the word's keyword form
+// (which it holds after a fate other than kAlone). Outside TYPE blocks, a
+// statement whose every word is kAlone is left as it stands: the
+// expression pass and the dispatcher act only on the other words, and
+// THEN or ELSE get GOTO only before a number. Made for the words of a
+// line, with the filters it asks looked up once.
 class StatementWordTest {
  public:
   explicit StatementWordTest(const Context& ctx)
@@ -46,8 +54,8 @@ class StatementWordTest {
         actedOn_(WordsActedOn()),
         graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
 
-  bool MayChange(std::string_view word, std::string_view previous, std::string_view after,
-                 char* upper) const {
+  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
+                char* upper) const {
     // Most words are none of the words acted on and none of the names the
     // tables hold, which one filter bit tells before the keyword form is
     // made; such a word still matters as a register record, or in a
@@ -56,11 +64,17 @@ class StatementWordTest {
     const bool known = actedOn_.HasBit(bit) || NameTablesMayHold(ctx_, bit) ||
                        ctx_.dropRegTypeBlock != 0 ||
                        (graphics_ != nullptr && graphics_->HasBit(bit));
-    if (!known && !ctx_.registerVariables.MayBegin(UpperChar(word[0]))) return false;
+    if (!known && !ctx_.registerVariables.MayBegin(UpperChar(word[0]))) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());
-    return known ? WordMayBeActedOn(ctx_, keyword, previous, after)
-                 : NamesRegisterRecord(ctx_, keyword);
+    if (known) return FateOfWord(ctx_, keyword, previous, after);
+    return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
+  }
+  // For a kRenamed word (keyword form), the text that replaces its token
+  // (see RenamedToken); false when the expression pass may do more.
+  bool Renamed(std::string_view keyword, std::string_view token, std::string_view next,
+               std::string& text) const {
+    return RenamedToken(ctx_, keyword, token, next, text);
   }
 
  private:
@@ -68,12 +82,6 @@ class StatementWordTest {
   const NameFilter& actedOn_;
   const NameFilter* graphics_;  // null while the graphics stage does not rewrite
 };
-
-inline bool WordMayChangeStatement(const Context& ctx, std::string_view word,
-                                   std::string_view previous, std::string_view after) {
-  std::string upper(word.size(), ' ');
-  return StatementWordTest(ctx).MayChange(word, previous, after, upper.data());
-}
 
 }  // namespace verto
 

@@ -45,15 +45,66 @@ bool MayBeMetacommand(std::string_view comment) {
 // How a line fares under the statement conversion.
 enum class Verdict { kConverted, kAlone, kRemark };
 
-// Whether the statement conversion leaves every word of the line alone;
-// kRemark when it does and a REM at `remark` begins the comment. The words
-// are the runs of word characters outside strings and the comment, found
-// by the tokenizer's character classes: each token that begins with a
-// letter or "$" is such a run (a token also takes the blanks before it,
-// and a string the word characters after it, which are judged here as a
-// run of their own). The check is on the safe side: it may find a word
-// where the tokenizer sees none, never the other way round.
-Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
+// The tokens of a line that the expression pass only renames: where each
+// token begins and ends in the line, and where its new text ends in
+// `texts`, which holds them one after the other.
+struct Renames {
+  static constexpr int kMost = 8;
+  struct Rename {
+    size_t from, to, textEnd;
+  } items[kMost];
+  int count = 0;
+  std::string texts;
+};
+
+// Adds the rename of the word from `start` to `stop` of `text` (its keyword
+// form `keyword`) to `renames`; false when the copy cannot make it.
+bool AddRename(const StatementWordTest& test, std::string_view text, const char* start,
+               const char* stop, std::string_view previous, std::string_view keyword,
+               Renames& renames) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // The word's token: the blanks before it and the word, and at the start
+  // of the line the blank the tokenizer puts first. Periods alone before
+  // the blanks begin no token: they join the word's.
+  if (renames.count == Renames::kMost ||
+      (!previous.empty() && previous.find_first_not_of('.') == std::string_view::npos)) {
+    return false;
+  }
+  const char* from = start;
+  while (from > begin && IsBlankOrTab(from[-1])) --from;
+  std::string token = from == begin ? " " : "";
+  token.append(from, static_cast<size_t>(stop - from));
+  // The token after it, by its first character: the ":" that ends the
+  // line, and the one the tokenizer puts before a comment while it
+  // converts the statement before it.
+  const char* q = stop;
+  while (q < end && IsBlankOrTab(*q)) ++q;
+  const bool statementEnds = q == end || *q == '\'';
+  const std::string_view next = statementEnds ? std::string_view(":") : std::string_view(stop, 1);
+  const size_t textStart = renames.texts.size();
+  if (!test.Renamed(keyword, token, next, renames.texts)) return false;
+  // The writer leaves out the blanks before the first token.
+  if (from == begin) {
+    size_t blanksEnd = textStart;
+    while (blanksEnd < renames.texts.size() && renames.texts[blanksEnd] == ' ') ++blanksEnd;
+    renames.texts.erase(textStart, blanksEnd - textStart);
+  }
+  renames.items[renames.count++] = {static_cast<size_t>(from - begin),
+                                    static_cast<size_t>(stop - begin), renames.texts.size()};
+  return true;
+}
+
+// Whether the statement conversion leaves every word of the line alone, or
+// only renames some (`renames`); kRemark when it leaves them alone and a
+// REM at `remark` begins the comment. The words are the runs of word
+// characters outside strings and the comment, found by the tokenizer's
+// character classes: each token that begins with a letter or "$" is such a
+// run, with the blanks before it (a string also takes the word characters
+// after it, which are judged here as a run of their own). The check is on
+// the safe side: it may find a word where the tokenizer sees none, never
+// the other way round.
+Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Renames& renames) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const StatementWordTest test(ctx);
@@ -64,6 +115,10 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
   std::string_view previous;  // the word before, with only blanks between
   const char* p = begin;
   while (p < end) {
+    if (*p == ' ') {  // the commonest character between words
+      ++p;
+      continue;
+    }
     switch (ClassOf(*p)) {
       case kBlank:
         ++p;
@@ -99,16 +154,22 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark) {
         if (initial == 'R' && IsRemark(text, at, word)) {
           // "REM" becomes an apostrophe and two blanks, and the rest of
           // the line is its comment.
-          if (MayBeMetacommand(text.substr(at + 3))) return Verdict::kConverted;
+          if (renames.count > 0 || MayBeMetacommand(text.substr(at + 3))) {
+            return Verdict::kConverted;
+          }
           remark = at;
           return Verdict::kRemark;
         }
         if ((initial == 'R' || initial == 'D' || initial == '.') && MayBeRemarkOrData(word)) {
           return Verdict::kConverted;
         }
-        if ((IsLetter(initial) || initial == '$') &&
-            test.MayChange(word, previous, std::string_view(p, static_cast<size_t>(end - p)),
-                           upper)) {
+        const std::string_view after(p, static_cast<size_t>(end - p));
+        const WordFate fate = IsLetter(initial) || initial == '$'
+                                  ? test.Fate(word, previous, after, upper)
+                                  : WordFate::kAlone;
+        if (fate == WordFate::kConverted) return Verdict::kConverted;
+        if (fate == WordFate::kRenamed &&
+            !AddRename(test, text, start, p, previous, std::string_view(upper, word.size()), renames)) {
           return Verdict::kConverted;
         }
         previous = word;
@@ -131,12 +192,16 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   // Inside a TYPE block every statement is judged by its first word.
   if (ctx.inTypeBlock != 0 || ctx.dropRegTypeBlock != 0) return false;
   size_t remark = 0;
-  switch (JudgeWords(ctx, text, remark)) {
+  Renames renames;
+  switch (JudgeWords(ctx, text, remark, renames)) {
     case Verdict::kConverted:
       return false;
     case Verdict::kAlone:
-      EmitCodeLine(ctx, indentation, text);
-      return true;
+      if (renames.count == 0) {
+        EmitCodeLine(ctx, indentation, text);
+        return true;
+      }
+      break;
     case Verdict::kRemark: {
       std::string& line = ctx.writerLine;
       line.assign(text);
@@ -145,7 +210,22 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
       return true;
     }
   }
-  return false;
+  // The line with its renamed tokens, when it still fits.
+  std::string& line = ctx.writerLine;
+  line.clear();
+  size_t done = 0;
+  size_t textStart = 0;
+  for (int k = 0; k < renames.count; ++k) {
+    const Renames::Rename& rename = renames.items[k];
+    line.append(text, done, rename.from - done);
+    line.append(renames.texts, textStart, rename.textEnd - textStart);
+    done = rename.to;
+    textStart = rename.textEnd;
+  }
+  line.append(text, done, std::string_view::npos);
+  if (indentation.size() + line.size() > kLineLimit) return false;
+  EmitCodeLine(ctx, indentation, line);
+  return true;
 }
 
 }  // namespace verto
