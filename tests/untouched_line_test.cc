@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/name_table.h"
 #include "core/run_error.h"
 #include "core/text.h"
 #include "run/run.h"
@@ -52,6 +53,14 @@ LineResult ConvertAfter(const Lines& setup, const std::string& line, bool copy,
   // A copied line leaves no token behind; a converted one does.
   result.copied = copy && ctx.tokens.empty() && !TrimBlanksAndTabs(line).empty();
   return result;
+}
+
+// A line of 233 characters with eight NOTs, which ISFALSE takes past 240.
+std::string LongLineOfNots() {
+  std::string line(40, ' ');
+  line += "x = NOT a + NOT b + NOT c + NOT d + NOT e + NOT f + NOT g + NOT h";
+  for (int i = 1; i <= 16; ++i) line += " + tot" + std::to_string(10 + i);
+  return line;
 }
 
 TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversionWrites) {
@@ -138,6 +147,8 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, std::string(239, ' ') + "PRINT x", false},
       {kRegisters, "regs.ax = 1", false},
       {{}, "x = . NOT y", false},      // the period takes NOT into its token
+      // Renames that would take the line past the limit are the writer's.
+      {{}, LongLineOfNots(), false},
       {{}, "x = NOT y REM z", false},
       {{"DIM isfalse AS RegType"}, "x = NOT y", false},  // the renamed token names a record
       {{}, "p = VARPTR(a$) + max", false},
@@ -151,6 +162,29 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
     LineResult whole = ConvertAfter(c.setup, c.line, false, c.screen13Option);
     EXPECT_EQ(copy.copied, c.copied);
     EXPECT_EQ(copy.written, whole.written);
+  }
+}
+
+TEST(UntouchedLine, RenamesTheFirstTokenAsTheTokenizerCutsIt) {
+  // The "249" suffix goes after a name's last character that is no type
+  // suffix, counted in the token with the blank the tokenizer puts before
+  // the line: names with suffix characters inside tell it.
+  const char* names[] = {"A%B", "X$Y$", "AB!", "Q&", "R#S#"};
+  const char* lines[] = {"A%B = 1", "x = A%B + 1", "X$Y$ = 1", "AB! = AB!", "Q& + R#S#",
+                         "  R#S#(1) = Q&: A%B = 1 ' note"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    Lines written[2];
+    for (bool copy : {true, false}) {
+      TestRun run;
+      for (const char* name : names) AddName(name, run.ctx().pbOnlyNames, run.ctx().random);
+      run.ctx().copyUntouchedLines = copy;
+      written[copy ? 1 : 0] = ConvertLine(run.ctx(), line);
+      if (copy) {
+        EXPECT_TRUE(run.ctx().tokens.empty()) << "the copy takes the line";
+      }
+    }
+    EXPECT_EQ(written[1], written[0]);
   }
 }
 
