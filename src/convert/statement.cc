@@ -97,14 +97,22 @@ void ConvertIfClauses(Context& ctx, int i) {
   }
 }
 
-const NameFilter& WordsActedOn() {
+const NameFilter& KeywordsActedOn() {
   static const NameFilter filter = [] {
     NameFilter words;
     AddRewritingKeywords(words);
-    AddNamesRenamedAlways(words);
     words.Add("THEN");
     words.Add("ELSE");
     return words;
+  }();
+  return filter;
+}
+
+const NameFilter& NamesRenamedAlways() {
+  static const NameFilter filter = [] {
+    NameFilter names;
+    AddNamesRenamedAlways(names);
+    return names;
   }();
   return filter;
 }
@@ -119,9 +127,10 @@ const NameFilter& GraphicsWords() {
 }
 
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after) {
+                    std::string_view after, bool maybeName, bool maybeKeyword) {
   // What the expression pass does with the word, when nothing else does.
-  const NameFate name = IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
+  const NameFate name =
+      maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
   const WordFate asName = name == NameFate::kAlone     ? WordFate::kAlone
                           : name == NameFate::kRenamed ? WordFate::kRenamed
                                                        : WordFate::kConverted;
@@ -139,7 +148,7 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
       return WordFate::kConverted;
     }
   }
-  return KeywordMayRewrite(ctx, word) ? WordFate::kConverted : asName;
+  return maybeKeyword && KeywordMayRewrite(ctx, word) ? WordFate::kConverted : asName;
 }
 
 }  // namespace verto

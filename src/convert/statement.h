@@ -22,9 +22,10 @@ void ConvertFrom(Context& ctx, int start);
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
-// the keywords that rewrite, the names the expression pass renames, THEN
-// and ELSE; and the keywords of the graphics stage.
-const NameFilter& WordsActedOn();
+// the keywords that rewrite (THEN and ELSE with them), the names the
+// expression pass renames, and the keywords of the graphics stage.
+const NameFilter& KeywordsActedOn();
+const NameFilter& NamesRenamedAlways();
 const NameFilter& GraphicsWords();
 // How the statement conversion treats a word of a statement.
 enum class WordFate {
@@ -33,9 +34,10 @@ enum class WordFate {
   kConverted,  // anything else
 };
 // StatementWordTest::Fate without its quick answer, for a word in keyword
-// form.
+// form; `maybeName` and `maybeKeyword` are false when the filters tell
+// that neither the expression pass nor the dispatcher knows the word.
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after);
+                    std::string_view after, bool maybeName, bool maybeKeyword);
 
 // What ProcessStatement may do to a statement, or the conversion state,
 // because the statement holds `word` (not empty and without blanks, in any
@@ -51,7 +53,8 @@ class StatementWordTest {
  public:
   explicit StatementWordTest(const Context& ctx)
       : ctx_(ctx),
-        actedOn_(WordsActedOn()),
+        keywords_(KeywordsActedOn()),
+        renamed_(NamesRenamedAlways()),
         graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
 
   WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
@@ -61,14 +64,17 @@ class StatementWordTest {
     // made; such a word still matters as a register record, or in a
     // register-record TYPE block.
     const unsigned bit = FilterBitOfKeyword(word);
-    const bool known = actedOn_.HasBit(bit) || NameTablesMayHold(ctx_, bit) ||
-                       ctx_.dropRegTypeBlock != 0 ||
-                       (graphics_ != nullptr && graphics_->HasBit(bit));
-    if (!known && !ctx_.registerVariables.MayBegin(UpperChar(word[0]))) return WordFate::kAlone;
+    const bool maybeKeyword = keywords_.HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
+                              (graphics_ != nullptr && graphics_->HasBit(bit));
+    const bool maybeRenamed = renamed_.HasBit(bit) || NameTablesMayHold(ctx_, bit);
+    const bool maybeRecord = ctx_.registerVariables.MayBegin(UpperChar(word[0]));
+    if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());
-    if (known) return FateOfWord(ctx_, keyword, previous, after);
-    return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
+    if (!maybeKeyword && !maybeRenamed) {
+      return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
+    }
+    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
   }
   // For a kRenamed word (keyword form), the text that replaces its token
   // (see RenamedToken); false when the expression pass may do more.
@@ -79,7 +85,8 @@ class StatementWordTest {
 
  private:
   const Context& ctx_;
-  const NameFilter& actedOn_;
+  const NameFilter& keywords_;
+  const NameFilter& renamed_;
   const NameFilter* graphics_;  // null while the graphics stage does not rewrite
 };
 
