@@ -18,6 +18,7 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.deferredLines.clear();
   ctx.sharedDeferredIndex = -1;
   ctx.colonCount = 0;
+  ctx.includeRequest.clear();
   ctx.indentation.clear();
   int n = FirstNonBlank(line) - 1;
   if (n != 0) ctx.indentation = line.substr(0, static_cast<size_t>(n));
