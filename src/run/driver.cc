@@ -161,6 +161,18 @@ class ContinuationSource : public LineSource {
   std::vector<std::string>* kept_;
 };
 
+// Opens a file to convert; a failure ends the conversion.
+std::unique_ptr<LineReader> OpenSourceFile(RunContext& run, const std::string& path,
+                                           const char* what) {
+  auto reader = run.files.OpenForReading(path);
+  if (!reader) {
+    int err = run.files.LastError();
+    Fail(BasicErrorFor(err), kSiteSourceFile,
+         std::string("cannot open the ") + what + " " + path + ": " + std::strerror(err));
+  }
+  return reader;
+}
+
 [[noreturn]] void FailToRead(LineReader& source) {
   Fail(BasicErrorFor(source.error()), kSiteSourceFile,
        "cannot read the source file: " + std::string(std::strerror(source.error())));
@@ -311,15 +323,22 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
     return;
   }
   std::string output = run.outputDirectory + "/" + FileNamePart(path);
+  auto reader = OpenSourceFile(run, path, "include file");
+  std::string refusal;
+  if (!run.options.diff && OutputIsSource(run, path, output)) {
+    refusal = "its output " + output + " would be the include itself";
+  } else if (reader->ReadByte() == 252) {
+    refusal = "it is in QuickBASIC's binary save format";
+  }
+  if (!refusal.empty()) {
+    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
+                    " is not converted: " + refusal + "\n");
+    return;
+  }
+  reader = OpenSourceFile(run, path, "include file");  // from its first byte again
   if (ShowsProgress(run)) {
     run.console.Out("Including " + path + " (" + parent.source + " line " + std::to_string(line) +
                     ") as " + output + "\n");
-  }
-  auto reader = run.files.OpenForReading(path);
-  if (!reader) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open the include file " + path + ": " + std::strerror(err));
   }
   FileOutput& out = OpenFile(run, path, output, parent.source);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
@@ -391,12 +410,7 @@ std::string OutputFileName(const RunContext& run, const std::string& fileName) {
 }
 
 void CheckAsciiSource(RunContext& run, const std::string& fileName) {
-  auto reader = run.files.OpenForReading(fileName);
-  if (!reader) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open the source file " + fileName + ": " + std::strerror(err));
-  }
+  auto reader = OpenSourceFile(run, fileName, "source file");
   if (reader->ReadByte() == 252) {
     run.console.Err(fileName + " is not an ASCII file.\n");
     throw RunEnd(2);
@@ -432,12 +446,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName);
 
-  auto source = run.files.OpenForReading(fileName);
-  if (!source) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open the source file " + fileName + ": " + std::strerror(err));
-  }
+  auto source = OpenSourceFile(run, fileName, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
