@@ -24,6 +24,8 @@
 #              output checksums to CHECKSUMS instead of checking them
 #   CHECKSUMS  checksum file, default bench/checksums.txt
 #   CACHE      where generated programs are kept, default ${TMPDIR:-/tmp}/verto-bench
+#   TABLES_DIR the keyword tables (VERTO for the runs), default <repo>/data; the
+#              outputs that name it were recorded with /work/main/data
 #
 # The exit status is 1 when an output differs from its recorded checksum or
 # verto fails; missed speed targets are only printed.
@@ -57,8 +59,9 @@ if command -v valgrind >/dev/null; then callgrind=${CALLGRIND:-1}; else callgrin
 # The command verto is compared with: the three commonest rewrites as plain
 # text substitutions.
 sed_script='s/\bSADD\b/STRPTR/gI; s/\bNOT\b/ISFALSE/gI; s/\bCVSMBF\b/CVMS/gI'
-# The shipped keyword tables.
-export VERTO="$repo/data"
+# The shipped keyword tables. Some outputs quote this folder's path, so the
+# recorded checksums hold for the folder they were recorded with.
+export VERTO="${TABLES_DIR:-$repo/data}"
 
 mkdir -p "$cache"
 gen_id=$(cksum < "$generator" | cut -d' ' -f1)

@@ -196,11 +196,11 @@ TEST(RegisterRecords, AreCollectedOnceEachAndRemovedFromTheDeclaration) {
   TestRun run;
   Context& ctx = run.ctx();
   EXPECT_EQ(ConvertLine(ctx, "DIM regs AS RegType, x"), Lines{});
-  EXPECT_EQ(ctx.registerVariables, (Lines{"REGS"}));
+  EXPECT_EQ(ctx.registerVariables.names(), (Lines{"REGS"}));
   EXPECT_EQ(ConvertLine(ctx, "DIM regs AS RegType"), Lines{});
   EXPECT_EQ(ConvertLine(ctx, "DIM SHARED r2 AS RegTypeX, n"), (Lines{"SHARED n"}));
   EXPECT_EQ(ConvertLine(ctx, "dim Low(3) as regtype"), Lines{});
-  EXPECT_EQ(ctx.registerVariables, (Lines{"REGS", "R2", "LOW"}));
+  EXPECT_EQ(ctx.registerVariables.names(), (Lines{"REGS", "R2", "LOW"}));
 }
 
 TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
@@ -224,7 +224,7 @@ TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
 TEST(RegisterRecords, ANamedCommonBlockDeclaresItsRecords) {
   TestRun run;
   ConvertLine(run.ctx(), "COMMON /blk/ regs AS RegType");
-  EXPECT_EQ(run.ctx().registerVariables, std::vector<std::string>{"REGS"});
+  EXPECT_EQ(run.ctx().registerVariables.names(), std::vector<std::string>{"REGS"});
   EXPECT_EQ(ConvertLine(run.ctx(), "regs.ax = 1"), Lines{"REG %AX, 1"});
 }
 

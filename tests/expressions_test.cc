@@ -159,13 +159,13 @@ TEST(Expressions, ARegisterRecordNamedAfterAPowerBasicWordKeepsItsFields) {
   TestRun run;
   AddName("REG", run.ctx().pbOnlyNames, run.ctx().random);
   EXPECT_EQ(ConvertLine(run.ctx(), "DIM reg AS RegType, n AS INTEGER"), Lines{"DIM n AS INTEGER"});
-  EXPECT_EQ(run.ctx().registerVariables, std::vector<std::string>{"REG"});
+  EXPECT_EQ(run.ctx().registerVariables.names(), std::vector<std::string>{"REG"});
   EXPECT_EQ(ConvertLine(run.ctx(), "reg.ax = 1"), Lines{"REG %AX, 1"});
   EXPECT_EQ(ConvertLine(run.ctx(), "x = reg.bx"), Lines{"x = REG(%BX)"});
   EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
   // A name the source wrote with 249 is recorded as written.
   ConvertLine(run.ctx(), "DIM reg249 AS RegType");
-  EXPECT_EQ(run.ctx().registerVariables, (std::vector<std::string>{"REG", "REG249"}));
+  EXPECT_EQ(run.ctx().registerVariables.names(), (std::vector<std::string>{"REG", "REG249"}));
 }
 
 TEST(Expressions, PointerNotesGoToTheSupportFileOncePerRunInTheirOrder) {

@@ -243,7 +243,7 @@ TEST(LineWriter, DeferredLinesFollowEveryLineOfTheirStatement) {
     ctx.deferredLines = {"SHARED a()", "DIM b AS INTEGER"};
     ctx.deferredLinePending = 1;
     WriteConvertedLine(ctx);
-    Lines lines = ctx.outputLines;
+    Lines lines = ctx.outputLines.ToVector();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"SHARED a()", "DIM b AS INTEGER"}));
     EXPECT_EQ(ctx.deferredLinePending, 0);
@@ -263,7 +263,7 @@ TEST(LineWriter, ALineWithoutTokensWritesOnlyAPendingDeferredLine) {
   ctx.deferredLines = {"  SHARED a"};
   ctx.deferredLinePending = 1;
   WriteConvertedLine(ctx);
-  EXPECT_EQ(ctx.outputLines, Lines{"  SHARED a"});
+  EXPECT_EQ(ctx.outputLines.ToVector(), Lines{"  SHARED a"});
   EXPECT_EQ(ctx.deferredLinePending, 0);
 }
 

@@ -32,15 +32,14 @@ const char* RegisterConstant(std::string_view field) {
 
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
   named = false;
-  if (keyword.empty() || !IsLetter(keyword[0])) return nullptr;
+  if (keyword.empty() || !IsLetter(keyword[0]) || !ctx.registerVariables.MayBegin(keyword[0])) {
+    return nullptr;
+  }
   size_t dot = keyword.find('.');
   std::string_view base = keyword.substr(0, dot);
-  for (const std::string& variable : ctx.registerVariables) {
-    if (base != variable) continue;
-    named = true;
-    return RegisterConstant(dot == std::string_view::npos ? keyword : keyword.substr(dot + 1));
-  }
-  return nullptr;
+  if (!ctx.registerVariables.Holds(base)) return nullptr;
+  named = true;
+  return RegisterConstant(dot == std::string_view::npos ? keyword : keyword.substr(dot + 1));
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "calls/absolute_call.h"
 #include "calls/foreign_call.h"
@@ -115,19 +114,47 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }},
 };
 
-// The entry for a keyword; every keyword stands in one entry at most.
-const Entry* FindEntry(std::string_view keyword) {
-  static const std::unordered_map<std::string_view, const Entry*> index = [] {
-    std::unordered_map<std::string_view, const Entry*> entries;
+// The keywords of the general stage in a table of slots chosen by a hash
+// of their length and first and last characters, so that finding the
+// entry for a keyword (or that there is none) compares one or two
+// keywords.
+class KeywordIndex {
+ public:
+  KeywordIndex() {
     for (const Entry& entry : kGeneralStage) {
       for (std::string_view word : entry.keywords) {
-        if (!word.empty()) entries.emplace(word, &entry);
+        if (word.empty()) continue;
+        size_t i = SlotOf(word);
+        while (slots_[i].entry != nullptr) i = (i + 1) % kSlots;
+        slots_[i] = {word, &entry};
       }
     }
-    return entries;
-  }();
-  auto it = index.find(keyword);
-  return it == index.end() ? nullptr : it->second;
+  }
+  // The entry for a keyword; every keyword stands in one entry at most.
+  const Entry* Find(std::string_view keyword) const {
+    if (keyword.empty()) return nullptr;
+    for (size_t i = SlotOf(keyword);; i = (i + 1) % kSlots) {
+      if (slots_[i].entry == nullptr) return nullptr;
+      if (slots_[i].keyword == keyword) return slots_[i].entry;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 128;  // well over the keywords: a free slot ends each search
+  static size_t SlotOf(std::string_view word) {
+    return (word.size() * 7 + static_cast<unsigned char>(word[0]) * 3 +
+            static_cast<unsigned char>(word.back()) * 5) % kSlots;
+  }
+  struct Slot {
+    std::string_view keyword;
+    const Entry* entry = nullptr;
+  };
+  Slot slots_[kSlots];
+};
+
+const Entry* FindEntry(std::string_view keyword) {
+  static const KeywordIndex index;
+  return index.Find(keyword);
 }
 
 // Statements of screen mode 13 that become library calls.

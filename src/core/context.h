@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/name_table.h"
+#include "core/output_lines.h"
+#include "core/register_variables.h"
 
 namespace verto {
 
@@ -61,10 +63,9 @@ struct Context {
   std::vector<std::string> tokens;
   int tokenCount = 0;
 
-  // Output lines waiting to be handed out, their size, and the hook that
-  // hands them out early when they grow large (set by the run).
-  std::vector<std::string> outputLines;
-  size_t pendingOutputBytes = 0;
+  // Output lines waiting to be handed out, and the hook that hands them
+  // out early when they grow large (set by the run).
+  OutputLines outputLines;
   std::function<void()> flushOutput;
   // Output lines handed out so far: the number of the next one is this
   // plus its place in outputLines.
@@ -89,6 +90,10 @@ struct Context {
   long physicalLineNumber = 0;  // every physical line read, continuations too
   long lineStartNumber = 0;     // physical number of the line being converted
 
+  // The line the writer joins the tokens into, kept so that its storage is
+  // reused from line to line.
+  std::string writerLine;
+
   // Lines written after the converted line, in the order they were made.
   std::vector<std::string> deferredLines;
   int deferredLinePending = 0;
@@ -101,7 +106,7 @@ struct Context {
   int dropRegTypeBlock = 0;
   int registerSupportUsed = 0;
   int setsScreen13 = 0;  // a SCREEN 13 statement met without /SCREEN13
-  std::vector<std::string> registerVariables;
+  RegisterVariables registerVariables;
   // The "249" renames of the statement being converted, in keyword form:
   // the new name and the name the source gave.
   std::vector<std::pair<std::string, std::string>> renamedWords;

@@ -26,12 +26,7 @@ void Insert(const std::string& name, NameTable& table, std::mt19937& random) {
     if (table.keys[i].empty()) {
       table.keys[i] = name;
       ++table.count;
-      if (name.size() < 64) {
-        table.lengthsByFirst[static_cast<unsigned char>(name[0])] |= uint64_t{1} << name.size();
-      } else {
-        table.longNames = true;
-      }
-      table.lastCharacters.set(static_cast<unsigned char>(name.back()));
+      table.filter.Add(name);
       return;
     }
     if (table.links[i] != 0) {
@@ -62,9 +57,7 @@ void Grow(NameTable& table, std::mt19937& random) {
 void NameTable::Reset(int table_size) {
   size = table_size;
   count = 0;
-  lengthsByFirst.fill(0);
-  longNames = false;
-  lastCharacters.reset();
+  filter.Clear();
   keys.assign(static_cast<size_t>(table_size) + 1, std::string());
   links.assign(static_cast<size_t>(table_size) + 1, 0);
 }
@@ -99,11 +92,7 @@ void AddName(const std::string& name, NameTable& table, std::mt19937& random) {
   Insert(name, table, random);
 }
 
-int FindName(std::string_view name, const NameTable& table) {
-  if (name.empty() || table.size == 0) return 0;
-  uint64_t lengths = table.lengthsByFirst[static_cast<unsigned char>(name[0])];
-  if (name.size() < 64 ? (lengths >> name.size() & 1) == 0 : !table.longNames) return 0;
-  if (!table.lastCharacters.test(static_cast<unsigned char>(name.back()))) return 0;
+int FindFilteredName(std::string_view name, const NameTable& table) {
   int i = NameHash(name, table.size);
   for (;;) {
     const std::string& key = table.keys[i];

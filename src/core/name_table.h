@@ -3,7 +3,6 @@
 #define VERTO_CORE_NAME_TABLE_H_
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,6 +11,35 @@
 
 namespace verto {
 
+// The filter bit of a non-empty name: 0 to 4095, from its length and its
+// first, second and last characters.
+inline unsigned FilterBit(std::string_view name) {
+  const unsigned first = static_cast<unsigned char>(name[0]);
+  const unsigned second = name.size() > 1 ? static_cast<unsigned char>(name[1]) : 0;
+  const unsigned last = static_cast<unsigned char>(name.back());
+  const unsigned h = first * 0x9E5u + second * 0x3B1u + last * 0x1F3u +
+                     static_cast<unsigned>(name.size()) * 0x65u;
+  return (h ^ (h >> 12)) & 4095u;
+}
+
+// One bit for each name of a set: a name whose bit is clear is not in the
+// set, so that most lookups of absent names stop before a search.
+struct NameFilter {
+  std::array<uint64_t, 64> bits{};
+
+  void Add(std::string_view name) {
+    if (name.empty()) return;
+    const unsigned bit = FilterBit(name);
+    bits[bit >> 6] |= uint64_t{1} << (bit & 63);
+  }
+  // False when the set certainly does not hold the (non-empty) name.
+  bool MayHold(std::string_view name) const {
+    const unsigned bit = FilterBit(name);
+    return (bits[bit >> 6] >> (bit & 63) & 1) != 0;
+  }
+  void Clear() { bits.fill(0); }
+};
+
 // Positions 1 to size hold names ("" is free); position 0 is never filled.
 // links[i] is the next position of the chain through i, 0 at its end.
 struct NameTable {
@@ -19,12 +47,7 @@ struct NameTable {
   std::vector<int> links;
   int size = 0;
   int count = 0;  // names stored
-  // Which name lengths (below 64) the table holds for each first character,
-  // and which last characters, so that most lookups of absent names stop
-  // before hashing.
-  std::array<uint64_t, 256> lengthsByFirst{};
-  bool longNames = false;
-  std::bitset<256> lastCharacters;
+  NameFilter filter;  // of the stored names
 
   NameTable() = default;
   explicit NameTable(int table_size) { Reset(table_size); }
@@ -42,8 +65,15 @@ int NameHash(std::string_view name, int p);
 // free positions drawn at random. A full table grows to hold the name.
 void AddName(const std::string& name, NameTable& table, std::mt19937& random);
 
+// The position of a name that passed the filter; 0 when absent.
+int FindFilteredName(std::string_view name, const NameTable& table);
+
 // The position of the name in the table; 0 when absent or when name is "".
-int FindName(std::string_view name, const NameTable& table);
+inline int FindName(std::string_view name, const NameTable& table) {
+  if (name.empty() || table.size == 0) return 0;
+  if (!table.filter.MayHold(name)) return 0;
+  return FindFilteredName(name, table);
+}
 
 }  // namespace verto
 

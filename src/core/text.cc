@@ -18,12 +18,6 @@ std::string LowerCase(std::string_view text) {
   return result;
 }
 
-std::string_view StripTypeSuffix(std::string_view text) {
-  size_t e = text.size();
-  while (e > 0 && IsSuffixChar(text[e - 1])) --e;
-  return text.substr(0, e);
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string result;

@@ -88,7 +88,11 @@ inline bool EndsWith(std::string_view text, std::string_view part) {
   return text.size() >= part.size() && text.substr(text.size() - part.size()) == part;
 }
 // The text without its trailing type-suffix characters ("%!#&$").
-std::string_view StripTypeSuffix(std::string_view text);
+inline std::string_view StripTypeSuffix(std::string_view text) {
+  size_t e = text.size();
+  while (e > 0 && IsSuffixChar(text[e - 1])) --e;
+  return text.substr(0, e);
+}
 // Every occurrence of `from` replaced by `to`, in one left-to-right pass.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 // The 1-based position of the last occurrence of the first character of

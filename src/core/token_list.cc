@@ -64,15 +64,13 @@ void DeleteTokens(Context& ctx, int position, int count) {
   ctx.tokenCount -= count;
 }
 
-void EmitLine(Context& ctx, std::string text) {
-  ctx.pendingOutputBytes += text.size() + 2;
-  ctx.outputLines.push_back(std::move(text));
+namespace {
+
+void AfterEmit(Context& ctx) {
   // Lines that grow without bound within one source line (notes quoting a
   // very long line) go out early, so memory stays small.
-  if (ctx.pendingOutputBytes > kPendingOutputLimit && ctx.flushOutput) ctx.flushOutput();
+  if (ctx.outputLines.bytes() > kPendingOutputLimit && ctx.flushOutput) ctx.flushOutput();
 }
-
-namespace {
 
 std::string_view NoteWords(std::string_view text) {
   constexpr std::string_view kMark = "VERTO Ver 2 Comment: ";
@@ -87,7 +85,12 @@ std::string_view NoteWords(std::string_view text) {
 
 }  // namespace
 
-void EmitNoteLine(Context& ctx, std::string text, std::string_view words) {
+void EmitLine(Context& ctx, std::string_view text) {
+  ctx.outputLines.Add(text);
+  AfterEmit(ctx);
+}
+
+void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
   ++ctx.attentionCount;
   if (ctx.keepAllNotes || ctx.notes.size() < kShownAttentionLines) {
     Note note;
@@ -96,7 +99,28 @@ void EmitNoteLine(Context& ctx, std::string text, std::string_view words) {
     note.words = words.empty() ? NoteWords(text) : words;
     ctx.notes.push_back(std::move(note));
   }
-  EmitLine(ctx, std::move(text));
+  EmitLine(ctx, text);
+}
+
+void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code) {
+  OutputLines& out = ctx.outputLines;
+  size_t first = indentation.find_first_not_of(' ');
+  if (first != std::string_view::npos) {
+    if (indentation[first] == ':') {
+      out.Add(indentation.substr(0, first), indentation.substr(first + 1), code);
+    } else {
+      out.Add(indentation, code);
+    }
+  } else {
+    first = code.find_first_not_of(' ');
+    if (first == std::string_view::npos) return;  // a line of blanks
+    if (code[first] == ':') {
+      out.Add(indentation, code.substr(0, first), code.substr(first + 1));
+    } else {
+      out.Add(indentation, code);
+    }
+  }
+  AfterEmit(ctx);
 }
 
 void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines) {

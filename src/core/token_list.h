@@ -40,11 +40,15 @@ void InsertTokens(Context& ctx, int position, std::vector<std::string> texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list.
-void EmitLine(Context& ctx, std::string text);
+void EmitLine(Context& ctx, std::string_view text);
 // Appends a line that the user must look at (a note or a message); `words`
 // say what it is about, by default the text after "VERTO Ver 2 Comment: ",
 // or after the apostrophe (and "QB: ") of another comment.
-void EmitNoteLine(Context& ctx, std::string text, std::string_view words = {});
+void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words = {});
+// Appends `indentation` + `code` as the writer ends a converted line: a ":"
+// that comes first after the blanks is dropped, and a line of blanks only
+// is not written.
+void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code);
 // Appends lines to the support lines that head the output.
 void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a

@@ -1,7 +1,5 @@
 #include "declarations/declarations.h"
 
-#include <algorithm>
-
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"
@@ -86,8 +84,7 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
     for (int k = 1; k <= ctx.argCount; ++k) {
       if (!IsRegisterRecord(ctx, k)) continue;
       std::string name = SourceName(ctx, TrimUpper(ArgToken(ctx, k, 1)));
-      auto& list = ctx.registerVariables;
-      if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+      ctx.registerVariables.Add(name);
       ClearItem(ctx, k);
       ++removed;
     }

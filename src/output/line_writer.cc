@@ -9,8 +9,6 @@ namespace verto {
 
 namespace {
 
-constexpr size_t kLineLimit = 240;
-constexpr size_t kLiteralLimit = 200;
 constexpr size_t kLiteralPiece = 230;
 constexpr size_t kWrapWidth = 120;
 constexpr std::string_view kBreakCharacters = " !?.,;:-";
@@ -68,7 +66,7 @@ void SplitDataStatement(Context& ctx, int start) {
 
 void WriteDeferredLines(Context& ctx) {
   if (ctx.deferredLinePending == 0) return;
-  for (auto& line : ctx.deferredLines) EmitLine(ctx, std::move(line));
+  for (const std::string& line : ctx.deferredLines) EmitLine(ctx, line);
   ctx.deferredLines.clear();
   ctx.sharedDeferredIndex = -1;
   ctx.deferredLinePending = 0;
@@ -87,9 +85,8 @@ void WriteConvertedLine(Context& ctx) {
     WriteDeferredLines(ctx);
     return;
   }
-  std::string assembled;
-  assembled.reserve(ctx.indentation.size() + ctx.sourceLineText.size() + 16);
-  assembled = ctx.indentation;
+  std::string& assembled = ctx.writerLine;
+  assembled.assign(ctx.indentation);
   bool commentSeen = false;
   bool dataSeen = false;
   int dataPosition = 0;
@@ -133,7 +130,7 @@ void WriteConvertedLine(Context& ctx) {
           assembled.resize(kLineLimit - 2);
         }
         EmitLine(ctx, assembled + " _");
-        assembled = ctx.indentation;
+        assembled.assign(ctx.indentation);
         assembled += token;
         continue;
       }
@@ -143,12 +140,7 @@ void WriteConvertedLine(Context& ctx) {
     assembled += token;
   }
   // A line that begins with ":" loses it; a line of blanks is not written.
-  size_t first = 0;
-  while (first < assembled.size() && assembled[first] == ' ') ++first;
-  if (first < assembled.size()) {
-    if (assembled[first] == ':') assembled.erase(first, 1);
-    EmitLine(ctx, std::move(assembled));
-  }
+  EmitCodeLine(ctx, assembled, {});
   WriteDeferredLines(ctx);
 }
 

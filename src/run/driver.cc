@@ -124,17 +124,16 @@ void CloseWorkFile(RunContext& run) {
 
 // Hands lines to the file being converted: its work file, or memory for
 // --diff; with --includes their bytes are counted into its checksum.
-void WriteOutputLines(RunContext& run, const std::vector<std::string>& lines) {
+void WriteOutputLines(RunContext& run, const OutputLines& lines) {
   FileOutput& out = *run.current;
-  if (run.options.includes) {
-    for (const std::string& line : lines) AddToChecksum(out, line);
-  }
+  if (run.options.includes) AddToChecksum(out, lines.text());
   if (run.options.diff) {
-    out.lines.insert(out.lines.end(), lines.begin(), lines.end());
+    for (size_t i = 0; i < lines.size(); ++i) out.lines.emplace_back(lines[i]);
     return;
   }
   if (!out.work) OpenWorkFile(run);
-  for (const std::string& line : lines) out.work->WriteLine(line);
+  // The lines are held with their CR LF ends: they go out as they stand.
+  out.work->WriteRaw(lines.text());
 }
 
 void ShowBanner(RunContext& run) {
@@ -182,8 +181,7 @@ std::unique_ptr<LineReader> OpenSourceFile(RunContext& run, const std::string& p
 // lines and their numbers, its line counts and its notes. An include is
 // converted with the state of the file that names it, into a file of its own.
 struct FileLines {
-  std::vector<std::string> outputLines;
-  size_t pendingOutputBytes = 0;
+  OutputLines outputLines;
   long workLineCount = 0;
   long lineCounter = 0;
   long physicalLineNumber = 0;
@@ -193,7 +191,6 @@ struct FileLines {
 
   void SwapWith(Context& ctx) {
     std::swap(outputLines, ctx.outputLines);
-    std::swap(pendingOutputBytes, ctx.pendingOutputBytes);
     std::swap(workLineCount, ctx.workLineCount);
     std::swap(lineCounter, ctx.lineCounter);
     std::swap(physicalLineNumber, ctx.physicalLineNumber);
@@ -237,7 +234,7 @@ void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool 
     // The bytes of this conversion, to tell it from an earlier one of the
     // same file: the head's checksum and the body's.
     FileOutput headSum;
-    for (const std::string& line : headLines) AddToChecksum(headSum, line);
+    for (const std::string& line : headLines) AddToChecksum(headSum, line + "\r\n");
     const unsigned long long checksum = headSum.checksum ^ (out.checksum * 31);
     const unsigned long long bytes = headSum.bytes + out.bytes;
     auto found = run.written.find(out.output);
@@ -401,7 +398,6 @@ void FlushOutputLines(RunContext& run) {
   WriteOutputLines(run, ctx.outputLines);
   ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
   ctx.outputLines.clear();
-  ctx.pendingOutputBytes = 0;
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
@@ -464,8 +460,8 @@ void ConvertFile(RunContext& run, std::string fileName) {
   WriteQbStringType(ctx);
   WriteRegisterEquates(ctx);
   if (ctx.absoluteNeeded != 0) {
-    WriteOutputLines(run, AbsoluteRoutineLines());
-    ctx.workLineCount += static_cast<long>(AbsoluteRoutineLines().size());
+    for (const std::string& line : AbsoluteRoutineLines()) EmitLine(ctx, line);
+    FlushOutputLines(run);
   }
   ctx.flushOutput = nullptr;
   CloseWorkFile(run);

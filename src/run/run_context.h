@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/context.h"
@@ -64,14 +65,14 @@ struct FileOutput {
   unsigned long long bytes = 0;
 };
 
-// Counts a line, as written with its CR LF, into the file's checksum.
-inline void AddToChecksum(FileOutput& out, const std::string& line) {
+// Counts written bytes (lines with their CR LF) into the file's checksum.
+inline void AddToChecksum(FileOutput& out, std::string_view bytes) {
   // FNV-1a: simple, and enough to tell two conversions of one file apart.
-  for (unsigned char c : line + "\r\n") {
+  for (unsigned char c : bytes) {
     out.checksum ^= c;
     out.checksum *= 1099511628211ull;
   }
-  out.bytes += line.size() + 2;
+  out.bytes += bytes.size();
 }
 
 struct RunContext {

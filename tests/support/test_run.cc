@@ -83,7 +83,7 @@ std::vector<std::string> TokensOf(Context& ctx, const std::string& line, LineSou
 std::vector<std::string> ConvertLine(Context& ctx, const std::string& line, LineSource* source) {
   ctx.outputLines.clear();
   ConvertSourceLine(ctx, line, source);
-  std::vector<std::string> lines = ctx.outputLines;
+  std::vector<std::string> lines = ctx.outputLines.ToVector();
   ctx.outputLines.clear();
   return lines;
 }

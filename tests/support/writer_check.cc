@@ -85,9 +85,8 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
       for (int i = 1; i <= last; ++i) tokens.push_back(ctx.tokens[static_cast<size_t>(i)]);
       WriteConvertedLine(ctx);
       for (size_t i = emitted; i + deferred < ctx.outputLines.size(); ++i) {
-        if (!LineIsAllowed(ctx.indentation, tokens, ctx.outputLines[i])) {
-          overlong.push_back(ctx.outputLines[i]);
-        }
+        std::string written(ctx.outputLines[i]);
+        if (!LineIsAllowed(ctx.indentation, tokens, written)) overlong.push_back(written);
       }
       ctx.outputLines.clear();
     }
