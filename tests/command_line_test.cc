@@ -26,6 +26,18 @@ std::string Usage() {
   return text;
 }
 
+// --help: the usage text and the options after it.
+std::string Help() {
+  std::string text = Usage();
+  for (const auto& line : OptionLines()) text += line + "\n";
+  return text;
+}
+
+// A refused option or argument, with the pointer to --help.
+std::string Refused(const std::string& message) {
+  return "verto: " + message + "\nTry 'verto --help' for more information.\n";
+}
+
 std::string Invalid(const std::string& arg) {
   return "\nINVALID PARAMETER: " + arg + "\n" + Usage();
 }
@@ -42,16 +54,27 @@ struct Case {
   std::string out = "";    // everything written to standard output
   std::string err = "";    // everything written to standard error
   // When the run goes on:
-  std::string inputFileName = "P.BAS";
+  Args sources = {"P.BAS"};
   std::string outputDirectory = "";
   int changeRegTypes = 1;
   int screen13Option = 0;
   int qbGraphics = 0;
+  RunOptions options = {};
 };
+
+RunOptions Options(bool yes, bool includes, bool notes, bool diff, bool quiet) {
+  RunOptions options;
+  options.yes = yes;
+  options.includes = includes;
+  options.notes = notes;
+  options.diff = diff;
+  options.quiet = quiet;
+  return options;
+}
 
 // The memory files every case sees ("OUT" is /mem/OUT once resolved).
 void PutFiles(MemoryFileSystem& files) {
-  for (const char* name : {"P.BAS", "src/prog.bas", "/abs/path/Q.BAS", "/ROOT.BAS"}) {
+  for (const char* name : {"P.BAS", "Q.BAS", "-x.bas", "src/prog.bas", "/abs/path/Q.BAS", "/ROOT.BAS"}) {
     files.files()[name] = "X = 1\r\n";
   }
   files.AddDirectory("/mem/OUT");
@@ -109,9 +132,9 @@ const Case kCases[] = {
     {.what = "empty argument alone", .args = {""}, .status = 2, .err = "Cannot find \n"},
     {.what = "missing file", .args = {"NOPE.BAS"}, .status = 2, .err = "Cannot find NOPE.BAS\n"},
     {.what = "names keep their case", .args = {"p.bas"}, .status = 2, .err = "Cannot find p.bas\n"},
-    {.what = "relative path", .args = {"src/prog.bas"}, .inputFileName = "src/prog.bas"},
-    {.what = "absolute path", .args = {"/abs/path/Q.BAS"}, .inputFileName = "/abs/path/Q.BAS"},
-    {.what = "one slash, an existing file", .args = {"/ROOT.BAS"}, .inputFileName = "/ROOT.BAS"},
+    {.what = "relative path", .args = {"src/prog.bas"}, .sources = {"src/prog.bas"}},
+    {.what = "absolute path", .args = {"/abs/path/Q.BAS"}, .sources = {"/abs/path/Q.BAS"}},
+    {.what = "one slash, an existing file", .args = {"/ROOT.BAS"}, .sources = {"/ROOT.BAS"}},
     {.what = "one slash, nothing there", .args = {"/NOFILE.BAS"}, .status = 2,
      .err = Invalid("/NOFILE.BAS")},
     {.what = "drive and forward slashes", .args = {"C:/SRC/PROG.BAS"}, .status = 2,
@@ -133,11 +156,18 @@ const Case kCases[] = {
      .outputDirectory = "/abs/new"},
     {.what = "TO a new directory of one slash", .args = {"P.BAS", "TO", "/nodir"}, .status = 2,
      .err = Invalid("/nodir")},
-    {.what = "TOO is not TO", .args = {"P.BAS", "TOO", "NEW"}},
+    // Several sources stand before TO; nothing may follow the directory.
+    {.what = "TOO is not TO", .args = {"P.BAS", "TOO", "NEW"}, .status = 2,
+     .err = "Cannot find TOO\nCannot find NEW\n"},
+    {.what = "two sources", .args = {"P.BAS", "Q.BAS"}, .sources = {"P.BAS", "Q.BAS"}},
+    {.what = "two sources and TO", .args = {"P.BAS", "/QBGRAPHICS", "Q.BAS", "TO", "NEW"},
+     .sources = {"P.BAS", "Q.BAS"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
+    {.what = "each missing source is named", .args = {"A.BAS", "P.BAS", "B.BAS"}, .status = 2,
+     .err = "Cannot find A.BAS\nCannot find B.BAS\n"},
     {.what = "arguments after the directory", .args = {"P.BAS", "TO", "NEW", "MORE", "ARGS"},
-     .outputDirectory = "/mem/NEW"},
-    {.what = "the first TO counts", .args = {"P.BAS", "TO", "NEW", "TO", "OTHER"},
-     .outputDirectory = "/mem/NEW"},
+     .status = 2, .err = Refused("unexpected argument after the TO directory: MORE")},
+    {.what = "the first TO counts", .args = {"P.BAS", "TO", "NEW", "TO", "OTHER"}, .status = 2,
+     .err = Refused("unexpected argument after the TO directory: TO")},
 
     // TO a directory that exists: one key answers.
     {.what = "Enter", .args = {"P.BAS", "TO", "OUT"}, .keys = "\r", .out = Question("/mem/OUT"),
@@ -164,11 +194,38 @@ const Case kCases[] = {
      .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
     {.what = "end of input", .args = {"P.BAS", "TO", "OUT"}, .keys = "", .status = 2,
      .out = Question("/mem/OUT")},
+    // --yes answers it; --diff writes nothing and does not ask.
+    {.what = "--yes", .args = {"P.BAS", "TO", "OUT", "--yes"}, .outputDirectory = "/mem/OUT",
+     .options = Options(true, false, false, false, false)},
+    {.what = "-y first", .args = {"-y", "P.BAS", "TO", "OUT"}, .outputDirectory = "/mem/OUT",
+     .options = Options(true, false, false, false, false)},
+    {.what = "--diff", .args = {"P.BAS", "TO", "OUT", "--diff"}, .outputDirectory = "/mem/OUT",
+     .options = Options(false, false, false, true, false)},
+
+    // The other options, anywhere; short ones may be joined.
+    {.what = "--includes with TO", .args = {"--includes", "P.BAS", "TO", "NEW"},
+     .outputDirectory = "/mem/NEW", .options = Options(false, true, false, false, false)},
+    {.what = "--includes needs TO", .args = {"P.BAS", "--includes"}, .status = 2,
+     .err = Refused("--includes needs TO DIRECTORY: the converted includes keep their names "
+                    "there, so the $INCLUDE lines still name them")},
+    {.what = "--notes and -q", .args = {"P.BAS", "--notes", "-q"},
+     .options = Options(false, false, true, false, true)},
+    {.what = "-qy", .args = {"-qy", "P.BAS", "TO", "OUT"}, .outputDirectory = "/mem/OUT",
+     .options = Options(true, false, false, false, true)},
+    {.what = "--quiet after TO", .args = {"P.BAS", "TO", "NEW", "--quiet"},
+     .outputDirectory = "/mem/NEW", .options = Options(false, false, false, false, true)},
+    {.what = "unknown long option", .args = {"P.BAS", "--frob"}, .status = 2,
+     .err = Refused("unrecognized option '--frob'")},
+    {.what = "unknown short option", .args = {"-x", "P.BAS"}, .status = 2,
+     .err = Refused("invalid option -- 'x'")},
+    {.what = "after --, a name that looks like an option", .args = {"--", "-x.bas"},
+     .sources = {"-x.bas"}},
+    {.what = "a lone - is a name", .args = {"-"}, .status = 2, .err = "Cannot find -\n"},
 
     // Help, version, nothing.
-    {.what = "--help", .args = {"--help"}, .status = 0, .out = Usage()},
-    {.what = "-h", .args = {"-h"}, .status = 0, .out = Usage()},
-    {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Usage()},
+    {.what = "--help", .args = {"--help"}, .status = 0, .out = Help()},
+    {.what = "-h", .args = {"-h"}, .status = 0, .out = Help()},
+    {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Help()},
     {.what = "--version", .args = {"--version"}, .status = 0, .out = "VERTO Version 2\n"},
     {.what = "no arguments", .args = {}, .status = 2, .err = Usage()},
 };
@@ -191,7 +248,12 @@ TEST(ReadCommandLine, Cases) {
     EXPECT_EQ(console.out(), c.out);
     EXPECT_EQ(console.err(), c.err);
     if (c.status == kGoesOn) {
-      EXPECT_EQ(run.inputFileName, c.inputFileName);
+      EXPECT_EQ(run.sources, c.sources);
+      EXPECT_EQ(run.options.yes, c.options.yes);
+      EXPECT_EQ(run.options.includes, c.options.includes);
+      EXPECT_EQ(run.options.notes, c.options.notes);
+      EXPECT_EQ(run.options.diff, c.options.diff);
+      EXPECT_EQ(run.options.quiet, c.options.quiet);
       EXPECT_EQ(run.outputDirectory, c.outputDirectory);
       EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
       EXPECT_EQ(ctx.screen13Option, c.screen13Option);

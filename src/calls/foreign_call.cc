@@ -105,7 +105,11 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
   int position = pos + 3;
   SplitArguments(ctx, position);
   DeleteStatementTail(ctx, pos + 3);
-  EmitNoteLine(ctx, "' " + ctx.sourceLineText);
+  std::string_view quoted = TrimBlanks(ctx.sourceLineText);
+  while (!quoted.empty() && quoted.back() == ':') quoted.remove_suffix(1);
+  EmitNoteLine(ctx, "' " + ctx.sourceLineText,
+               KeyTok(ctx, pos) + " call rebuilt with copies of its arguments: " +
+                   std::string(TrimBlanks(quoted)));
   if (ctx.argCount > 0) {
     std::string& last = ArgTextRef(ctx, ctx.argCount);
     int close = FindLastChar(last, ")");

@@ -24,6 +24,15 @@ inline constexpr size_t kShownAttentionLines = 20;
 // Waiting output lines are handed out early once they hold this many bytes.
 inline constexpr size_t kPendingOutputLimit = 4u << 20;
 
+// A line the user must look at: its output line number (without the
+// support lines at the head of the output), what it says, and the physical
+// source line of the statement it is about.
+struct Note {
+  long outputLine = 0;
+  long sourceLine = 0;
+  std::string words;
+};
+
 struct Context {
   Context();
 
@@ -121,10 +130,15 @@ struct Context {
   int varptrNoted = 0;
   int graphicsLinesWritten = 0;
 
-  // Notes for the user: how many, and the output line numbers (without the
-  // support lines) of the first kShownAttentionLines of them.
+  // Notes for the user: how many, and the first kShownAttentionLines of
+  // them, or all when keepAllNotes is set.
   long attentionCount = 0;
-  std::vector<long> attentionLines;
+  std::vector<Note> notes;
+  bool keepAllNotes = false;
+
+  // The file named by the $INCLUDE metacommand the line just read became
+  // ("" for any other line).
+  std::string includeRequest;
 };
 
 // True while screen-13 statements become library calls: /SCREEN13 is on

@@ -65,6 +65,17 @@ void AfterEmit(Context& ctx) {
   if (ctx.outputLines.bytes() > kPendingOutputLimit && ctx.flushOutput) ctx.flushOutput();
 }
 
+std::string_view NoteWords(std::string_view text) {
+  constexpr std::string_view kMark = "VERTO Ver 2 Comment: ";
+  size_t mark = text.find(kMark);
+  if (mark != std::string_view::npos) return text.substr(mark + kMark.size());
+  if (!text.empty() && text[0] == '\'') {
+    text = TrimBlanks(text.substr(1));
+    if (StartsWith(text, "QB: ")) text.remove_prefix(4);
+  }
+  return text;
+}
+
 }  // namespace
 
 void EmitLine(Context& ctx, std::string_view text) {
@@ -77,10 +88,14 @@ void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
   AfterEmit(ctx);
 }
 
-void EmitNoteLine(Context& ctx, std::string_view text) {
+void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
   ++ctx.attentionCount;
-  if (ctx.attentionLines.size() < kShownAttentionLines) {
-    ctx.attentionLines.push_back(ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1);
+  if (ctx.keepAllNotes || ctx.notes.size() < kShownAttentionLines) {
+    Note note;
+    note.outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
+    note.sourceLine = ctx.lineStartNumber;
+    note.words = words.empty() ? NoteWords(text) : words;
+    ctx.notes.push_back(std::move(note));
   }
   EmitLine(ctx, text);
 }

@@ -42,8 +42,10 @@ void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list (the line `head` + `text`).
 void EmitLine(Context& ctx, std::string_view text);
 void EmitLine(Context& ctx, std::string_view head, std::string_view text);
-// Appends a line that the user must look at (a note or a message).
-void EmitNoteLine(Context& ctx, std::string_view text);
+// Appends a line that the user must look at (a note or a message); `words`
+// say what it is about, by default the text after "VERTO Ver 2 Comment: ",
+// or after the apostrophe (and "QB: ") of another comment.
+void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words = {});
 // Appends `indentation` + `code` as the writer ends a converted line: a ":"
 // that comes first after the blanks is dropped, and a line of blanks only
 // is not written.

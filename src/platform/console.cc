@@ -25,27 +25,9 @@ void WriteAll(int fd, std::string_view text) {
 
 StdConsole::StdConsole() : terminal_(isatty(STDOUT_FILENO) == 1) {}
 
-StdConsole::~StdConsole() {
-  if (cursor_hidden_) ShowCursor(true);
-}
-
 void StdConsole::Out(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
 
 void StdConsole::Err(std::string_view text) { WriteAll(STDERR_FILENO, text); }
-
-void StdConsole::ClearScreen() {
-  if (terminal_) Out("\x1b[2J\x1b[H");
-}
-
-void StdConsole::Locate(int row, int column) {
-  if (terminal_) Out("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
-}
-
-void StdConsole::ShowCursor(bool visible) {
-  if (!terminal_) return;
-  Out(visible ? "\x1b[?25h" : "\x1b[?25l");
-  cursor_hidden_ = !visible;
-}
 
 int StdConsole::ReadKey() {
   unsigned char c;

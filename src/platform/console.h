@@ -10,16 +10,13 @@ namespace verto {
 class Console {
  public:
   virtual ~Console() = default;
-  // True when standard output is a terminal, so the screen may be drawn on.
+  // True when standard output is a terminal, so a count may be redrawn in
+  // place.
   virtual bool IsTerminal() = 0;
   // Writes to standard output.
   virtual void Out(std::string_view text) = 0;
   // Writes to standard error.
   virtual void Err(std::string_view text) = 0;
-  // Screen control; each does nothing when standard output is no terminal.
-  virtual void ClearScreen() = 0;
-  virtual void Locate(int row, int column) = 0;
-  virtual void ShowCursor(bool visible) = 0;
   // Reads one key without echo: a byte from the terminal, or a byte of
   // standard input; -1 at the end of input.
   virtual int ReadKey() = 0;
@@ -29,30 +26,23 @@ class Console {
 class StdConsole : public Console {
  public:
   StdConsole();
-  ~StdConsole() override;
   bool IsTerminal() override { return terminal_; }
   void Out(std::string_view text) override;
   void Err(std::string_view text) override;
-  void ClearScreen() override;
-  void Locate(int row, int column) override;
-  void ShowCursor(bool visible) override;
   int ReadKey() override;
 
  private:
   bool terminal_;
-  bool cursor_hidden_ = false;
 };
 
 // A console that records what is written, for tests and the fuzzer.
 class MemoryConsole : public Console {
  public:
-  explicit MemoryConsole(std::string input = "") : input_(std::move(input)) {}
-  bool IsTerminal() override { return false; }
+  explicit MemoryConsole(std::string input = "", bool terminal = false)
+      : input_(std::move(input)), terminal_(terminal) {}
+  bool IsTerminal() override { return terminal_; }
   void Out(std::string_view text) override { out_.append(text); }
   void Err(std::string_view text) override { err_.append(text); }
-  void ClearScreen() override {}
-  void Locate(int, int) override {}
-  void ShowCursor(bool) override {}
   int ReadKey() override {
     if (next_ >= input_.size()) return -1;
     return static_cast<unsigned char>(input_[next_++]);
@@ -62,6 +52,7 @@ class MemoryConsole : public Console {
 
  private:
   std::string input_;
+  bool terminal_;
   size_t next_ = 0;
   std::string out_;
   std::string err_;

@@ -1,10 +1,12 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -75,6 +77,22 @@ bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.empty() ? "." : path.c_str());
+  if (dir == nullptr) {
+    last_error_ = errno;
+    return names;
+  }
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool MemoryFileSystem::IsFile(const std::string& path) { return files_.count(path) > 0; }
 
 bool MemoryFileSystem::IsDirectory(const std::string& path) {
@@ -118,6 +136,23 @@ std::string MemoryFileSystem::CanonicalPath(const std::string& path) {
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
   return IsFile(a) && CanonicalPath(a) == CanonicalPath(b);
+}
+
+std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path) {
+  // The names below `path` one level down, files and directories alike.
+  std::string prefix = path.empty() || path == "." ? "" : path + "/";
+  std::vector<std::string> names;
+  auto add = [&](const std::string& full) {
+    if (full.compare(0, prefix.size(), prefix) != 0) return;
+    std::string rest = full.substr(prefix.size());
+    if (rest.empty()) return;
+    names.push_back(rest.substr(0, rest.find('/')));
+  };
+  for (const auto& [name, bytes] : files_) add(name);
+  for (const auto& [name, present] : directories_) add(name);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 int BasicErrorFor(int system_error) {

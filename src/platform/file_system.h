@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text_file.h"
 
@@ -34,6 +35,9 @@ class FileSystem {
   virtual std::string CanonicalPath(const std::string& path) = 0;
   // True when both paths name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // The names of the entries of a directory ("" is the current one),
+  // sorted; none when it cannot be read.
+  virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
   // errno of the last failed operation.
   int LastError() const { return last_error_; }
 
@@ -51,6 +55,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  std::vector<std::string> ListDirectory(const std::string& path) override;
 };
 
 // Files held in memory, keyed by their name as given; directories are names
@@ -67,6 +72,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  std::vector<std::string> ListDirectory(const std::string& path) override;
 
  private:
   std::map<std::string, std::string> files_;

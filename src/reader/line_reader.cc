@@ -50,6 +50,12 @@ bool ReplaceMetacommand(Context& ctx, int apostrophe) {
   size_t length = std::min(MetacommandLength(upper), upper.size());
   std::string text = ReplaceAll(upper.substr(0, length), "$INCLUDE:", "$INCLUDE");
   text = ReplaceAll(text, "'", "\"");
+  if (StartsWith(text, "$INCLUDE")) {
+    // The file it names, for a run that converts the program's includes.
+    size_t open = text.find('"');
+    size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (open != std::string::npos) ctx.includeRequest = text.substr(open + 1, close - open - 1);
+  }
   // The rest of the comment is kept as written, as a comment of its own.
   std::string_view rest = comment.substr(length);
   if (!rest.empty() && !StartsWith(TrimLeadingBlanks(rest), "'")) text += "'";

@@ -19,6 +19,7 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.deferredLines.clear();
   ctx.sharedDeferredIndex = -1;
   ctx.colonCount = 0;
+  ctx.includeRequest.clear();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
   ctx.indentation.assign(line, 0, n);
   size_t end = line.size();

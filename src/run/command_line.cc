@@ -1,5 +1,7 @@
 #include "run/command_line.h"
 
+#include <algorithm>
+
 #include "core/run_error.h"
 #include "core/text.h"
 #include "run/paths.h"
@@ -62,9 +64,31 @@ std::vector<std::string> UsageLines() {
   return lines;
 }
 
+std::vector<std::string> OptionLines() {
+  return {
+      "Options (anywhere on the line, like the switches):",
+      "          verto [switches] [options] SOURCE... [TO DIRECTORY]",
+      "          -y, --yes      answer the TO question yes without asking",
+      "          --includes     also convert the program's own $INCLUDE files into the",
+      "                         TO directory, each where it stands (needs TO)",
+      "          --notes        after the run, list every note as",
+      "                         OUTPUT:LINE: note: WORDS [SOURCE:LINE]",
+      "          --diff         write nothing; show each file's changes as a unified diff",
+      "          -q, --quiet    no banner, progress or summary",
+      "          -h, --help     show this text",
+      "          --version      show the version",
+      "          --             the arguments after it are no options",
+  };
+}
+
 void ShowUsage(RunContext& run, int status, bool to_error) {
   std::string text;
   for (const auto& line : UsageLines()) text += line + "\n";
+  // --help shows the options too; after a refused command line the usage
+  // text alone stands as it always did.
+  if (!to_error) {
+    for (const auto& line : OptionLines()) text += line + "\n";
+  }
   if (to_error) {
     run.console.Err(text);
   } else {
@@ -73,17 +97,66 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
   throw RunEnd(status);
 }
 
+namespace {
+
+[[noreturn]] void RefuseOption(RunContext& run, const std::string& message) {
+  run.console.Err("verto: " + message + "\nTry 'verto --help' for more information.\n");
+  throw RunEnd(2);
+}
+
+// Takes the options out of `args` into run.options; the rest stays in
+// order. After "--" nothing more is an option.
+std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::string>& args) {
+  RunOptions& options = run.options;
+  std::vector<std::string> rest;
+  bool literal = false;
+  for (const std::string& arg : args) {
+    if (literal || arg.size() < 2 || arg[0] != '-') {
+      rest.push_back(arg);
+    } else if (arg == "--") {
+      literal = true;
+    } else if (arg[1] == '-') {
+      if (arg == "--yes") {
+        options.yes = true;
+      } else if (arg == "--includes") {
+        options.includes = true;
+      } else if (arg == "--notes") {
+        options.notes = true;
+      } else if (arg == "--diff") {
+        options.diff = true;
+      } else if (arg == "--quiet") {
+        options.quiet = true;
+      } else {
+        RefuseOption(run, "unrecognized option '" + arg + "'");
+      }
+    } else {
+      for (size_t i = 1; i < arg.size(); ++i) {
+        switch (arg[i]) {
+          case 'y': options.yes = true; break;
+          case 'q': options.quiet = true; break;
+          default: RefuseOption(run, "invalid option -- '" + std::string(1, arg[i]) + "'");
+        }
+      }
+    }
+  }
+  return rest;
+}
+
+}  // namespace
+
 void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   Context& ctx = run.ctx;
   ctx.changeRegTypes = 1;
   if (args.empty()) ShowUsage(run, 2, true);
   for (const auto& arg : args) {
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") ShowUsage(run, 0, false);
     if (arg == "--version") {
       run.console.Out(std::string(kVersionLine) + "\n");
       throw RunEnd(0);
     }
   }
+  args = TakeOptions(run, args);
   if (TakeOut(args, "/NOREGTYPE")) ctx.changeRegTypes = 0;
   ctx.screen13Option = 0;
   if (TakeOut(args, "/SCREEN13")) ctx.screen13Option = 1;
@@ -95,22 +168,35 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       ShowUsage(run, 2, true);
     }
   }
-  run.inputFileName = args.empty() ? "" : args[0];
-  if (!run.files.IsFile(run.inputFileName)) {
-    run.console.Err("Cannot find " + run.inputFileName + "\n");
-    throw RunEnd(2);
+  // The sources stand before TO (a first argument TO is a source's name),
+  // the directory after it, and nothing after the directory.
+  size_t to = 1;
+  while (to < args.size() && UpperCase(args[to]) != "TO") ++to;
+  run.sources.assign(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
+  if (run.sources.empty()) run.sources.push_back("");
+  bool missing = false;
+  for (const std::string& source : run.sources) {
+    if (run.files.IsFile(source)) continue;
+    run.console.Err("Cannot find " + source + "\n");
+    missing = true;
+  }
+  if (missing) throw RunEnd(2);
+  if (to + 2 < args.size()) {
+    RefuseOption(run, "unexpected argument after the TO directory: " + args[to + 2]);
   }
   run.outputDirectory.clear();
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (UpperCase(args[i]) == "TO") {
-      if (i + 1 < args.size()) {
-        std::string directory = args[i + 1];
-        run.outputDirectory = FullPathName(run, directory);
-      }
-      break;
-    }
+  if (to + 1 < args.size()) {
+    std::string directory = args[to + 1];
+    run.outputDirectory = FullPathName(run, directory);
   }
-  if (!run.outputDirectory.empty() && run.files.IsDirectory(run.outputDirectory)) {
+  if (run.options.includes && run.outputDirectory.empty()) {
+    RefuseOption(run,
+                 "--includes needs TO DIRECTORY: the converted includes keep their names "
+                 "there, so the $INCLUDE lines still name them");
+  }
+  const bool writes = !run.options.diff;
+  if (writes && !run.options.yes && !run.outputDirectory.empty() &&
+      run.files.IsDirectory(run.outputDirectory)) {
     AskToUseDirectory(run);
   }
 }

@@ -11,11 +11,13 @@ namespace verto {
 
 inline constexpr const char* kVersionLine = "VERTO Version 2";
 
-// Sets the option flags, inputFileName and outputDirectory from the
+// Sets the switches, the options, the sources and outputDirectory from the
 // arguments, or ends the run (RunEnd) with the usage text or a message.
 void ReadCommandLine(RunContext& run, std::vector<std::string> args);
 // The usage text, one line per entry.
 std::vector<std::string> UsageLines();
+// The lines that follow it: the options beside the switches.
+std::vector<std::string> OptionLines();
 // Prints the usage text (to standard error when `to_error`) and ends the
 // run with `status`.
 [[noreturn]] void ShowUsage(RunContext& run, int status, bool to_error);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/run_error.h"
 #include "core/text.h"
@@ -11,9 +12,12 @@
 #include "platform/process.h"
 #include "reader/source_line.h"
 #include "run/command_line.h"
+#include "run/includes.h"
 #include "run/keyword_tables.h"
 #include "run/paths.h"
+#include "run/report.h"
 #include "run/support_file.h"
+#include "run/unified_diff.h"
 
 namespace verto {
 
@@ -38,22 +42,48 @@ std::string SecondsText(double seconds) {
   return text;
 }
 
-// Draws the progress line on a terminal, at most every kProgressInterval.
+// The line count of a conversion: on a terminal redrawn in place on its own
+// line, at most every kProgressInterval; otherwise printed once at the end.
 class Progress {
  public:
-  explicit Progress(RunContext& run) : run_(run), terminal_(run.console.IsTerminal()) {}
-  void Update(bool force) {
+  explicit Progress(RunContext& run)
+      : run_(run), shown_(ShowsProgress(run)), terminal_(shown_ && run.console.IsTerminal()) {}
+  void Start() {
+    if (terminal_) Draw("");
+  }
+  void Update() {
     if (!terminal_) return;
     double now = MonotonicSeconds();
-    if (!force && now - last_ < kProgressInterval) return;
+    if (now - last_ < kProgressInterval) return;
     last_ = now;
-    run_.console.Locate(8, 16);
-    run_.console.Out(PrintForm(run_.ctx.lineCounter));
+    Draw("\r");
+  }
+  // Ends the line of the count, so that other lines may follow.
+  void Break() {
+    if (terminal_ && drawn_) run_.console.Out("\n");
+    drawn_ = false;
+  }
+  void Finish() {
+    if (!shown_) return;
+    if (terminal_) {
+      Draw(drawn_ ? "\r" : "");
+      run_.console.Out("\n");
+    } else {
+      run_.console.Out("Converting Line" + PrintForm(run_.ctx.lineCounter) + "\n");
+    }
+    drawn_ = false;
   }
 
  private:
+  void Draw(const char* before) {
+    run_.console.Out(before + std::string("Converting Line") + PrintForm(run_.ctx.lineCounter));
+    drawn_ = true;
+  }
+
   RunContext& run_;
+  bool shown_;
   bool terminal_;
+  bool drawn_ = false;
   double last_ = -1.0;
 };
 
@@ -69,8 +99,8 @@ void OpenWorkFile(RunContext& run) {
     if (name.empty()) {
       Fail(75, kSiteWorkFile, "no free name for the work file");
     }
-    run.workFile = run.files.OpenForWriting(name, WriteMode::kCreateNew);
-    if (run.workFile) return;
+    run.current->work = run.files.OpenForWriting(name, WriteMode::kCreateNew);
+    if (run.current->work) return;
     int err = run.files.LastError();
     if (err != EEXIST) {
       Fail(BasicErrorFor(err), kSiteWorkFile,
@@ -82,73 +112,302 @@ void OpenWorkFile(RunContext& run) {
 }
 
 void CloseWorkFile(RunContext& run) {
-  if (!run.workFile) return;
-  bool ok = run.workFile->Close();
-  int err = run.workFile->error();
-  run.workFile.reset();
+  std::unique_ptr<TextWriter>& work = run.current->work;
+  if (!work) return;
+  bool ok = work->Close();
+  int err = work->error();
+  work.reset();
   if (!ok) {
     Fail(BasicErrorFor(err), kSiteWorkFile, std::string("cannot write the work file: ") +
                                                 std::strerror(err));
   }
 }
 
+// Hands lines to the file being converted: its work file, or memory for
+// --diff; with --includes their bytes are counted into its checksum.
+void WriteOutputLines(RunContext& run, const OutputLines& lines) {
+  FileOutput& out = *run.current;
+  if (run.options.includes) AddToChecksum(out, lines.text());
+  if (run.options.diff) {
+    for (size_t i = 0; i < lines.size(); ++i) out.lines.emplace_back(lines[i]);
+    return;
+  }
+  if (!out.work) OpenWorkFile(run);
+  // The lines are held with their CR LF ends: they go out as they stand.
+  out.work->WriteRaw(lines.text());
+}
+
 void ShowBanner(RunContext& run) {
-  run.console.Locate(1, 1);
   std::string text = std::string(kVersionLine) + "\n";
   for (const auto& line : CreditLines()) text += line + "\n";
   text += "\n";
   run.console.Out(text);
-  run.console.Locate(7, 1);
 }
 
-void ShowSummary(RunContext& run) {
-  const Context& ctx = run.ctx;
-  if (ctx.attentionCount == 0) return;
-  std::string text = std::to_string(ctx.physicalLineNumber) + " source lines converted; " +
-                     std::to_string(ctx.attentionCount) +
-                     (ctx.attentionCount == 1 ? " output line needs your attention, at line"
-                                              : " output lines need your attention, at lines");
-  for (size_t i = 0; i < ctx.attentionLines.size(); ++i) {
-    const long supportLines = static_cast<long>(ctx.supportLines.size());
-    text += (i == 0 ? " " : ", ") + std::to_string(ctx.attentionLines[i] + supportLines);
+// Reads the following lines for the reader's continuations, and for --diff
+// keeps them with the line they continue.
+class ContinuationSource : public LineSource {
+ public:
+  ContinuationSource(LineReader& reader, std::vector<std::string>* kept)
+      : reader_(reader), kept_(kept) {}
+  bool NextLine(std::string& line) override {
+    if (!reader_.ReadLine(line)) return false;
+    if (kept_ != nullptr) kept_->push_back(line);
+    return true;
   }
-  if (ctx.attentionCount > static_cast<long>(ctx.attentionLines.size())) text += " ...";
-  run.console.Out(text + "\n");
+
+ private:
+  LineReader& reader_;
+  std::vector<std::string>* kept_;
+};
+
+// Opens a file to convert; a failure ends the conversion.
+std::unique_ptr<LineReader> OpenSourceFile(RunContext& run, const std::string& path,
+                                           const char* what) {
+  auto reader = run.files.OpenForReading(path);
+  if (!reader) {
+    int err = run.files.LastError();
+    Fail(BasicErrorFor(err), kSiteSourceFile,
+         std::string("cannot open the ") + what + " " + path + ": " + std::strerror(err));
+  }
+  return reader;
 }
 
-// The QBABSOLUTE routine after the converted lines.
-void WriteAbsoluteRoutine(RunContext& run) {
-  for (const auto& line : AbsoluteRoutineLines()) run.workFile->WriteLine(line);
-  run.ctx.workLineCount += static_cast<long>(AbsoluteRoutineLines().size());
+[[noreturn]] void FailToRead(LineReader& source) {
+  Fail(BasicErrorFor(source.error()), kSiteSourceFile,
+       "cannot read the source file: " + std::string(std::strerror(source.error())));
+}
+
+// The parts of the conversion state that belong to one file: its output
+// lines and their numbers, its line counts and its notes. An include is
+// converted with the state of the file that names it, into a file of its own.
+struct FileLines {
+  OutputLines outputLines;
+  long workLineCount = 0;
+  long lineCounter = 0;
+  long physicalLineNumber = 0;
+  long lineStartNumber = 0;
+  long attentionCount = 0;
+  std::vector<Note> notes;
+
+  void SwapWith(Context& ctx) {
+    std::swap(outputLines, ctx.outputLines);
+    std::swap(workLineCount, ctx.workLineCount);
+    std::swap(lineCounter, ctx.lineCounter);
+    std::swap(physicalLineNumber, ctx.physicalLineNumber);
+    std::swap(lineStartNumber, ctx.lineStartNumber);
+    std::swap(attentionCount, ctx.attentionCount);
+    std::swap(notes, ctx.notes);
+  }
+};
+
+void ConvertLines(RunContext& run, LineReader& source, Progress* progress);
+
+// Which file an output came from, for the messages about it.
+std::string Origin(const FileOutput& out) {
+  return out.includedBy.empty() ? out.source : out.source + " included by " + out.includedBy;
+}
+
+// Shows the file's changes for --diff: its source lines against its output
+// lines (the support lines first for a source).
+void ShowDiff(RunContext& run, const FileOutput& out, const std::vector<std::string>& head) {
+  static const std::vector<std::string> kNone;
+  std::vector<DiffPiece> pieces;
+  pieces.push_back({&kNone, head.data(), head.size()});
+  size_t done = 0;
+  for (size_t i = 0; i < out.sourceChunks.size(); ++i) {
+    pieces.push_back({&out.sourceChunks[i], out.lines.data() + done, out.chunkEnds[i] - done});
+    done = out.chunkEnds[i];
+  }
+  pieces.push_back({&kNone, out.lines.data() + done, out.lines.size() - done});
+  run.console.Out(UnifiedDiff(out.source, out.output, pieces));
+}
+
+// Writes the file's output, or for --diff shows its changes, unless an
+// earlier conversion of this run wrote that file; lists its notes for
+// --notes. A source's output has the support lines at its head (`head`).
+void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool head) {
+  static const std::vector<std::string> kNone;
+  const std::vector<std::string>& headLines = head ? run.ctx.supportLines : kNone;
+  if (run.options.notes) ListNotes(run, out, static_cast<long>(headLines.size()));
+  bool first = true;
+  if (run.options.includes) {
+    // The bytes of this conversion, to tell it from an earlier one of the
+    // same file: the head's checksum and the body's.
+    FileOutput headSum;
+    for (const std::string& line : headLines) AddToChecksum(headSum, line + "\r\n");
+    const unsigned long long checksum = headSum.checksum ^ (out.checksum * 31);
+    const unsigned long long bytes = headSum.bytes + out.bytes;
+    auto found = run.written.find(out.output);
+    if (found == run.written.end()) {
+      run.written[out.output] = {Origin(out), checksum, bytes};
+    } else {
+      first = false;
+      std::string& remark = run.results[out.row].remark;
+      remark = "written before";
+      if (found->second.checksum != checksum || found->second.bytes != bytes) {
+        run.console.Err("verto: " + out.output + ": " + Origin(out) + " gives other lines than " +
+                        found->second.from + "; the first is kept\n");
+        remark = "other lines than the one written, not kept";
+      }
+    }
+  }
+  if (run.options.diff) {
+    if (first) ShowDiff(run, out, headLines);
+    return;
+  }
+  if (first) AssembleOutputFile(run, headLines, work, out.output);
+  if (run.files.IsFile(work)) run.files.Remove(work);
+}
+
+// Starts the conversion of a file and its row of the closing table.
+FileOutput& OpenFile(RunContext& run, const std::string& source, const std::string& output,
+                     const std::string& includedBy) {
+  run.openFiles.push_back(std::make_unique<FileOutput>());
+  FileOutput& out = *run.openFiles.back();
+  out.source = source;
+  out.output = output;
+  out.includedBy = includedBy;
+  out.row = run.results.size();
+  FileResult result;
+  result.source = source;
+  result.output = output;
+  result.includedBy = includedBy;
+  run.results.push_back(std::move(result));
+  run.current = &out;
+  return out;
+}
+
+// Ends the conversion of the current file: its row gets its counts, and
+// the file that named it (if any) is the current one again.
+void CloseFile(RunContext& run) {
+  FileResult& result = run.results[run.current->row];
+  result.lines = run.ctx.lineCounter;
+  result.notes = run.ctx.attentionCount;
+  run.openFiles.pop_back();
+  run.current = run.openFiles.empty() ? nullptr : run.openFiles.back().get();
+}
+
+// True when `path` is being converted already: a file that includes itself.
+bool IncludeIsOpen(RunContext& run, const std::string& path) {
+  const std::string canonical = run.files.CanonicalPath(path);
+  for (const auto& open : run.openFiles) {
+    if (run.files.CanonicalPath(open->source) == canonical) return true;
+  }
+  return false;
+}
+
+// Converts the file that the $INCLUDE just read names, where it stands:
+// with the state of the file naming it, into its own file in the TO
+// directory, with no support lines of its own.
+void ConvertInclude(RunContext& run, const std::string& name, Progress* progress) {
+  const FileOutput& parent = *run.current;
+  const long line = run.ctx.lineStartNumber;
+  std::string path = FindIncludeFile(run.files, parent.source, name);
+  if (progress != nullptr) progress->Break();
+  if (path.empty()) {
+    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: include file " +
+                    name + " not found beside " + parent.source + "; it is not converted\n");
+    return;
+  }
+  if (IncludeIsOpen(run, path)) {
+    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
+                    " includes itself; it is converted once\n");
+    return;
+  }
+  if (run.conversionDepth + 1 >= static_cast<int>(run.temporaryFiles.size())) {
+    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: includes nested " +
+                    "too deep; " + path + " is not converted\n");
+    return;
+  }
+  std::string output = run.outputDirectory + "/" + FileNamePart(path);
+  auto reader = OpenSourceFile(run, path, "include file");
+  std::string refusal;
+  if (!run.options.diff && OutputIsSource(run, path, output)) {
+    refusal = "its output " + output + " would be the include itself";
+  } else if (reader->ReadByte() == 252) {
+    refusal = "it is in QuickBASIC's binary save format";
+  }
+  if (!refusal.empty()) {
+    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
+                    " is not converted: " + refusal + "\n");
+    return;
+  }
+  reader = OpenSourceFile(run, path, "include file");  // from its first byte again
+  if (ShowsProgress(run)) {
+    run.console.Out("Including " + path + " (" + parent.source + " line " + std::to_string(line) +
+                    ") as " + output + "\n");
+  }
+  FileOutput& out = OpenFile(run, path, output, parent.source);
+  run.results[out.row].kind = FileResult::Kind::kIncluded;
+  FileLines fileLines;
+  fileLines.SwapWith(run.ctx);
+  ++run.conversionDepth;
+  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)] = UniqueFileName(run);
+  // An include ends at the end of its file, like any source; one that is
+  // empty has nothing to convert.
+  if (!reader->AtEnd()) ConvertLines(run, *reader, nullptr);
+  if (reader->error() != 0) FailToRead(*reader);
+  reader.reset();
+  FlushOutputLines(run);
+  CloseWorkFile(run);
+  const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
+  FinishFile(run, out, work, false);
+  ShowFileSummary(run, out, false);
+  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
+  --run.conversionDepth;
+  CloseFile(run);
+  fileLines.SwapWith(run.ctx);
+}
+
+// Converts the lines of `source` from where it stands to its end.
+void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
+  Context& ctx = run.ctx;
+  FileOutput& out = *run.current;
+  const bool keepChunks = run.options.diff;
+  std::vector<std::string> chunk;
+  ContinuationSource following(source, keepChunks ? &chunk : nullptr);
+  std::string line;
+  do {
+    if (!source.ReadLine(line)) {
+      if (source.error() != 0) FailToRead(source);
+      Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
+    }
+    ++ctx.physicalLineNumber;
+    ctx.lineStartNumber = ctx.physicalLineNumber;
+    if (keepChunks) chunk.assign(1, line);
+    ConvertSourceLine(ctx, line, &following);
+    if (keepChunks) {
+      out.sourceChunks.push_back(std::move(chunk));
+      out.chunkEnds.push_back(static_cast<size_t>(ctx.workLineCount) + ctx.outputLines.size());
+    }
+    if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
+    if (run.options.includes && !ctx.includeRequest.empty()) {
+      std::string name = std::move(ctx.includeRequest);
+      ctx.includeRequest.clear();
+      ConvertInclude(run, name, progress);
+    }
+    if (progress != nullptr) progress->Update();
+  } while (!source.AtEnd());
+  if (source.error() != 0) FailToRead(source);
 }
 
 }  // namespace
 
 void FlushOutputLines(RunContext& run) {
   Context& ctx = run.ctx;
-  if (!run.workFile) OpenWorkFile(run);
-  // The lines are held with their CR LF ends: they go out as they stand.
-  run.workFile->WriteRaw(ctx.outputLines.text());
+  WriteOutputLines(run, ctx.outputLines);
   ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
   ctx.outputLines.clear();
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
-  if (!run.outputDirectory.empty()) {
-    size_t slash = fileName.rfind('/');
-    std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    return run.outputDirectory + "/" + name;
-  }
+  if (!run.outputDirectory.empty()) return run.outputDirectory + "/" + FileNamePart(fileName);
   return BaseName(fileName) + ".VRT";
 }
 
 void CheckAsciiSource(RunContext& run, const std::string& fileName) {
-  auto reader = run.files.OpenForReading(fileName);
-  if (!reader) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open the source file " + fileName + ": " + std::strerror(err));
-  }
+  auto reader = OpenSourceFile(run, fileName, "source file");
   if (reader->ReadByte() == 252) {
     run.console.Err(fileName + " is not an ASCII file.\n");
     throw RunEnd(2);
@@ -169,11 +428,12 @@ void ConvertFile(RunContext& run, std::string fileName) {
     run.console.Err("Cannot find file: " + fileName + "\n");
     throw RunEnd(2);
   }
-  ShowBanner(run);
+  const bool chatter = ShowsProgress(run);
+  if (chatter && run.results.empty()) ShowBanner(run);
   std::string output = OutputFileName(run, fileName);
   run.outputFileName = output;
-  run.console.Out("Converting " + fileName + " to " + output + "\n");
-  if (OutputIsSource(run, fileName, output)) {
+  if (chatter) run.console.Out("Converting " + fileName + " to " + output + "\n");
+  if (!run.options.diff && OutputIsSource(run, fileName, output)) {
     run.console.Err("VERTO: the output file " + output +
                     " would be the source file itself; nothing was written.\n"
                     "Rename the source or give another directory with TO.\n");
@@ -183,51 +443,16 @@ void ConvertFile(RunContext& run, std::string fileName) {
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName);
 
-  bool terminal = run.console.IsTerminal();
-  if (terminal) {
-    run.console.Locate(8, 1);
-    run.console.Out("Converting Line\n");
-    run.console.ShowCursor(false);
-  }
-  auto source = run.files.OpenForReading(fileName);
-  if (!source) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open the source file " + fileName + ": " + std::strerror(err));
-  }
-  FileLineSource following(*source);
+  auto source = OpenSourceFile(run, fileName, "source file");
+  FileOutput& out = OpenFile(run, fileName, output, "");
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);
-  std::string line;
-  do {
-    if (!source->ReadLine(line)) {
-      if (source->error() != 0) {
-        Fail(BasicErrorFor(source->error()), kSiteSourceFile,
-             "cannot read the source file: " + std::string(std::strerror(source->error())));
-      }
-      Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
-    }
-    ++ctx.physicalLineNumber;
-    ctx.lineStartNumber = ctx.physicalLineNumber;
-    ConvertSourceLine(ctx, line, &following);
-    if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
-    progress.Update(false);
-  } while (!source->AtEnd());
-  if (source->error() != 0) {
-    Fail(BasicErrorFor(source->error()), kSiteSourceFile,
-         "cannot read the source file: " + std::string(std::strerror(source->error())));
-  }
+  progress.Start();
+  ConvertLines(run, *source, &progress);
   double elapsed = MonotonicSeconds() - start;
-  if (terminal) {
-    progress.Update(true);
-    run.console.Out("\n");
-    run.console.ShowCursor(true);
-  } else {
-    run.console.Out("Converting Line" + PrintForm(ctx.lineCounter) + "\n");
-  }
-  run.console.Out("Timed used = " + SecondsText(elapsed) + "\n");
-  ctx.flushOutput = nullptr;
+  progress.Finish();
+  if (chatter) run.console.Out("Timed used = " + SecondsText(elapsed) + "\n");
   source.reset();
   ctx.lineStartNumber = 0;
 
@@ -235,17 +460,29 @@ void ConvertFile(RunContext& run, std::string fileName) {
   WriteGraphicsLibraryLines(run);
   WriteQbStringType(ctx);
   WriteRegisterEquates(ctx);
-  if (ctx.absoluteNeeded != 0) WriteAbsoluteRoutine(run);
+  if (ctx.absoluteNeeded != 0) {
+    for (const std::string& line : AbsoluteRoutineLines()) EmitLine(ctx, line);
+    FlushOutputLines(run);
+  }
+  ctx.flushOutput = nullptr;
   CloseWorkFile(run);
-  const std::string& work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
-  AssembleOutputFile(run, work, output);
-  run.files.Remove(work);
+  const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
+  FinishFile(run, out, work, true);
   run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
-  ShowSummary(run);
-  if (run.files.IsFile(HomeFile(run, "VERTOC.PBC"))) RunProgram(HomeFile(run, "VERTOC.EXE"));
+  ShowFileSummary(run, out, true);
+  CloseFile(run);
+  if (!run.options.diff && run.files.IsFile(HomeFile(run, "VERTOC.PBC"))) {
+    RunProgram(HomeFile(run, "VERTOC.EXE"));
+  }
   if (ctx.setsScreen13 != 0) {
-    run.console.Out(fileName +
-                    " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n");
+    // Advice, not output: with --quiet or --diff it goes where warnings go.
+    std::string advice =
+        fileName + " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n";
+    if (chatter) {
+      run.console.Out(advice);
+    } else {
+      run.console.Err(advice);
+    }
   }
   --run.conversionDepth;
 }

@@ -1,52 +1,163 @@
 #include "run/run.h"
 
+#include <map>
 #include <new>
 
 #include "core/run_error.h"
 #include "run/command_line.h"
 #include "run/driver.h"
 #include "run/keyword_tables.h"
+#include "run/report.h"
 
 namespace verto {
 
+namespace {
+
+// A fresh conversion state for the next source: the switches, the loaded
+// keyword tables and the random generator go on; everything else starts
+// anew, so each source converts as it would alone.
+void FreshState(RunContext& run) {
+  Context fresh;
+  fresh.random = run.ctx.random;
+  fresh.changeRegTypes = run.ctx.changeRegTypes;
+  fresh.screen13Option = run.ctx.screen13Option;
+  fresh.qbGraphics = run.qbGraphicsSwitch;
+  fresh.keepAllNotes = run.options.notes;
+  fresh.pbOnlyNames = run.pbOnlyNames;
+  fresh.pbOnlyFunctionNames = run.pbOnlyFunctionNames;
+  fresh.screen13Names = run.screen13Names;
+  run.ctx = std::move(fresh);
+}
+
+// Before a run of several sources converts anything, every source is
+// checked: one message per problem, and none of them is converted.
+void CheckSources(RunContext& run) {
+  bool refused = false;
+  std::map<std::string, std::string> outputs;  // canonical output path, source
+  for (const std::string& source : run.sources) {
+    auto reader = run.files.OpenForReading(source);
+    if (reader && reader->ReadByte() == 252) {
+      run.console.Err(source + " is not an ASCII file.\n");
+      refused = true;
+    }
+    if (run.options.diff) continue;  // nothing is written
+    std::string output = OutputFileName(run, source);
+    std::string key = run.files.CanonicalPath(output);
+    if (run.files.SameFile(source, output) || run.files.CanonicalPath(source) == key) {
+      run.console.Err("VERTO: the output file " + output +
+                      " would be the source file itself; nothing was written.\n");
+      refused = true;
+    }
+    auto [other, added] = outputs.emplace(key, source);
+    if (!added) {
+      run.console.Err("verto: " + other->second + " and " + source + " would both be written to " +
+                      output + "\n");
+      refused = true;
+    }
+    for (const std::string& input : run.sources) {
+      if (input != source && run.files.CanonicalPath(input) == key) {
+        run.console.Err("verto: the output file " + output + " of " + source +
+                        " would be the source " + input + "\n");
+        refused = true;
+      }
+    }
+  }
+  if (refused) {
+    run.console.Err("verto: nothing was converted.\n");
+    throw RunEnd(2);
+  }
+}
+
+// The failed file's row, and the rows of the files that named it.
+void MarkFailed(RunContext& run, const RunError& error) {
+  std::string where = run.ctx.lineStartNumber > 0
+                          ? " at line " + std::to_string(run.ctx.lineStartNumber)
+                          : std::string();
+  std::string failure = ErrorWords(error.number()) + where;
+  for (auto it = run.openFiles.rbegin(); it != run.openFiles.rend(); ++it) {
+    FileResult& result = run.results[(*it)->row];
+    result.kind = FileResult::Kind::kFailed;
+    result.failure = failure;
+    failure = "in " + (*it)->source;
+  }
+}
+
+// Runs a step of the run: -1 when it went through, the exit status when it
+// ended the run (RunEnd), 1 after a failure, which the error handler reports.
+template <typename Step>
+int Guarded(RunContext& run, Step step) {
+  try {
+    step();
+    return -1;
+  } catch (const RunEnd& end) {
+    return end.status();
+  } catch (const RunError& error) {
+    HandleRunError(run, error);
+  } catch (const std::bad_alloc&) {
+    HandleRunError(run, RunError(7, 900, "out of memory"));
+  } catch (const std::exception& error) {
+    HandleRunError(run, RunError(51, 910, std::string("internal error: ") + error.what()));
+  }
+  return 1;
+}
+
+}  // namespace
+
 void HandleRunError(RunContext& run, const RunError& error) {
-  run.workFile.reset();
+  const bool several = run.sources.size() > 1 || run.options.includes;
+  std::string failing = run.current != nullptr ? run.current->source : std::string();
   std::string where;
   const long line = run.ctx.lineStartNumber;
-  if (line > 0) where = " (source line " + std::to_string(line) + ")";
+  if (several && !failing.empty()) {
+    where = " (" + failing + (line > 0 ? ", source line " + std::to_string(line) : "") + ")";
+  } else if (line > 0) {
+    where = " (source line " + std::to_string(line) + ")";
+  }
   run.console.Err("Error = " + std::to_string(error.number()) +
                   " Address = " + std::to_string(error.site()) + "\n");
+  std::string written = several && !run.openFiles.empty()
+                            ? " No output file was written for " + run.openFiles.front()->source + "."
+                            : " No output file was written.";
   run.console.Err("VERTO stopped: " + ErrorWords(error.number()) + ": " + error.what() + where +
-                  ". No output file was written.\n");
+                  "." + written + "\n");
+  if (!run.openFiles.empty()) MarkFailed(run, error);
+  for (auto& open : run.openFiles) open->work.reset();  // closed, so it can go
+  run.openFiles.clear();
+  run.current = nullptr;
   for (size_t i = 1; i < run.temporaryFiles.size() && !run.temporaryFiles[i].empty(); ++i) {
     if (run.files.IsFile(run.temporaryFiles[i])) run.files.Remove(run.temporaryFiles[i]);
   }
-  run.console.ShowCursor(true);
+  for (std::string& name : run.temporaryFiles) name.clear();
+  run.conversionDepth = 0;
 }
 
 int RunVerto(RunContext& run, const std::vector<std::string>& args,
              const std::string& homeVariable, const std::string& defaultHome) {
-  try {
-    run.console.ClearScreen();
+  auto start = [&] {
     run.homeDirectory = homeVariable.empty() ? defaultHome : homeVariable;
     ReadCommandLine(run, args);
+    if (run.sources.size() > 1) CheckSources(run);
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
     LoadKeywordTables(run);
-    ConvertFile(run, run.inputFileName);
-    return 0;
-  } catch (const RunEnd& end) {
-    run.console.ShowCursor(true);
-    return end.status();
-  } catch (const RunError& error) {
-    HandleRunError(run, error);
-    return 1;
-  } catch (const std::bad_alloc&) {
-    HandleRunError(run, RunError(7, 900, "out of memory"));
-    return 1;
-  } catch (const std::exception& error) {
-    HandleRunError(run, RunError(51, 910, std::string("internal error: ") + error.what()));
-    return 1;
+    run.pbOnlyNames = run.ctx.pbOnlyNames;
+    run.pbOnlyFunctionNames = run.ctx.pbOnlyFunctionNames;
+    run.screen13Names = run.ctx.screen13Names;
+    run.qbGraphicsSwitch = run.ctx.qbGraphics;
+  };
+  int status = Guarded(run, start);
+  if (status >= 0) return status;
+  bool failed = false;
+  for (const std::string& source : run.sources) {
+    FreshState(run);
+    status = Guarded(run, [&] { ConvertFile(run, source); });
+    if (status == 1) failed = true;
+    if (status == 2) return status;  // a source refused (only a run of one source gets here)
   }
+  if (run.results.size() > 1 && ShowsProgress(run)) {
+    for (const std::string& line : RunTable(run.results)) run.console.Out(line + "\n");
+  }
+  for (const std::string& line : run.noteLines) run.console.Out(line + "\n");
+  return failed ? 1 : 0;
 }
 
 }  // namespace verto

@@ -1,13 +1,18 @@
 // The state of one run of the program: the platform's files and console,
-// the names the command line gave, the work file, and the conversion state.
+// what the command line asked for, the files being converted, and the
+// conversion state.
 #ifndef VERTO_RUN_RUN_CONTEXT_H_
 #define VERTO_RUN_RUN_CONTEXT_H_
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/context.h"
+#include "core/name_table.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -18,6 +23,58 @@ namespace verto {
 // stale one in the current directory is removed.
 inline constexpr const char* kSupportFileName = "InitZ973.Ini";
 
+// The options of the command line beside the switches.
+struct RunOptions {
+  bool yes = false;       // --yes: the TO question is answered yes
+  bool includes = false;  // --includes: the program's include files too
+  bool notes = false;     // --notes: every note listed after the run
+  bool diff = false;      // --diff: diffs instead of output files
+  bool quiet = false;     // --quiet: no banner, progress or summary
+};
+
+// What became of one file of the run, for the closing table.
+struct FileResult {
+  enum class Kind { kConverted, kIncluded, kFailed };
+  std::string source;
+  std::string output;
+  std::string includedBy;  // the file whose $INCLUDE named it
+  long lines = 0;
+  long notes = 0;
+  Kind kind = Kind::kConverted;
+  std::string failure;  // the error's words and line
+  std::string remark;   // why its output was not written, when it was not
+};
+
+// The file being converted: where its converted lines go (its work file,
+// or memory for --diff), and what identifies the bytes written so far.
+struct FileOutput {
+  std::string source;      // as given, or as found for an include
+  std::string output;      // the output file's path
+  std::string includedBy;  // "" for a source of the command line
+  size_t row = 0;          // its row of RunContext::results
+  std::unique_ptr<TextWriter> work;
+  // --diff: the output lines, and for each source line read the lines it
+  // took (with its continuations) and how many output lines stood before
+  // the next one began.
+  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> sourceChunks;
+  std::vector<size_t> chunkEnds;
+  // A checksum and size of every output byte, to tell whether a file
+  // converted twice gives the same bytes.
+  unsigned long long checksum = 14695981039346656037ull;
+  unsigned long long bytes = 0;
+};
+
+// Counts written bytes (lines with their CR LF) into the file's checksum.
+inline void AddToChecksum(FileOutput& out, std::string_view bytes) {
+  // FNV-1a: simple, and enough to tell two conversions of one file apart.
+  for (unsigned char c : bytes) {
+    out.checksum ^= c;
+    out.checksum *= 1099511628211ull;
+  }
+  out.bytes += bytes.size();
+}
+
 struct RunContext {
   RunContext(FileSystem& file_system, Console& console_device)
       : files(file_system), console(console_device) {}
@@ -27,14 +84,38 @@ struct RunContext {
   Context ctx;  // the conversion state
 
   std::string homeDirectory;
-  std::string inputFileName;
+  std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
   std::string outputFileName;
+  RunOptions options;
 
-  // Work files by conversion depth; entry conversionDepth is in use.
+  // The keyword tables as loaded and /QBGRAPHICS as given, for the fresh
+  // state of each source.
+  int qbGraphicsSwitch = 0;
+  NameTable pbOnlyNames;
+  NameTable pbOnlyFunctionNames;
+  NameTable screen13Names;
+
+  // Work files by conversion depth; entry conversionDepth is in use (an
+  // include is converted one level deeper than the file naming it).
   std::array<std::string, 16> temporaryFiles;
   int conversionDepth = 0;
-  std::unique_ptr<TextWriter> workFile;
+  // The files being converted: a source, then the includes it is in; the
+  // last is the one whose lines are being written.
+  std::vector<std::unique_ptr<FileOutput>> openFiles;
+  FileOutput* current = nullptr;
+
+  // What the run did, for the closing table and --notes.
+  std::vector<FileResult> results;
+  std::vector<std::string> noteLines;
+  // The output files written by this run: which file each came from, and
+  // its bytes' checksum and size.
+  struct Written {
+    std::string from;
+    unsigned long long checksum = 0;
+    unsigned long long bytes = 0;
+  };
+  std::map<std::string, Written> written;
 };
 
 }  // namespace verto

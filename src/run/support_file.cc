@@ -87,12 +87,13 @@ const std::vector<std::string>& AbsoluteRoutineLines() {
   return lines;
 }
 
-void AssembleOutputFile(RunContext& run, const std::string& work, const std::string& output) {
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
+                        const std::string& work, const std::string& output) {
   auto writer = run.files.OpenForWriting(output, WriteMode::kCreate);
   if (!writer) {
     FileFailure(kSiteOutputFile, "cannot create the output file", output, run.files.LastError());
   }
-  for (const std::string& line : run.ctx.supportLines) writer->WriteLine(line);
+  for (const std::string& line : head) writer->WriteLine(line);
   // The work file was written by this run, every line ended by CR LF, so its
   // bytes are copied as they stand.
   if (run.files.IsFile(work)) {

@@ -22,8 +22,10 @@ void WriteQbStringType(Context& ctx);
 void WriteRegisterEquates(Context& ctx);
 // The 26 lines of the QBABSOLUTE routine.
 const std::vector<std::string>& AbsoluteRoutineLines();
-// Creates the output file from the support lines followed by the work file.
-void AssembleOutputFile(RunContext& run, const std::string& work, const std::string& output);
+// Creates the output file from `head` (the support lines of a source)
+// followed by the work file.
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
+                        const std::string& work, const std::string& output);
 
 }  // namespace verto
 

@@ -52,6 +52,8 @@ std::vector<std::string> ScratchDir::Entries() const {
   return names;
 }
 
+std::string VertoProgram() { return VERTO_BINARY; }
+
 std::string TestHome() { return std::string(VERTO_SOURCE_DIR) + "/tests/home"; }
 
 std::string Fixture(const std::string& name) {

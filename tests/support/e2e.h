@@ -41,6 +41,8 @@ ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
 // The same in any directory, with VERTO set to `home` (unset when absent).
 ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::string>& args,
                       const std::string& input, const std::optional<std::string>& home);
+// The built verto program.
+std::string VertoProgram();
 // The test home (its own keyword tables) and a fixture file's bytes.
 std::string TestHome();
 std::string Fixture(const std::string& name);

@@ -1,0 +1,88 @@
+#include "run/report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace verto {
+
+bool ShowsProgress(const RunContext& run) { return !run.options.quiet && !run.options.diff; }
+
+void ShowFileSummary(RunContext& run, const FileOutput& out, bool head) {
+  const Context& ctx = run.ctx;
+  if (ctx.attentionCount == 0 || !ShowsProgress(run)) return;
+  const long offset = head ? static_cast<long>(ctx.supportLines.size()) : 0;
+  std::string text = head ? "" : out.source + ": ";
+  text += std::to_string(ctx.lineCounter) + " source lines converted; " +
+          std::to_string(ctx.attentionCount) +
+          (ctx.attentionCount == 1 ? " output line needs your attention, at line"
+                                   : " output lines need your attention, at lines");
+  const size_t shown = std::min(ctx.notes.size(), kShownAttentionLines);
+  for (size_t i = 0; i < shown; ++i) {
+    text += (i == 0 ? " " : ", ") + std::to_string(ctx.notes[i].outputLine + offset);
+  }
+  if (ctx.attentionCount > static_cast<long>(shown)) text += " ...";
+  run.console.Out(text + "\n");
+}
+
+void ListNotes(RunContext& run, const FileOutput& out, long headLines) {
+  for (const Note& note : run.ctx.notes) {
+    run.noteLines.push_back(out.output + ":" + std::to_string(note.outputLine + headLines) +
+                            ": note: " + note.words + " [" + out.source + ":" +
+                            std::to_string(note.sourceLine) + "]");
+  }
+}
+
+std::vector<std::string> RunTable(const std::vector<FileResult>& results) {
+  std::vector<std::vector<std::string>> rows = {{"Source", "Output", "Lines", "Notes", "Result"}};
+  long lines = 0, notes = 0, converted = 0, included = 0, failed = 0;
+  for (const FileResult& r : results) {
+    std::string result;
+    switch (r.kind) {
+      case FileResult::Kind::kConverted:
+        result = "converted";
+        ++converted;
+        break;
+      case FileResult::Kind::kIncluded:
+        result = "included by " + r.includedBy;
+        ++included;
+        break;
+      case FileResult::Kind::kFailed:
+        result = "failed: " + r.failure;
+        ++failed;
+        break;
+    }
+    if (!r.remark.empty()) result += " (" + r.remark + ")";
+    const bool done = r.kind != FileResult::Kind::kFailed;
+    if (done) {
+      lines += r.lines;
+      notes += r.notes;
+    }
+    rows.push_back({r.source, r.output, done ? std::to_string(r.lines) : "-",
+                    done ? std::to_string(r.notes) : "-", result});
+  }
+  size_t width[4] = {0, 0, 0, 0};
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < 4; ++c) width[c] = std::max(width[c], row[c].size());
+  }
+  std::vector<std::string> text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t c = 0; c < 4; ++c) {
+      const std::string& cell = row[c];
+      std::string pad(width[c] - cell.size(), ' ');
+      line += c < 2 ? cell + pad : pad + cell;  // names to the left, counts to the right
+      line += "  ";
+    }
+    text.push_back(line + row[4]);
+  }
+  auto count = [](long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  text.push_back(count(static_cast<long>(results.size()), "file", "files") + ": " +
+                 std::to_string(converted) + " converted, " + std::to_string(included) +
+                 " included, " + std::to_string(failed) + " failed; " +
+                 count(lines, "source line", "source lines") + ", " + count(notes, "note", "notes"));
+  return text;
+}
+
+}  // namespace verto

@@ -1,0 +1,206 @@
+// Whole projects in one run: several sources, the program's own include
+// files, the refusals before anything is converted, a failing source among
+// good ones, and the closing table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/e2e.h"
+
+namespace verto::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A file's CR LF lines, the date line of a converted source masked.
+Lines Read(const ScratchDir& dir, const std::string& name) {
+  Lines lines = CrLfLines(dir.Read(name));
+  if (lines.size() > 1 && lines[0].rfind("'Converted by VERTO", 0) == 0) lines[1] = "'<date>";
+  return lines;
+}
+
+Lines Header(const std::string& name) {
+  return {"'Converted by VERTO Version 2 from " + name, "'<date>", "", "$OPTION SIGNED ON",
+          "OPTION BINARY BASE 1"};
+}
+
+Lines Join(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A program of two modules and its include files: MAIN includes RELLIB,
+// which includes MORE, which includes RELLIB again (a cycle); MAIN also
+// names a missing include; OTHER includes RELLIB under another default type.
+void WriteProject(const ScratchDir& dir) {
+  dir.Write("src/MAIN.BAS",
+            "DEFINT A-Z\r\n"
+            "'$INCLUDE: 'rellib.bi'\r\n"
+            "x = SADD(buf)\r\n"
+            "'$INCLUDE: 'MISSING.BI'\r\n"
+            "PRINT count\r\n");
+  dir.Write("src/RELLIB.BI",
+            "DIM SHARED buf AS STRING\r\n"
+            "'$INCLUDE: 'More.Bi'\r\n"
+            "CONST PI = 3.14\r\n");
+  dir.Write("src/More.Bi",
+            "DIM regs AS RegType\r\n"
+            "regs.ax = 1\r\n"
+            "REM $INCLUDE: 'RELLIB.BI'\r\n");
+  dir.Write("src/OTHER.BAS",
+            "'$INCLUDE: 'RELLIB.BI'\r\n"
+            "CLS 1\r\n");
+  dir.Write("out/.keep", "");
+}
+
+const Lines kEquates = {"%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4",
+                        "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8", "%ES = 9 : %FLAGS = 0"};
+
+TEST(Project, IncludesAreConvertedWhereTheyStandIntoTheToDirectory) {
+  ScratchDir dir;
+  WriteProject(dir);
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "src/MAIN.BAS", "src/OTHER.BAS", "TO", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The include's fragments (the register equates asked for in More.Bi)
+  // join the head of the file that includes it, once.
+  EXPECT_EQ(Read(dir, "out/MAIN.BAS"),
+            Join(Join(Header("SRC/MAIN.BAS"), kEquates),
+                 {"DEFINT A-Z", "$INCLUDE \"RELLIB.BI\"", "x = STRPTR(buf)", "$INCLUDE \"MISSING.BI\"",
+                  "PRINT count249 "}));
+  // An include has no support lines of its own; it is converted with the
+  // state of MAIN (DEFINT A-Z makes PI an INTEGER).
+  EXPECT_EQ(Read(dir, "out/RELLIB.BI"),
+            (Lines{"DIM buf AS STRING", "SHARED buf", "$INCLUDE \"MORE.BI\"", "SHARED  PI",
+                   "'VERTO Ver 2 Comment: CONST PI is now a variable of type INTEGER; its value is "
+                   "SINGLE.",
+                   "PI = 3.14"}));
+  // The file keeps its own name; the include back to RELLIB is not followed.
+  EXPECT_EQ(Read(dir, "out/More.Bi"), (Lines{"REG %AX, 1", "$INCLUDE \"RELLIB.BI\""}));
+  EXPECT_TRUE(Has(run.err, "src/More.Bi:3: warning: src/RELLIB.BI includes itself")) << run.err;
+  EXPECT_TRUE(Has(run.err, "src/MAIN.BAS:4: warning: include file MISSING.BI not found")) << run.err;
+  // Reached again from OTHER, RELLIB gives other lines (PI fits SINGLE
+  // there): the first file is kept and the console says so.
+  EXPECT_TRUE(Has(run.err, "src/RELLIB.BI included by src/OTHER.BAS gives other lines than "
+                           "src/RELLIB.BI included by src/MAIN.BAS; the first is kept"))
+      << run.err;
+  EXPECT_EQ(Read(dir, "out/OTHER.BAS"),
+            Join(Join(Header("SRC/OTHER.BAS"), kEquates), {"$INCLUDE \"RELLIB.BI\"", "CLS GRAPHICS"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"out", "src"})) << "no work file is left";
+  // The table: one row per file and the totals.
+  EXPECT_TRUE(Has(run.out, "Source         Output")) << run.out;
+  EXPECT_TRUE(Has(run.out, "included by src/MAIN.BAS\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "included by src/OTHER.BAS (other lines than the one written, not kept)\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "included by src/RELLIB.BI (written before)\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "6 files: 2 converted, 4 included, 0 failed; 19 source lines, 1 note\n"))
+      << run.out;
+}
+
+TEST(Project, AnIncludeTwiceInOneSourceIsWrittenOnceAndTheStateGoesOn) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "'$INCLUDE: 'T.BI'\r\n'$INCLUDE: 'T.BI'\r\nx = VARPTR(s)\r\n");
+  dir.Write("T.BI", "DEFSTR S\r\n");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"P.BAS", "--includes", "TO", "out", "--yes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read(dir, "out/T.BI"), Lines{"DEFSTR S"});
+  EXPECT_FALSE(Has(run.err, "gives other lines")) << "both conversions agree";
+  // The include's DEFSTR holds for the rest of P: s is a string.
+  Lines out = Read(dir, "out/P.BAS");
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), "x = STRPTR(s)");
+}
+
+TEST(Project, AnIncludeThatWouldOverwriteItselfOrIsBinaryIsLeftAlone) {
+  ScratchDir dir;
+  dir.Write("main/M.BAS", "'$INCLUDE: '..\\lib\\X.BI'\r\n'$INCLUDE: 'B.BI'\r\n");
+  dir.Write("main/B.BI", "\xFC\x00\x01");
+  dir.Write("lib/X.BI", "CLS 1\r\n");
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "main/M.BAS", "TO", "lib"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "main/M.BAS:1: warning: main/../lib/X.BI is not converted: its output"))
+      << run.err;
+  EXPECT_TRUE(Has(run.err, "main/M.BAS:2: warning: main/B.BI is not converted: it is in "
+                           "QuickBASIC's binary save format"))
+      << run.err;
+  EXPECT_EQ(dir.Read("lib/X.BI"), "CLS 1\r\n") << "the include is untouched";
+  EXPECT_TRUE(dir.Exists("lib/M.BAS"));
+}
+
+TEST(Project, WithoutIncludesTheIncludeFilesAreLeftAlone) {
+  ScratchDir dir;
+  WriteProject(dir);
+  ProgramRun run = RunVerto(dir, {"src/MAIN.BAS", "-y", "TO", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("out/RELLIB.BI"), "");
+  EXPECT_FALSE(dir.Exists("out/RELLIB.BI"));
+}
+
+TEST(Project, ProblemsOfAnySourceRefuseTheWholeRunBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a missing source", {"A.BAS", "NOPE.BAS", "B.BAS", "GONE.BAS"},
+       {"Cannot find NOPE.BAS\n", "Cannot find GONE.BAS\n"}},
+      {"two outputs on one path", {"A.BAS", "A.BI"},
+       {"verto: A.BAS and A.BI would both be written to A.VRT\n"}},
+      {"binary save format", {"A.BAS", "BIN.BAS"}, {"BIN.BAS is not an ASCII file.\n"}},
+      {"an output that is another source", {"A.BAS", "A.VRT"},
+       {"verto: the output file A.VRT of A.BAS would be the source A.VRT\n"}},
+      {"an argument after TO DIRECTORY", {"A.BAS", "B.BAS", "TO", "out", "C.BAS"},
+       {"verto: unexpected argument after the TO directory: C.BAS\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("A.BAS", "CLS 1\r\n");
+    dir.Write("A.BI", "CLS 2\r\n");
+    dir.Write("B.BAS", "CLS 1\r\n");
+    dir.Write("A.VRT", "CLS 1\r\n");
+    dir.Write("BIN.BAS", "\xFC\x01\x02");
+    std::vector<std::string> before = dir.Entries();
+    ProgramRun run = RunVerto(dir, c.args);
+    EXPECT_EQ(run.status, 2);
+    for (const std::string& message : c.messages) EXPECT_TRUE(Has(run.err, message)) << run.err;
+    EXPECT_EQ(dir.Entries(), before) << "nothing is written";
+    EXPECT_EQ(run.out, "") << "nothing is converted";
+  }
+}
+
+TEST(Project, AFailingSourceIsReportedAndTheOthersAreConverted) {
+  ScratchDir dir;
+  dir.Write("A.BAS", "CLS 1\r\n");
+  dir.Write("BAD.BAS", "X = 1\r\nPRINT A; _\r\n");
+  dir.Write("C.BAS", "CLS 2\r\n");
+  ProgramRun run = RunVerto(dir, {"A.BAS", "BAD.BAS", "C.BAS"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, "Error = 62 Address = ")) << run.err;
+  EXPECT_TRUE(Has(run.err, "(BAD.BAS, source line 2). No output file was written for BAD.BAS."))
+      << run.err;
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"A.BAS", "A.VRT", "BAD.BAS", "C.BAS", "C.VRT"}));
+  EXPECT_TRUE(Has(run.out, "failed: input past end of file at line 2\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "3 files: 2 converted, 0 included, 1 failed; 2 source lines, 0 notes\n"))
+      << run.out;
+}
+
+TEST(Project, EachSourceConvertsAsIfItWereAlone) {
+  // The first module's DEFSTR and register record must not reach the second.
+  ScratchDir together, alone;
+  for (const ScratchDir* dir : {&together, &alone}) {
+    dir->Write("A.BAS", "DEFSTR S\r\nDIM r AS RegType\r\nr.ax = 1\r\n");
+    dir->Write("B.BAS", "p = VARPTR(s)\r\nr.ax = 2\r\nSCREEN 1\r\n");
+  }
+  ASSERT_EQ(RunVerto(together, {"/SCREEN13", "A.BAS", "B.BAS"}).status, 0);
+  ASSERT_EQ(RunVerto(alone, {"/SCREEN13", "B.BAS"}).status, 0);
+  EXPECT_EQ(Read(together, "B.VRT"), Read(alone, "B.VRT"));
+}
+
+}  // namespace
+}  // namespace verto::testing
