@@ -46,6 +46,32 @@ TEST(RegisterFields, BecomeRegReadsAndRegStatements) {
   ExpectAfterRecords(std::begin(cases), std::end(cases));
 }
 
+TEST(RegisterFields, OnlyTheRecordsNamesOfEveryLengthAreFields) {
+  // Records are told from other names by their first character and their
+  // length, a name of 31 characters or more sharing one length class.
+  const std::string longRecord(40, 'q');
+  const std::string longOther = std::string(39, 'q') + "z";
+  const std::string recordLine = longRecord + ".cx = 1";
+  const std::string otherLine = longOther + ".cx = 1";
+  const std::string shortLine = std::string(31, 'q') + ".cx = 1";
+  const Case cases[] = {
+      {"inRegs.ax = 1", {"REG %AX, 1"}},
+      {"inReg.ax = 1", {"inReg.ax = 1"}},
+      {"inRegsX.ax = 1", {"inRegsX.ax = 1"}},
+      {"i.ax = 1", {"REG %AX, 1"}},
+      {"x = INREGS.BX + iy.bx", {"x = REG(%BX) + iy.bx"}},
+      {recordLine.c_str(), {"REG %CX, 1"}},
+      {otherLine.c_str(), {otherLine}},
+      {shortLine.c_str(), {shortLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TestRun run;
+    ConvertLine(run.ctx(), "DIM inRegs AS RegType, i AS RegType, " + longRecord + " AS RegType");
+    EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
+  }
+}
+
 TEST(InterruptCall, EveryFormBecomesCallInterruptWithTheNumber) {
   const Case cases[] = {
       {"CALL INTERRUPT(&H21, inRegs, outRegs)", {"CALL INTERRUPT &H21"}},

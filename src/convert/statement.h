@@ -67,7 +67,7 @@ class StatementWordTest {
     const bool maybeKeyword = keywords_.HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
                               (graphics_ != nullptr && graphics_->HasBit(bit));
     const bool maybeRenamed = renamed_.HasBit(bit) || NameTablesMayHold(ctx_, bit);
-    const bool maybeRecord = ctx_.registerVariables.MayBegin(UpperChar(word[0]));
+    const bool maybeRecord = MayNameRecord(word);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());
@@ -84,6 +84,17 @@ class StatementWordTest {
   }
 
  private:
+  // False when the word (up to its first ".", where a record's field
+  // follows) has the first character or the length of no register record.
+  bool MayNameRecord(std::string_view word) const {
+    const RegisterVariables& records = ctx_.registerVariables;
+    const char initial = UpperChar(word[0]);
+    if (!records.MayBegin(initial)) return false;
+    size_t length = 0;
+    while (length < word.size() && word[length] != '.') ++length;
+    return records.MayBe(initial, length);
+  }
+
   const Context& ctx_;
   const NameFilter& keywords_;
   const NameFilter& renamed_;

@@ -3,37 +3,45 @@
 #define VERTO_CORE_REGISTER_VARIABLES_H_
 
 #include <algorithm>
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace verto {
 
-// Their names in keyword form, in the order they were declared, and the
-// first characters of the names: most names of a statement begin with
-// another character and are told apart without a search.
+// Their names in keyword form, in the order they were declared, and for
+// each first character the lengths of the names that begin with it: most
+// names of a statement begin with another character, or are of another
+// length, and are told apart without a search.
 class RegisterVariables {
  public:
   // Adds a name unless it is there already.
   void Add(const std::string& name) {
     if (std::find(names_.begin(), names_.end(), name) != names_.end()) return;
     names_.push_back(name);
-    if (!name.empty()) initials_.set(static_cast<unsigned char>(name[0]));
+    if (!name.empty()) lengths_[Index(name[0])] |= LengthBit(name.size());
   }
   bool empty() const { return names_.empty(); }
   const std::vector<std::string>& names() const { return names_; }
   // True when a non-empty name is one of the variables.
   bool Holds(std::string_view name) const {
-    if (!initials_.test(static_cast<unsigned char>(name[0]))) return false;
+    if (!MayBe(name[0], name.size())) return false;
     return std::find(names_.begin(), names_.end(), name) != names_.end();
   }
   // False when no variable begins with the character.
-  bool MayBegin(char c) const { return initials_.test(static_cast<unsigned char>(c)); }
+  bool MayBegin(char c) const { return lengths_[Index(c)] != 0; }
+  // False when no variable of `length` characters begins with `c`.
+  bool MayBe(char c, size_t length) const { return (lengths_[Index(c)] & LengthBit(length)) != 0; }
 
  private:
+  static size_t Index(char c) { return static_cast<unsigned char>(c); }
+  // Bit n for a length of n below 31, bit 31 for any longer one.
+  static uint32_t LengthBit(size_t length) { return uint32_t{1} << std::min<size_t>(length, 31); }
+
   std::vector<std::string> names_;
-  std::bitset<256> initials_;
+  std::array<uint32_t, 256> lengths_{};
 };
 
 }  // namespace verto
