@@ -172,10 +172,19 @@ void RewriteExpressions(Context& ctx, int first, int last) {
   const bool registers = !ctx.registerVariables.empty();
   bool registerNamed = false;
   int firstField = -1;
+  const NameFilter& renamedAlways = RenamedAlways();
   for (int i = first; i <= last; ++i) {
     // Only names are renamed or rewritten, and a name begins with a letter.
     std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));
     if (bare.empty() || !IsLetter(bare[0])) continue;
+    // Most names are in no table and renamed by no rule, which their
+    // filter bit tells without the lookups, and begin like no register
+    // record: those are passed over before their keyword form is made.
+    const unsigned bit = FilterBitOfKeyword(bare);
+    const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
+    const bool mayBeField =
+        registers && firstField < 0 && ctx.registerVariables.MayBegin(UpperChar(bare[0]));
+    if (!mayChange && !mayBeField) continue;
     // The keyword form, upper-cased into a buffer of the stack when it fits.
     char buffer[64];
     std::string longName;
@@ -188,10 +197,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
       t = longName;
     }
     bool changed = false;
-    // Most names are in no table and renamed by no rule, which their
-    // filter bit tells without the lookups.
-    const unsigned bit = FilterBit(t);
-    if (RenamedAlways().HasBit(bit) || NameTablesMayHold(ctx, bit)) {
+    if (mayChange) {
       std::string_view base = StripTypeSuffix(t);
       if (NeedsSuffix(ctx, t, base, bit)) {
         AppendSuffix249(ctx, i, base.size());
@@ -212,7 +218,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
       }
     }
     // (A name that no record's name begins like is none.)
-    if (registers && firstField < 0 && (changed || ctx.registerVariables.MayBegin(t[0]))) {
+    if (registers && firstField < 0 && (changed || mayBeField)) {
       bool named = false;
       const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)
                                      : RegisterFieldConstant(ctx, t, named);
