@@ -150,10 +150,10 @@ void SplitArguments(Context& ctx, int& position) {
       std::string& text = ctx.argText[static_cast<size_t>(k)];
       // Token 0 is never filled; the strings keep their storage.
       item.resize(static_cast<size_t>(itemEnd - position) + 1);
-      item[0].clear();
+      item[0] = {};
       for (int j = position; j < itemEnd; ++j) {
         const std::string_view token = Tok(ctx, j);
-        item[static_cast<size_t>(j - position) + 1].assign(token);
+        item[static_cast<size_t>(j - position) + 1] = token;
         text += token;
       }
       ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;

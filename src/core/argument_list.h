@@ -4,6 +4,7 @@
 #define VERTO_CORE_ARGUMENT_LIST_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
@@ -29,11 +30,12 @@ const std::string& ArgText(const Context& ctx, int k);
 std::string& ArgTextRef(Context& ctx, int k);
 // Sets item k's text; `text` is taken by value, so it may be another item's.
 void SetArgText(Context& ctx, int k, std::string text);
-inline const std::string& ArgToken(const Context& ctx, int k, int j) {
-  static const std::string kNone;
-  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return kNone;
+// A token is the text the token had when the table was filled, valid
+// while the statement is converted.
+inline std::string_view ArgToken(const Context& ctx, int k, int j) {
+  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return {};
   const auto& item = ctx.argTokens[static_cast<size_t>(k)];
-  if (j < 0 || j >= static_cast<int>(item.size())) return kNone;
+  if (j < 0 || j >= static_cast<int>(item.size())) return {};
   return item[static_cast<size_t>(j)];
 }
 inline int ArgTokenCount(const Context& ctx, int k) {

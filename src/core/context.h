@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,7 +77,10 @@ struct Context {
   int argCount = 0;
   int nonEmptyArgCount = 0;
   std::vector<std::string> argText;
-  std::vector<std::vector<std::string>> argTokens;  // argTokens[k][j], j from 1
+  // argTokens[k][j], j from 1: views of the statement's tokens as they were
+  // when the table was filled, valid while the statement is converted (the
+  // token list keeps every text of the line, see TokenStore).
+  std::vector<std::vector<std::string_view>> argTokens;
   std::vector<int> argTokenCount;
   std::vector<std::string> argSeparator;  // never cleared between statements
   int argItemsInUse = 0;  // highest item index filled since the table was emptied

@@ -12,7 +12,7 @@ namespace {
 bool IsRegisterRecord(const Context& ctx, int k) {
   int asPos = FindItemToken(ctx, "AS", k);
   if (asPos == 0) return false;
-  const std::string& type = ArgToken(ctx, k, asPos + 1);
+  const std::string_view type = ArgToken(ctx, k, asPos + 1);
   return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
 }
 

@@ -31,7 +31,7 @@ void CompleteArrayElement(Context& ctx) {
   std::string_view second = TrimBlanks(ArgToken(ctx, 1, 2));
   std::string_view third = TrimBlanks(ArgToken(ctx, 1, 3));
   if (second == "(" && third == ")") {
-    ArgTextRef(ctx, 1) = ArgToken(ctx, 1, 1) + "(0)";
+    ArgTextRef(ctx, 1) = std::string(ArgToken(ctx, 1, 1)) + "(0)";
   } else if (second.empty() && third.empty()) {
     ArgTextRef(ctx, 1) += "(0)";
   }
@@ -190,7 +190,7 @@ void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
   // The array is item 2 of GET and of the graphics PUT, item 3 of PUT #n.
   int k = (keyword == "GET" || IsPointStart(next)) ? 2 : 3;
   if (TrimBlanks(ArgToken(ctx, k, 2)) != "(" || TrimBlanks(ArgToken(ctx, k, 3)) == ")") return;
-  std::string name = ArgToken(ctx, k, 1) + "()";
+  std::string name = std::string(ArgToken(ctx, k, 1)) + "()";
   std::string index;
   for (int j = 3; j < ArgTokenCount(ctx, k); ++j) index += ArgToken(ctx, k, j);
   InsertToken(ctx, ctx.tokenCount + 1, ":RestoreArray");

@@ -18,7 +18,7 @@ struct StringTest {
 
 // Whether a PRINT item, judged by its first token, is a string expression.
 StringTest TestPrintItem(const Context& ctx, int k) {
-  const std::string& token = ArgToken(ctx, k, 1);
+  const std::string_view token = ArgToken(ctx, k, 1);
   std::string_view first = TrimBlanks(token);
   std::string keyword = TrimUpper(token);
   int isFixed = 0;
