@@ -87,6 +87,8 @@ class KeywordForm {
 };
 // True when the keyword form of `token` equals `keyword` (given in upper case).
 inline bool KeywordIs(std::string_view token, std::string_view keyword) {
+  // Trimming only shortens a token: one shorter than the keyword is not it.
+  if (token.size() < keyword.size()) return false;
   std::string_view t = TrimBlanksAndTabs(token);
   if (t.size() != keyword.size()) return false;
   for (size_t i = 0; i < t.size(); ++i) {

@@ -27,11 +27,11 @@ std::string SourceName(const Context& ctx, std::string name) {
 }
 
 void RecordName(Context& ctx, int k, bool shared) {
-  std::string name = TrimUpper(ArgToken(ctx, k, 1));
   int asPos = FindItemToken(ctx, "AS", k);
   const bool inProcedure = ctx.insideProcedure != 0;
   if (asPos > 0) {
     if (!KeywordIs(ArgToken(ctx, k, asPos + 1), "STRING")) return;
+    const std::string name = TrimUpper(ArgToken(ctx, k, 1));
     if (TrimBlanks(ArgToken(ctx, k, asPos + 2)) == "*") {
       if (inProcedure) {
         AddName(name, ctx.procFixedStringNames, ctx.random);
@@ -48,10 +48,11 @@ void RecordName(Context& ctx, int k, bool shared) {
     }
     return;
   }
-  if (name.empty() || name.back() == '$') return;
-  char initial = name[0];
+  const std::string_view first = TrimBlanksAndTabs(ArgToken(ctx, k, 1));
+  if (first.empty() || first.back() == '$') return;
+  char initial = UpperChar(first[0]);
   if (initial >= 'A' && initial <= 'Z' && ctx.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
-    AddName(name, ctx.moduleStringNames, ctx.random);
+    AddName(TrimUpper(first), ctx.moduleStringNames, ctx.random);
   }
 }
 
@@ -59,8 +60,10 @@ void RecordName(Context& ctx, int k, bool shared) {
 
 int FindItemToken(const Context& ctx, std::string_view key, int k) {
   const int count = ArgTokenCount(ctx, k);
+  if (count == 0) return 0;
+  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
   for (int j = 1; j <= count; ++j) {
-    if (KeywordIs(ArgToken(ctx, k, j), key)) return j;
+    if (KeywordIs(item[static_cast<size_t>(j)], key)) return j;
   }
   return 0;
 }
