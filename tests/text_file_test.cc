@@ -227,6 +227,28 @@ TEST(LineReader, ManyLinesAcrossManyBuffers) {
   EXPECT_EQ(ReadFromFile(bytes), expected);
 }
 
+TEST(LineReader, EveryLineLengthAndEndAroundTheBlocksCompared) {
+  // The line end is searched sixteen bytes at a time: lines of every length
+  // up to three blocks, each end, and a last line without an end whose
+  // buffer still holds line ends of the earlier read after its text.
+  const char* ends[] = {"\r\n", "\r", "\n"};
+  std::string bytes;
+  Lines expected;
+  for (int round = 0; round < 200; ++round) {
+    for (size_t length = 0; length <= 48; ++length) {
+      expected.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+      // An empty line after a lone CR ends with CR LF: a lone LF there
+      // would join the CR into one line end.
+      bytes += expected.back() + (length == 0 ? "\r\n" : ends[(round + length) % 3]);
+    }
+  }
+  ASSERT_GT(bytes.size(), 3 * kChunk);
+  expected.push_back("TAIL WITHOUT END");
+  bytes += expected.back();
+  EXPECT_EQ(ReadBytes(bytes), expected);
+  EXPECT_EQ(ReadFromFile(bytes), expected);
+}
+
 TEST(LineReader, OrdinaryCtrlZBytesAcrossManyBuffers) {
   // Ctrl-Z bytes inside lines and right before their ends, in every part
   // of the buffers: each is a byte of its line, as text follows it.

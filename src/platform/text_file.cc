@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace verto {
 
@@ -12,6 +17,31 @@ namespace {
 constexpr size_t kReadChunk = 1 << 16;
 constexpr size_t kWriteChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
+
+// The first CR, LF or Ctrl-Z from `from` on and before `end`, or `end`.
+// The bytes from `end` to `limit` belong to the buffer too and may be read:
+// sixteen bytes are compared at a time, and a hit at or after `end` counts
+// as none.
+const char* FindLineEnd(const char* from, const char* end, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; from < end && limit - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+        _mm_cmpeq_epi8(bytes, ctrlZ));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return std::min(from + std::countr_zero(mask), end);
+  }
+#else
+  (void)limit;
+#endif
+  while (from < end && *from != '\r' && *from != '\n' && *from != kCtrlZ) ++from;
+  return std::min(from, end);
+}
+
 }  // namespace
 
 LineReader::LineReader(int fd) : fd_(fd) {}
@@ -25,7 +55,6 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (eof_) return false;
-  ctrl_z_known_ = false;  // the bytes move
   // Keep the bytes not yet read at the front; grow only for a line longer
   // than the buffer.
   if (pos_ > 0) {
@@ -90,7 +119,6 @@ bool LineReader::ReadChunk(std::string& chunk) {
     chunk.swap(buffer_);
     base_ += size_;
     size_ = 0;
-    ctrl_z_known_ = false;
     return true;
   }
   chunk.assign(buffer_, pos_, size_ - pos_);
@@ -102,27 +130,12 @@ bool LineReader::ReadLine(std::string& line) {
   line.clear();
   if (AtEnd()) return false;
   for (;;) {
-    size_t start = pos_;
-    // The line ends at the first CR, LF or Ctrl-Z. A Ctrl-Z is rare: the
-    // next one in the buffer is looked for once and kept, and the LF and
-    // the CR are looked for before it.
-    if (!ctrl_z_known_ || next_ctrl_z_ < pos_) {
-      const char* hit =
-          static_cast<const char*>(std::memchr(buffer_.data() + pos_, kCtrlZ, size_ - pos_));
-      next_ctrl_z_ = hit == nullptr ? size_ : static_cast<size_t>(hit - buffer_.data());
-      ctrl_z_known_ = true;
-    }
+    // The line ends at the first CR, LF or Ctrl-Z.
     const char* data = buffer_.data();
-    const char* end = data + next_ctrl_z_;
     const char* from = data + pos_;
-    const char* stop =
-        static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(end - from)));
-    if (stop == nullptr) stop = end;
-    const char* cr =
-        static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(stop - from)));
-    if (cr != nullptr) stop = cr;
+    const char* stop = FindLineEnd(from, data + size_, data + buffer_.size());
     pos_ = static_cast<size_t>(stop - data);
-    line.append(buffer_, start, pos_ - start);
+    line.append(from, static_cast<size_t>(stop - from));
     if (pos_ >= size_) {
       if (!Fill()) return true;  // the text ends without a line end
       continue;

@@ -54,10 +54,6 @@ class LineReader {
   bool ended_ = false;            // a Ctrl-Z at pos_ was found to end the text
   unsigned long long base_ = 0;   // offset in the text of buffer_[0]
   unsigned long long ordinary_before_ = 0;  // every Ctrl-Z before it is ordinary
-  // The index of the first Ctrl-Z at or after the index it was looked for
-  // from (size_ when there is none), while ctrl_z_known_.
-  size_t next_ctrl_z_ = 0;
-  bool ctrl_z_known_ = false;
 };
 
 // Collects lines and writes them, each ended by CR LF, to a descriptor or to
