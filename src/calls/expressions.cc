@@ -179,11 +179,11 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     if (bare.empty() || !IsLetter(bare[0])) continue;
     // Most names are in no table and renamed by no rule, which their
     // filter bit tells without the lookups, and begin like no register
-    // record: those are passed over before their keyword form is made.
+    // record or are of no record's length: those are passed over before
+    // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
-    const bool mayBeField =
-        registers && firstField < 0 && ctx.registerVariables.MayBegin(UpperChar(bare[0]));
+    const bool mayBeField = registers && firstField < 0 && ctx.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
     // The keyword form, upper-cased into a buffer of the stack when it fits.
     char buffer[64];
@@ -217,7 +217,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
         changed = true;
       }
     }
-    // (A name that no record's name begins like is none.)
+    // (A name that MayName rules out is none.)
     if (registers && firstField < 0 && (changed || mayBeField)) {
       bool named = false;
       const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)
