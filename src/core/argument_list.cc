@@ -70,13 +70,12 @@ Mark ListMark(std::string_view token, std::string_view& keyword) {
 
 }  // namespace
 
-void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
-  if (ctx.tokenCount < start) {
-    itemEnd = ctx.tokenCount;
-    ctx.itemEmpty = 0;
-    return;
-  }
-  separator.clear();
+namespace {
+
+// NextListItem for a start inside the list, with the separator as a view
+// of its token (or of a literal), valid while the line is converted.
+void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separator) {
+  separator = {};
   itemEnd = start;
   ctx.statementEnded = 0;
   ctx.itemEmpty = 0;
@@ -118,6 +117,19 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
   }
 }
 
+}  // namespace
+
+void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
+  if (ctx.tokenCount < start) {
+    itemEnd = ctx.tokenCount;
+    ctx.itemEmpty = 0;
+    return;
+  }
+  std::string_view found;
+  ScanListItem(ctx, start, itemEnd, found);
+  separator = found;
+}
+
 void SplitArguments(Context& ctx, int& position) {
   // Only the items the last statements used hold anything.
   size_t used = std::min(ctx.argText.size(), static_cast<size_t>(ctx.argItemsInUse) + 1);
@@ -130,10 +142,15 @@ void SplitArguments(Context& ctx, int& position) {
   ctx.argCount = 0;
   ctx.nonEmptyArgCount = 0;
   ctx.statementEnded = 0;
-  std::string separator;
   while (ctx.statementEnded == 0) {
+    // A start past the list's last token ends it: no item is there.
+    if (position > ctx.tokenCount) {
+      ctx.itemEmpty = 0;
+      break;
+    }
     int itemEnd = 0;
-    NextListItem(ctx, position, itemEnd, separator);
+    std::string_view separator;
+    ScanListItem(ctx, position, itemEnd, separator);
     if (ctx.itemEmpty != 0) {
       ++ctx.argCount;
       EnsureItem(ctx, ctx.argCount);
@@ -151,10 +168,27 @@ void SplitArguments(Context& ctx, int& position) {
       // Token 0 is never filled; the strings keep their storage.
       item.resize(static_cast<size_t>(itemEnd - position) + 1);
       item[0] = {};
+      // Tokens the rewrites left alone lie side by side in the line's
+      // text: when every token of the item does, its text is copied at
+      // once, else token by token.
+      const char* joinedStart = nullptr;
+      const char* joinedEnd = nullptr;
+      bool joined = true;
       for (int j = position; j < itemEnd; ++j) {
         const std::string_view token = Tok(ctx, j);
         item[static_cast<size_t>(j - position) + 1] = token;
-        text += token;
+        if (token.empty()) continue;
+        if (joinedStart == nullptr) {
+          joinedStart = token.data();
+        } else if (token.data() != joinedEnd) {
+          joined = false;
+        }
+        joinedEnd = token.data() + token.size();
+      }
+      if (joined) {
+        if (joinedStart != nullptr) text.append(joinedStart, joinedEnd);
+      } else {
+        for (size_t j = 1; j < item.size(); ++j) text += item[j];
       }
       ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
       position = itemEnd + 1;
