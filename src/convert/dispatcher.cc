@@ -231,6 +231,10 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
 
 void ConvertStatement(Context& ctx, int& statementStart) {
   const KeywordForm keyword(Tok(ctx, statementStart));
+  ConvertStatement(ctx, statementStart, keyword);
+}
+
+void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
   const KeywordForm next(Tok(ctx, statementStart + 1));
   Statement st{ctx, statementStart, keyword, next};
   const Entry* entry = FindEntry(keyword);

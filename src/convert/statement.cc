@@ -72,7 +72,7 @@ void ConvertFrom(Context& ctx, int start) {
       ConvertIfClauses(ctx, start + 3);
     }
   } else {
-    ConvertStatement(ctx, start);
+    ConvertStatement(ctx, start, k);
   }
 }
 
