@@ -45,7 +45,7 @@ const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, 
   return RegisterConstant(dot == keyword.size() ? keyword : keyword.substr(dot + 1));
 }
 
-bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
+bool RecordNamedBy(const Context& ctx, std::string_view keyword) {
   bool named = false;
   RegisterFieldConstant(ctx, keyword, named);
   return named;
