@@ -111,7 +111,9 @@ void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separ
         return;
       }
     }
-    CheckInsideLine(ctx, itemEnd + 1, "a list item");
+    // (Tested here first: CheckInsideLine stops the run only past the
+    // list's last entry.)
+    if (itemEnd + 1 > LastEntry(ctx)) CheckInsideLine(ctx, itemEnd + 1, "a list item");
     ++itemEnd;
     mark = ListMark(Tok(ctx, itemEnd), keyword);
   }
@@ -161,13 +163,16 @@ void SplitArguments(Context& ctx, int& position) {
       ++ctx.argCount;
       int k = ctx.argCount;
       EnsureItem(ctx, k);
-      ctx.argSeparator[static_cast<size_t>(k)] = separator;
+      // Most items end as the item before them did: the separator is
+      // copied only when it differs.
+      std::string& storedSeparator = ctx.argSeparator[static_cast<size_t>(k)];
+      if (storedSeparator != separator) storedSeparator = separator;
       ++ctx.nonEmptyArgCount;
       auto& item = ctx.argTokens[static_cast<size_t>(k)];
       std::string& text = ctx.argText[static_cast<size_t>(k)];
       // Token 0 is never filled; the strings keep their storage.
-      item.resize(static_cast<size_t>(itemEnd - position) + 1);
-      item[0] = {};
+      item.clear();
+      item.emplace_back();
       // Tokens the rewrites left alone lie side by side in the line's
       // text: when every token of the item does, its text is copied at
       // once, else token by token.
@@ -176,7 +181,7 @@ void SplitArguments(Context& ctx, int& position) {
       bool joined = true;
       for (int j = position; j < itemEnd; ++j) {
         const std::string_view token = Tok(ctx, j);
-        item[static_cast<size_t>(j - position) + 1] = token;
+        item.push_back(token);
         if (token.empty()) continue;
         if (joinedStart == nullptr) {
           joinedStart = token.data();
