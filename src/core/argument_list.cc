@@ -219,17 +219,18 @@ void RebuildAsCall(Context& ctx, int position) {
 }
 
 void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
-  std::string text(Tok(ctx, position));
+  const std::string_view name = Tok(ctx, position);
   bool parenthesized = !first.empty() && first[0] == '(';
+  std::string text;
   if (parenthesized) {
-    text = " CALL " + text + "(" + first;
+    text.append(" CALL ").append(name).append("(").append(first);
   } else {
-    text += " " + first;
+    text.append(name).append(" ").append(first);
   }
   text += ",";
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
-    if (!item.empty()) text += item + ",";
+    if (!item.empty()) text.append(item).append(",");
   }
   while (!text.empty() && text.back() == ',') text.pop_back();
   while (!text.empty() && text.back() == ' ') text.pop_back();
