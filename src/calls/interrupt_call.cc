@@ -88,7 +88,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
 }
 
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
-  if (KeyTok(ctx, pos - 1) != "CALL") {
+  if (!KeywordIs(Tok(ctx, pos - 1), "CALL")) {
     InsertToken(ctx, pos, " CALL");
     ++pos;
   }

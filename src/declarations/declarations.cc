@@ -75,7 +75,7 @@ void ClearItem(Context& ctx, int k) {
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   int shared = 0;
   if ((kind == DeclarationKind::kDim || kind == DeclarationKind::kCommon) &&
-      KeyTok(ctx, s + 1) == "SHARED") {
+      KeywordIs(Tok(ctx, s + 1), "SHARED")) {
     shared = 1;
     DeleteToken(ctx, s + 1);
   }

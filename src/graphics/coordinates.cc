@@ -50,7 +50,7 @@ void ParseRelativePoint(Context& ctx, int& position, std::string& x, std::string
 }
 
 void ParsePoint(Context& ctx, int& position, std::string& x, std::string& y) {
-  if (KeyTok(ctx, position) == "STEP") {
+  if (KeywordIs(Tok(ctx, position), "STEP")) {
     ++position;
     ParseRelativePoint(ctx, position, x, y);
   } else {
