@@ -30,7 +30,10 @@ class RegisterVariables {
   // True when a non-empty name is one of the variables.
   bool Holds(std::string_view name) const {
     if (!MayBe(name[0], name.size())) return false;
-    return std::find(names_.begin(), names_.end(), name) != names_.end();
+    for (const std::string& held : names_) {
+      if (held.size() == name.size() && held[0] == name[0] && held == name) return true;
+    }
+    return false;
   }
   // False when no variable begins with the character.
   bool MayBegin(char c) const { return lengths_[Index(c)] != 0; }
