@@ -221,7 +221,11 @@ void RebuildAsCall(Context& ctx, int position) {
 void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
   const std::string_view name = Tok(ctx, position);
   bool parenthesized = !first.empty() && first[0] == '(';
+  // Room for the whole text, so that it grows once.
+  size_t length = name.size() + first.size() + 9;
+  for (int k = 1; k <= ctx.argCount; ++k) length += ArgText(ctx, k).size() + 1;
   std::string text;
+  text.reserve(length);
   if (parenthesized) {
     text.append(" CALL ").append(name).append("(").append(first);
   } else {
