@@ -242,9 +242,12 @@ void ConvertStatement(Context& ctx, int& statementStart) {
 }
 
 void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
+  const Entry* entry = FindEntry(keyword);
+  // Without an entry, and with the graphics stage idle, nothing acts on the
+  // statement: the next token's keyword form is not needed.
+  if (entry == nullptr && ctx.dropRegTypeBlock == 0 && !GraphicsStageActive(ctx)) return;
   const KeywordForm next(Tok(ctx, statementStart + 1));
   Statement st{ctx, statementStart, keyword, next};
-  const Entry* entry = FindEntry(keyword);
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
   GraphicsStage(ctx, statementStart, keyword, next);
 }
