@@ -44,7 +44,8 @@ namespace {
 // What a token means to a list scan.
 enum class Mark { kNone, kSeparator, kEnd, kComment, kOpen };
 
-Mark ListMark(std::string_view token, std::string_view& keyword) {
+// (Inline: the scans ask it of every token.)
+inline Mark ListMark(std::string_view token, std::string_view& keyword) {
   std::string_view t = TrimBlanksAndTabs(token);
   if (t.size() == 1) {
     switch (t[0]) {
