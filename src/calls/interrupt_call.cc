@@ -1,7 +1,6 @@
 #include "calls/interrupt_call.h"
 
 #include <string_view>
-#include <vector>
 
 #include "core/register_variables.h"
 #include "core/text.h"

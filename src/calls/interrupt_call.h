@@ -14,8 +14,9 @@ namespace verto {
 // INREGS.AX), or nullptr when the field is no register's.
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
 // True when a token in keyword form names a register record, with or
-// without a field. Most words begin like no record or are of no record's
-// length, which is told here before a call.
+// without a field: RecordNamedBy makes the test, NamesRegisterRecord first
+// passes over the many words that begin like no record or are of no
+// record's length, without a call.
 bool RecordNamedBy(const Context& ctx, std::string_view keyword);
 inline bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
   return !keyword.empty() && ctx.registerVariables.MayName(keyword) && RecordNamedBy(ctx, keyword);

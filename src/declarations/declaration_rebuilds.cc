@@ -47,10 +47,6 @@ void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
 
 bool IsArrayOrTyped(const std::string& item) { return IsArrayItem(item) || IsTypedItem(item); }
 
-}  // namespace
-
-namespace {
-
 // Appends NamePart(item) to `out`.
 void AppendNamePart(std::string& out, std::string_view item) {
   std::string_view text = item;
