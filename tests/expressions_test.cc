@@ -166,6 +166,10 @@ TEST(Expressions, ARegisterRecordNamedAfterAPowerBasicWordKeepsItsFields) {
   // A name the source wrote with 249 is recorded as written.
   ConvertLine(run.ctx(), "DIM reg249 AS RegType");
   EXPECT_EQ(run.ctx().registerVariables.names(), (std::vector<std::string>{"REG", "REG249"}));
+  // The renamed token now names a record itself, which asks for the equates.
+  run.ctx().registerSupportUsed = 0;
+  EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
+  EXPECT_EQ(run.ctx().registerSupportUsed, 1);
 }
 
 TEST(Expressions, PointerNotesGoToTheSupportFileOncePerRunInTheirOrder) {

@@ -31,6 +31,8 @@ TEST(RegisterFields, BecomeRegReadsAndRegStatements) {
       {"inRegs.ax = inRegs.ax + 1", {"REG %AX, REG(%AX) + 1"}},
       {"x = inRegs.si + inRegs.di", {"x = REG(%SI) + REG(%DI)"}},
       {"PRINT inRegs.bp; outRegs.es; outRegs.ds", {"PRINT REG(%BP); REG(%ES); REG(%DS)"}},
+      // Fields after one already rewritten, the second right after "(".
+      {"x = f(inRegs.ax, (outRegs.bx)) + inRegs.cx", {"x = f(REG(%AX), (REG(%BX))) + REG(%CX)"}},
       {"inregs.Dx = 5", {"REG %DX, 5"}},
       {"INREGS.AX = 1", {"REG %AX, 1"}},
       {"IF x THEN inRegs.ax = 1", {"IF x THEN REG %AX, 1"}},

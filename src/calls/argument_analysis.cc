@@ -9,7 +9,7 @@ std::string ArgumentTypeSuffix(const Context& ctx, const std::string& argumentTe
   if (Contains(argumentText, " AS ")) return "";
   std::string text = argumentText;
   for (const char* word : {"VARSEG(", "VARPTR(", "STRSEG(", "STRPTR(", "STRPTR32(", "BYVAL "}) {
-    text = ReplaceAll(text, word, "");
+    if (Contains(text, word)) text = ReplaceAll(text, word, "");
   }
   while (!text.empty() && text.back() == ')') text.pop_back();
   std::string_view trimmed = TrimBlanks(text);

@@ -48,10 +48,11 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, 
   return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
 }
 
-// The token with "249" put after the name and before its type suffix,
-// keeping the token's width where it can and a blank before a following
-// word (`next` is the token after it).
-std::string Suffixed249(std::string_view token, size_t baseLength, std::string_view next) {
+// Appends to `out` the token with "249" put after the name and before its
+// type suffix, keeping the token's width where it can and a blank before a
+// following word (`next` is the token after it).
+void AppendSuffixed249(std::string& out, std::string_view token, size_t baseLength,
+                       std::string_view next) {
   size_t p = std::string::npos;
   for (size_t j = baseLength == 0 ? 0 : baseLength - 1; j < token.size(); ++j) {
     if (IsSuffixChar(token[j])) {
@@ -59,16 +60,24 @@ std::string Suffixed249(std::string_view token, size_t baseLength, std::string_v
       break;
     }
   }
-  std::string renamed;
+  const size_t start = out.size();
   if (p != std::string::npos) {
-    renamed = std::string(token.substr(0, p)) + "249" + token[p];
+    out.append(token.substr(0, p));
+    out.append("249");
+    out.push_back(token[p]);
   } else {
-    renamed = std::string(TrimTrailingBlanks(token)) + "249";
+    out.append(TrimTrailingBlanks(token));
+    out.append("249");
   }
-  long pad = static_cast<long>(token.size()) - static_cast<long>(renamed.size());
+  long pad = static_cast<long>(token.size()) - static_cast<long>(out.size() - start);
   if (pad < 1) pad = 0;
   if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
-  renamed.append(static_cast<size_t>(pad), ' ');
+  out.append(static_cast<size_t>(pad), ' ');
+}
+
+std::string Suffixed249(std::string_view token, size_t baseLength, std::string_view next) {
+  std::string renamed;
+  AppendSuffixed249(renamed, token, baseLength, next);
   return renamed;
 }
 
@@ -141,11 +150,13 @@ bool RenamedToken(const Context& ctx, std::string_view word, std::string_view to
   if (const Rename* rename = FindRename(word)) {
     text.append(rename->to);
   } else {
-    text.append(Suffixed249(token, StripTypeSuffix(word).size(), next));
+    AppendSuffixed249(text, token, StripTypeSuffix(word).size(), next);
   }
   // The pass then asks the renamed token whether it names a register record.
-  return ctx.registerVariables.empty() ||
-         !NamesRegisterRecord(ctx, KeywordForm(std::string_view(text).substr(start)));
+  if (ctx.registerVariables.empty()) return true;
+  const std::string_view renamed = TrimBlanksAndTabs(std::string_view(text).substr(start));
+  return renamed.empty() || !ctx.registerVariables.MayName(renamed) ||
+         !NamesRegisterRecord(ctx, KeywordForm(renamed));
 }
 
 int CommaFollows(const Context& ctx, int p, int* stop) {
@@ -179,11 +190,11 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     if (bare.empty() || !IsLetter(bare[0])) continue;
     // Most names are in no table and renamed by no rule, which their
     // filter bit tells without the lookups, and begin like no register
-    // record: those are passed over before their keyword form is made.
+    // record or are of no record's length: those are passed over before
+    // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
-    const bool mayBeField =
-        registers && firstField < 0 && ctx.registerVariables.MayBegin(UpperChar(bare[0]));
+    const bool mayBeField = registers && firstField < 0 && ctx.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
     // The keyword form, upper-cased into a buffer of the stack when it fits.
     char buffer[64];
@@ -217,7 +228,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
         changed = true;
       }
     }
-    // (A name that no record's name begins like is none.)
+    // (A name that MayName rules out is none.)
     if (registers && firstField < 0 && (changed || mayBeField)) {
       bool named = false;
       const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)

@@ -115,23 +115,18 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
     int close = FindLastChar(last, ")");
     if (close > 0) last.resize(static_cast<size_t>(close) - 1);
   }
+  // The rebuilt arguments, one token each, in their order.
   auto& replacements = ctx.replacementArgs;
-  if (replacements.size() < static_cast<size_t>(ctx.argCount) + 1) {
-    replacements.resize(static_cast<size_t>(ctx.argCount) + 1);
-  }
-  for (int k = 1; k <= ctx.argCount; ++k) {
-    replacements[static_cast<size_t>(k)] = ConvertArgument(ctx, k, variant);
-  }
+  replacements.clear();
+  for (int k = 1; k <= ctx.argCount; ++k) replacements.push_back(ConvertArgument(ctx, k, variant));
   if (ctx.argCount > 0) {
-    std::string& last = replacements[static_cast<size_t>(ctx.argCount)];
+    std::string& last = replacements.back();
     size_t b = last.find_first_not_of(", ");
     size_t e = last.find_last_not_of(", ");
     last = b == std::string::npos ? std::string() : last.substr(b, e - b + 1);
     last += ")";
   }
-  InsertTokens(ctx, pos + 3,
-               std::vector<std::string>(replacements.begin() + 1,
-                                        replacements.begin() + 1 + ctx.argCount));
+  InsertTokens(ctx, pos + 3, replacements);
   // PowerBASIC has no CALLQB keyword; the rebuilt list is a plain CALL's.
   const std::string_view keyword = Tok(ctx, pos);
   size_t word = keyword.find_first_not_of(" \t");

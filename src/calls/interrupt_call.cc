@@ -1,8 +1,8 @@
 #include "calls/interrupt_call.h"
 
 #include <string_view>
-#include <vector>
 
+#include "core/register_variables.h"
 #include "core/text.h"
 #include "core/token_list.h"
 
@@ -32,17 +32,19 @@ const char* RegisterConstant(std::string_view field) {
 
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
   named = false;
-  if (keyword.empty() || !IsLetter(keyword[0]) || !ctx.registerVariables.MayBegin(keyword[0])) {
-    return nullptr;
-  }
-  size_t dot = keyword.find('.');
-  std::string_view base = keyword.substr(0, dot);
-  if (!ctx.registerVariables.Holds(base)) return nullptr;
+  const RegisterVariables& records = ctx.registerVariables;
+  if (keyword.empty() || !IsLetter(keyword[0]) || !records.MayBegin(keyword[0])) return nullptr;
+  // The record's name ends at the first ".", where its field begins; most
+  // names are of no record's length and stop here.
+  size_t dot = 1;
+  while (dot < keyword.size() && keyword[dot] != '.') ++dot;
+  if (!records.MayBe(keyword[0], dot)) return nullptr;
+  if (!records.Holds(keyword.substr(0, dot))) return nullptr;
   named = true;
-  return RegisterConstant(dot == std::string_view::npos ? keyword : keyword.substr(dot + 1));
+  return RegisterConstant(dot == keyword.size() ? keyword : keyword.substr(dot + 1));
 }
 
-bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
+bool RecordNamedBy(const Context& ctx, std::string_view keyword) {
   bool named = false;
   RegisterFieldConstant(ctx, keyword, named);
   return named;
@@ -50,40 +52,42 @@ bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
 
 namespace {
 
+// For a token as the list holds it: RegisterFieldConstant of its keyword
+// form, made only for a token that begins like a record's name.
 const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& named) {
-  return RegisterFieldConstant(ctx, KeywordForm(token), named);
+  named = false;
+  const std::string_view bare = TrimBlanksAndTabs(token);
+  if (bare.empty() || !ctx.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
+  return RegisterFieldConstant(ctx, KeywordForm(bare), named);
 }
 
 }  // namespace
 
 void RewriteRegisterFields(Context& ctx, int begin, int last) {
-  // The statement is rebuilt in one pass, so that a line of many fields
-  // costs no more than its length.
-  std::vector<std::string> rebuilt;
-  rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
+  // Each field's token becomes REG ( constant ) in place; the other tokens
+  // stay as they are. Tokens past the list's end read as empty: the list
+  // first grows to hold them, as a rebuild of the whole range would.
+  if (last > LastEntry(ctx)) ctx.tokens.resize(static_cast<size_t>(last) + 1);
   for (int i = begin; i <= last; ++i) {
     bool named = false;
     const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
     if (named) ctx.registerSupportUsed = 1;
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
-    if (constant == nullptr) {
-      rebuilt.emplace_back(Tok(ctx, i));
-      continue;
-    }
-    const bool afterOpen =
-        TrimBlanks(rebuilt.empty() ? Tok(ctx, i - 1) : std::string_view(rebuilt.back())) == "(";
-    rebuilt.push_back(afterOpen ? "REG" : " REG");
-    rebuilt.push_back("(");
-    rebuilt.push_back(constant);
-    rebuilt.push_back(")");
+    if (constant == nullptr) continue;
+    const bool afterOpen = TrimBlanks(Tok(ctx, i - 1)) == "(";
+    SetToken(ctx, i, afterOpen ? "REG" : " REG");
+    InsertToken(ctx, i + 1, ")");
+    InsertToken(ctx, i + 1, constant);
+    InsertToken(ctx, i + 1, "(");
+    // The three tokens put in are passed over.
+    i += 3;
+    last += 3;
   }
-  DeleteTokens(ctx, begin, last - begin + 1);
-  InsertTokens(ctx, begin, std::move(rebuilt));
 }
 
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
-  if (KeyTok(ctx, pos - 1) != "CALL") {
+  if (!KeywordIs(Tok(ctx, pos - 1), "CALL")) {
     InsertToken(ctx, pos, " CALL");
     ++pos;
   }

@@ -14,8 +14,13 @@ namespace verto {
 // INREGS.AX), or nullptr when the field is no register's.
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
 // True when a token in keyword form names a register record, with or
-// without a field.
-bool NamesRegisterRecord(const Context& ctx, std::string_view keyword);
+// without a field: RecordNamedBy makes the test, NamesRegisterRecord first
+// passes over the many words that begin like no record or are of no
+// record's length, without a call.
+bool RecordNamedBy(const Context& ctx, std::string_view keyword);
+inline bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
+  return !keyword.empty() && ctx.registerVariables.MayName(keyword) && RecordNamedBy(ctx, keyword);
+}
 // Replaces each register-record field (inRegs.ax) from `begin`, the first
 // token with one, to `last` by REG(%AX). The expression pass finds `begin`
 // and leaves DIM and REDIM alone.

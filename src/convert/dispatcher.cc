@@ -145,8 +145,14 @@ class KeywordIndex {
   const Entry* Find(std::string_view keyword) const {
     if (keyword.empty()) return nullptr;
     for (size_t i = SlotOf(keyword);; i = (i + 1) % kSlots) {
-      if (slots_[i].entry == nullptr) return nullptr;
-      if (slots_[i].keyword == keyword) return slots_[i].entry;
+      const Slot& slot = slots_[i];
+      if (slot.entry == nullptr) return nullptr;
+      // The length and the first character rule out most keywords before
+      // the whole of one is compared.
+      if (slot.keyword.size() == keyword.size() && slot.keyword[0] == keyword[0] &&
+          slot.keyword == keyword) {
+        return slot.entry;
+      }
     }
   }
 
@@ -163,10 +169,11 @@ class KeywordIndex {
   Slot slots_[kSlots];
 };
 
-const Entry* FindEntry(std::string_view keyword) {
-  static const KeywordIndex index;
-  return index.Find(keyword);
-}
+// Made when the program starts, after kGeneralStage above it (a constant
+// table), so that a look-up does not test whether it is made yet.
+const KeywordIndex kKeywordIndex;
+
+const Entry* FindEntry(std::string_view keyword) { return kKeywordIndex.Find(keyword); }
 
 // When a rewrite of the graphics stage applies.
 enum class Mode { kScreen13, kOtherMode, kEither };
@@ -231,9 +238,16 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
 
 void ConvertStatement(Context& ctx, int& statementStart) {
   const KeywordForm keyword(Tok(ctx, statementStart));
+  ConvertStatement(ctx, statementStart, keyword);
+}
+
+void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
+  const Entry* entry = FindEntry(keyword);
+  // Without an entry, and with the graphics stage idle, nothing acts on the
+  // statement: the next token's keyword form is not needed.
+  if (entry == nullptr && ctx.dropRegTypeBlock == 0 && !GraphicsStageActive(ctx)) return;
   const KeywordForm next(Tok(ctx, statementStart + 1));
   Statement st{ctx, statementStart, keyword, next};
-  const Entry* entry = FindEntry(keyword);
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
   GraphicsStage(ctx, statementStart, keyword, next);
 }

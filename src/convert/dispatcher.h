@@ -13,6 +13,9 @@ namespace verto {
 // Converts the statement that begins at `statementStart` in place; the
 // CALL rule and some rewrites move `statementStart` forward.
 void ConvertStatement(Context& ctx, int& statementStart);
+// The same for a caller that holds `keyword`, the keyword form of the
+// statement's first token, already.
+void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword);
 // True when the dispatcher may change a statement, or the conversion
 // state, because the statement holds `word` (keyword form) as a token.
 // Some keywords change nothing by themselves (CALL, END, IF, CASE,

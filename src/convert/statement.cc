@@ -68,18 +68,18 @@ void ConvertFrom(Context& ctx, int start) {
     if (start == ctx.tokenCount) return;
     if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, start + 1)))) {
       InsertToken(ctx, start + 1, " GOTO");
-    } else if (KeyTok(ctx, start + 1) == "IF") {
+    } else if (KeywordIs(Tok(ctx, start + 1), "IF")) {
       ConvertIfClauses(ctx, start + 3);
     }
   } else {
-    ConvertStatement(ctx, start);
+    ConvertStatement(ctx, start, k);
   }
 }
 
 void ConvertIfClauses(Context& ctx, int i) {
   while (i <= ctx.tokenCount) {
-    const KeywordForm k(Tok(ctx, i));
-    if (k == "THEN" || k == "ELSE") {
+    const std::string_view token = Tok(ctx, i);
+    if (KeywordIs(token, "THEN") || KeywordIs(token, "ELSE")) {
       if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
         InsertToken(ctx, i + 1, " GOTO");
       } else if (ctx.tokenCount > i) {

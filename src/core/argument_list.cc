@@ -44,7 +44,8 @@ namespace {
 // What a token means to a list scan.
 enum class Mark { kNone, kSeparator, kEnd, kComment, kOpen };
 
-Mark ListMark(std::string_view token, std::string_view& keyword) {
+// (Inline: the scans ask it of every token.)
+inline Mark ListMark(std::string_view token, std::string_view& keyword) {
   std::string_view t = TrimBlanksAndTabs(token);
   if (t.size() == 1) {
     switch (t[0]) {
@@ -70,13 +71,12 @@ Mark ListMark(std::string_view token, std::string_view& keyword) {
 
 }  // namespace
 
-void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
-  if (ctx.tokenCount < start) {
-    itemEnd = ctx.tokenCount;
-    ctx.itemEmpty = 0;
-    return;
-  }
-  separator.clear();
+namespace {
+
+// NextListItem for a start inside the list, with the separator as a view
+// of its token (or of a literal), valid while the line is converted.
+void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separator) {
+  separator = {};
   itemEnd = start;
   ctx.statementEnded = 0;
   ctx.itemEmpty = 0;
@@ -112,10 +112,25 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
         return;
       }
     }
-    CheckInsideLine(ctx, itemEnd + 1, "a list item");
+    // (Tested here first: CheckInsideLine stops the run only past the
+    // list's last entry.)
+    if (itemEnd + 1 > LastEntry(ctx)) CheckInsideLine(ctx, itemEnd + 1, "a list item");
     ++itemEnd;
     mark = ListMark(Tok(ctx, itemEnd), keyword);
   }
+}
+
+}  // namespace
+
+void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
+  if (ctx.tokenCount < start) {
+    itemEnd = ctx.tokenCount;
+    ctx.itemEmpty = 0;
+    return;
+  }
+  std::string_view found;
+  ScanListItem(ctx, start, itemEnd, found);
+  separator = found;
 }
 
 void SplitArguments(Context& ctx, int& position) {
@@ -130,10 +145,15 @@ void SplitArguments(Context& ctx, int& position) {
   ctx.argCount = 0;
   ctx.nonEmptyArgCount = 0;
   ctx.statementEnded = 0;
-  std::string separator;
   while (ctx.statementEnded == 0) {
+    // A start past the list's last token ends it: no item is there.
+    if (position > ctx.tokenCount) {
+      ctx.itemEmpty = 0;
+      break;
+    }
     int itemEnd = 0;
-    NextListItem(ctx, position, itemEnd, separator);
+    std::string_view separator;
+    ScanListItem(ctx, position, itemEnd, separator);
     if (ctx.itemEmpty != 0) {
       ++ctx.argCount;
       EnsureItem(ctx, ctx.argCount);
@@ -144,17 +164,37 @@ void SplitArguments(Context& ctx, int& position) {
       ++ctx.argCount;
       int k = ctx.argCount;
       EnsureItem(ctx, k);
-      ctx.argSeparator[static_cast<size_t>(k)] = separator;
+      // Most items end as the item before them did: the separator is
+      // copied only when it differs.
+      std::string& storedSeparator = ctx.argSeparator[static_cast<size_t>(k)];
+      if (storedSeparator != separator) storedSeparator = separator;
       ++ctx.nonEmptyArgCount;
       auto& item = ctx.argTokens[static_cast<size_t>(k)];
       std::string& text = ctx.argText[static_cast<size_t>(k)];
       // Token 0 is never filled; the strings keep their storage.
-      item.resize(static_cast<size_t>(itemEnd - position) + 1);
-      item[0] = {};
+      item.clear();
+      item.emplace_back();
+      // Tokens the rewrites left alone lie side by side in the line's
+      // text: when every token of the item does, its text is copied at
+      // once, else token by token.
+      const char* joinedStart = nullptr;
+      const char* joinedEnd = nullptr;
+      bool joined = true;
       for (int j = position; j < itemEnd; ++j) {
         const std::string_view token = Tok(ctx, j);
-        item[static_cast<size_t>(j - position) + 1] = token;
-        text += token;
+        item.push_back(token);
+        if (token.empty()) continue;
+        if (joinedStart == nullptr) {
+          joinedStart = token.data();
+        } else if (token.data() != joinedEnd) {
+          joined = false;
+        }
+        joinedEnd = token.data() + token.size();
+      }
+      if (joined) {
+        if (joinedStart != nullptr) text.append(joinedStart, joinedEnd);
+      } else {
+        for (size_t j = 1; j < item.size(); ++j) text += item[j];
       }
       ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
       position = itemEnd + 1;
@@ -180,17 +220,22 @@ void RebuildAsCall(Context& ctx, int position) {
 }
 
 void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
-  std::string text(Tok(ctx, position));
+  const std::string_view name = Tok(ctx, position);
   bool parenthesized = !first.empty() && first[0] == '(';
+  // Room for the whole text, so that it grows once.
+  size_t length = name.size() + first.size() + 9;
+  for (int k = 1; k <= ctx.argCount; ++k) length += ArgText(ctx, k).size() + 1;
+  std::string text;
+  text.reserve(length);
   if (parenthesized) {
-    text = " CALL " + text + "(" + first;
+    text.append(" CALL ").append(name).append("(").append(first);
   } else {
-    text += " " + first;
+    text.append(name).append(" ").append(first);
   }
   text += ",";
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
-    if (!item.empty()) text += item + ",";
+    if (!item.empty()) text.append(item).append(",");
   }
   while (!text.empty() && text.back() == ',') text.pop_back();
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace verto {
 
 // Their names in keyword form, in the order they were declared, and for
@@ -28,12 +30,24 @@ class RegisterVariables {
   // True when a non-empty name is one of the variables.
   bool Holds(std::string_view name) const {
     if (!MayBe(name[0], name.size())) return false;
-    return std::find(names_.begin(), names_.end(), name) != names_.end();
+    for (const std::string& held : names_) {
+      if (held.size() == name.size() && held[0] == name[0] && held == name) return true;
+    }
+    return false;
   }
   // False when no variable begins with the character.
   bool MayBegin(char c) const { return lengths_[Index(c)] != 0; }
   // False when no variable of `length` characters begins with `c`.
   bool MayBe(char c, size_t length) const { return (lengths_[Index(c)] & LengthBit(length)) != 0; }
+  // False when a non-empty word, in any letter case and up to its first
+  // "." (where a record's field follows), cannot be one of the variables.
+  bool MayName(std::string_view word) const {
+    const char initial = UpperChar(word[0]);
+    if (!MayBegin(initial)) return false;
+    size_t length = 1;
+    while (length < word.size() && word[length] != '.') ++length;
+    return MayBe(initial, length);
+  }
 
  private:
   static size_t Index(char c) { return static_cast<unsigned char>(c); }

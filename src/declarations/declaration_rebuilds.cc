@@ -1,6 +1,7 @@
 // The rebuilt DIM, COMMON and STATIC statements and the SHARED and DIM lines
 // written after the converted line.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/argument_list.h"
@@ -32,9 +33,10 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
 void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
   std::string head(Tok(ctx, s));
   std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(ctx.argCount));
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
-    if (!text.empty() && retained(text)) items.push_back(text + ",");
+    if (!text.empty() && retained(text)) items.emplace_back(text).push_back(',');
   }
   if (!items.empty()) {
     std::string& last = items.back();
@@ -45,17 +47,27 @@ void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
 
 bool IsArrayOrTyped(const std::string& item) { return IsArrayItem(item) || IsTypedItem(item); }
 
+// Appends NamePart(item) to `out`.
+void AppendNamePart(std::string& out, std::string_view item) {
+  std::string_view text = item;
+  size_t as = FindUpper(text, " AS ");
+  if (as != std::string_view::npos) text = text.substr(0, as);
+  size_t open = text.find('(');
+  if (open != std::string_view::npos) {
+    size_t close = text.rfind(')');
+    if (close != std::string_view::npos && close > open) {
+      out.append(text.substr(0, open + 1)).append(text.substr(close));
+      return;
+    }
+  }
+  out.append(text);
+}
+
 }  // namespace
 
 std::string NamePart(const std::string& item) {
-  std::string text = item;
-  size_t as = FindUpper(text, " AS ");
-  if (as != std::string::npos) text.resize(as);
-  size_t open = text.find('(');
-  if (open != std::string::npos) {
-    size_t close = text.rfind(')');
-    if (close != std::string::npos && close > open) text.erase(open + 1, close - open - 1);
-  }
+  std::string text;
+  AppendNamePart(text, item);
   return text;
 }
 
@@ -65,9 +77,13 @@ void RebuildCommonList(Context& ctx, int s) { RebuildList(ctx, s, IsTypedScalar)
 
 void RebuildStaticList(Context& ctx, int s) {
   std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(ctx.argCount));
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
-    if (!text.empty()) items.push_back(NamePart(text) + ", ");
+    if (text.empty()) continue;
+    std::string& item = items.emplace_back();
+    AppendNamePart(item, text);
+    item += ", ";
   }
   if (!items.empty()) items.back().resize(items.back().size() - 2);
   RebuildInPlace(ctx, s, " STATIC", items);
@@ -80,7 +96,7 @@ void BuildSharedLine(Context& ctx) {
     const std::string& text = ArgText(ctx, k);
     if (text.empty()) continue;
     if (!names.empty()) names += ", ";
-    names += NamePart(text);
+    AppendNamePart(names, text);
   }
   auto& lines = ctx.deferredLines;
   if (ctx.sharedDeferredIndex < 0) {

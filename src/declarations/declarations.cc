@@ -8,9 +8,9 @@ namespace verto {
 
 namespace {
 
-// True when item k declares a RegType or RegTypeX record.
-bool IsRegisterRecord(const Context& ctx, int k) {
-  int asPos = FindItemToken(ctx, "AS", k);
+// True when item k, whose AS is its token asPos (0: none), declares a
+// RegType or RegTypeX record.
+bool IsRegisterRecord(const Context& ctx, int k, int asPos) {
   if (asPos == 0) return false;
   const std::string_view type = ArgToken(ctx, k, asPos + 1);
   return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
@@ -26,8 +26,7 @@ std::string SourceName(const Context& ctx, std::string name) {
   return name;
 }
 
-void RecordName(Context& ctx, int k, bool shared) {
-  int asPos = FindItemToken(ctx, "AS", k);
+void RecordName(Context& ctx, int k, int asPos, bool shared) {
   const bool inProcedure = ctx.insideProcedure != 0;
   if (asPos > 0) {
     if (!KeywordIs(ArgToken(ctx, k, asPos + 1), "STRING")) return;
@@ -76,24 +75,25 @@ void ClearItem(Context& ctx, int k) {
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   int shared = 0;
   if ((kind == DeclarationKind::kDim || kind == DeclarationKind::kCommon) &&
-      KeyTok(ctx, s + 1) == "SHARED") {
+      KeywordIs(Tok(ctx, s + 1), "SHARED")) {
     shared = 1;
     DeleteToken(ctx, s + 1);
   }
   int position = s + 1;
   SplitArguments(ctx, position);
+  // Register records leave the list; the names of the other items are
+  // recorded (the two touch different tables, so one pass does both).
   int removed = 0;
-  if (ctx.changeRegTypes != 0) {
-    for (int k = 1; k <= ctx.argCount; ++k) {
-      if (!IsRegisterRecord(ctx, k)) continue;
+  for (int k = 1; k <= ctx.argCount; ++k) {
+    const int asPos = FindItemToken(ctx, "AS", k);
+    if (ctx.changeRegTypes != 0 && IsRegisterRecord(ctx, k, asPos)) {
       std::string name = SourceName(ctx, TrimUpper(ArgToken(ctx, k, 1)));
       ctx.registerVariables.Add(name);
       ClearItem(ctx, k);
       ++removed;
+    } else if (!ArgText(ctx, k).empty()) {
+      RecordName(ctx, k, asPos, shared != 0);
     }
-  }
-  for (int k = 1; k <= ctx.argCount; ++k) {
-    if (!ArgText(ctx, k).empty()) RecordName(ctx, k, shared != 0);
   }
   switch (kind) {
     case DeclarationKind::kDim:

@@ -9,9 +9,23 @@ namespace verto {
 namespace {
 
 std::string JoinTokens(const Context& ctx, int from, int to) {
-  std::string text;
-  for (int i = from; i <= to; ++i) text += Tok(ctx, i);
-  return text;
+  // Tokens the rewrites left alone lie side by side in the line's text:
+  // when all of them do, the text is copied at once.
+  const char* start = nullptr;
+  const char* end = nullptr;
+  for (int i = from; i <= to; ++i) {
+    const std::string_view token = Tok(ctx, i);
+    if (token.empty()) continue;
+    if (start == nullptr) {
+      start = token.data();
+    } else if (token.data() != end) {
+      std::string text;
+      for (int j = from; j <= to; ++j) text += Tok(ctx, j);
+      return text;
+    }
+    end = token.data() + token.size();
+  }
+  return start == nullptr ? std::string() : std::string(start, end);
 }
 
 }  // namespace
@@ -36,7 +50,7 @@ void ParseRelativePoint(Context& ctx, int& position, std::string& x, std::string
 }
 
 void ParsePoint(Context& ctx, int& position, std::string& x, std::string& y) {
-  if (KeyTok(ctx, position) == "STEP") {
+  if (KeywordIs(Tok(ctx, position), "STEP")) {
     ++position;
     ParseRelativePoint(ctx, position, x, y);
   } else {

@@ -14,7 +14,10 @@ namespace {
 
 // Coordinate texts joined by ",".
 std::string Join(std::initializer_list<std::string_view> parts) {
+  size_t length = parts.size();
+  for (std::string_view part : parts) length += part.size();
   std::string text;
+  text.reserve(length);
   bool first = true;
   for (std::string_view part : parts) {
     if (!first) text += ",";

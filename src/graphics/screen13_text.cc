@@ -20,15 +20,16 @@ struct StringTest {
 StringTest TestPrintItem(const Context& ctx, int k) {
   const std::string_view token = ArgToken(ctx, k, 1);
   std::string_view first = TrimBlanks(token);
-  std::string keyword = TrimUpper(token);
+  // The first character of the token's keyword form.
+  const std::string_view bare = TrimBlanksAndTabs(token);
+  const char initial = bare.empty() ? '\0' : UpperChar(bare[0]);
   int isFixed = 0;
   int isVar = 0;
   LookUpStringName(ctx, std::string(StripTypeSuffix(first)), isFixed, isVar);
   StringTest test;
   test.isFixed = isFixed != 0;
   test.isString = (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
-                  (!keyword.empty() && keyword[0] >= 'A' && keyword[0] <= 'Z' &&
-                   DefaultTypeOf(ctx, keyword[0]) == "STRING") ||
+                  (initial >= 'A' && initial <= 'Z' && DefaultTypeOf(ctx, initial) == "STRING") ||
                   isFixed != 0 || isVar != 0;
   return test;
 }
@@ -93,14 +94,19 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   }
   std::vector<std::string> calls;
   for (int k = 1; k <= ctx.argCount; ++k) {
-    std::string text = ArgText(ctx, k);
-    if (text.empty()) continue;  // an empty item prints nothing
+    const std::string& item = ArgText(ctx, k);
+    if (item.empty()) continue;  // an empty item prints nothing
     StringTest test = TestPrintItem(ctx, k);
-    if (!test.isString) text = "STR$(" + text + ")";
-    text = test.isFixed ? " PRINT13 (" + text + ")" : " PRINT13 " + text;
+    // PRINT13 item or PRINT13 (item), the item in STR$( ) unless a string.
+    std::string& text = calls.emplace_back(test.isFixed ? " PRINT13 (" : " PRINT13 ");
+    if (test.isString) {
+      text += item;
+    } else {
+      text.append("STR$(").append(item).append(")");
+    }
+    if (test.isFixed) text += ")";
     // An item followed by ";" leaves the next one on the same line.
     text += ArgSeparator(ctx, k) == ";" ? ",0:" : ",1:";
-    calls.push_back(std::move(text));
   }
   DeleteStatementTail(ctx, s);
   if (ctx.colonCount > 1) InsertToken(ctx, s, ":");

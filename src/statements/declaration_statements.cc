@@ -17,10 +17,9 @@ std::string_view QuotedSourceLine(const Context& ctx) {
   return text;
 }
 
-void ReplaceKeywordWithDim(Context& ctx, int s) {
-  DeleteToken(ctx, s);
-  InsertToken(ctx, s, " DIM");
-}
+// (The keyword's token is in the list, so setting it does what deleting it
+// and putting " DIM" in its place would.)
+void ReplaceKeywordWithDim(Context& ctx, int s) { SetToken(ctx, s, " DIM"); }
 
 // A named COMMON block (COMMON /blk/ a, b): the tokens from the first "/"
 // to the second take no part in the items, so they go.

@@ -14,8 +14,8 @@ void RewriteCaseIs(Context& ctx, int s) {
     const std::string_view token = Tok(ctx, i);
     if (IsTerminator(token)) return;
     CheckInsideLine(ctx, i, "the CASE list");
-    const KeywordForm k(token);
-    if (itemStart && k == "IS") {
+    const std::string_view k = TrimBlanksAndTabs(token);
+    if (itemStart && KeywordIs(k, "IS")) {
       DeleteToken(ctx, i);
       --i;
       itemStart = false;
