@@ -59,7 +59,7 @@ void EndStatementAtColon(Context& ctx, ScanState& scan) {
 
 }  // namespace
 
-void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
+void StoreTokenAnywhere(Context& ctx, const ScanState& scan, int position, bool advance) {
   // The token is the piece of the line from the token start to `position`.
   int length = position - scan.tokenStart + 1;
   size_t offset = 0;
