@@ -160,6 +160,22 @@ TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
   }
 }
 
+TEST(IsTerminator, TakesTheKeywordFormOfColonApostropheThenAndElse) {
+  struct Case {
+    const char* token;
+    bool terminator;
+  } cases[] = {
+      {":", true},      {" :", true},     {"\t: ", true},   {"'", true},
+      {" THEN", true},  {"then", true},   {"\tElse ", true}, {" ELSE\t", true},
+      {"", false},      {" ", false},     {"::", false},    {"' a comment", false},
+      {" T", false},    {"E", false},     {" THE", false},  {" THENX", false},
+      {" ELSEIF", false}, {" X:", false}, {" TEHN", false}, {" EL SE", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTerminator(c.token), c.terminator) << "[" << c.token << "]";
+  }
+}
+
 TEST(InsertToken, AppendsAfterTheLastTokenAndShiftsInTheMiddle) {
   TestRun run;
   Context& ctx = run.ctx();

@@ -29,7 +29,18 @@ inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.si
 void CheckInsideLine(const Context& ctx, int i, const char* scan);
 
 // True when the keyword form of the token is one of ":", "'", "THEN", "ELSE".
-bool IsTerminator(std::string_view token);
+inline bool IsTerminator(std::string_view token) {
+  // Rewrites ask this of every token on their way to a statement's end, and
+  // nearly all fail on the first character after the blanks and tabs.
+  size_t b = 0;
+  while (b < token.size() && IsBlankOrTab(token[b])) ++b;
+  if (b == token.size()) return false;
+  const char c = UpperChar(token[b]);
+  if (c != ':' && c != '\'' && c != 'T' && c != 'E') return false;
+  std::string_view t = TrimBlanksAndTabs(token.substr(b));
+  if (t.size() == 1) return c != 'T' && c != 'E';
+  return t.size() == 4 && (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE"));
+}
 
 // Makes `text` the token at `position`; later tokens move up; tokenCount + 1.
 void InsertToken(Context& ctx, int position, std::string_view text);
