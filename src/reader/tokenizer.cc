@@ -207,14 +207,16 @@ void TokenizeData(Context& ctx, ScanState& scan) {
         StoreToken(ctx, scan, at - 1, true);
         scan.wordPending = false;
       }
-      SetToken(ctx, ctx.tokenCount, ",");
-      ++ctx.tokenCount;
+      // The comma is a token of its own, a piece of the line like the items.
+      scan.tokenStart = at;
+      StoreToken(ctx, scan, at, true);
       scan.tokenStart = at + 1;
     } else if (c == ':') {
       ++ctx.colonCount;
       if (scan.wordPending) StoreToken(ctx, scan, at - 1, true);
+      scan.tokenStart = at;
+      StoreToken(ctx, scan, at, false);
       scan.tokenStart = at + 1;
-      SetToken(ctx, ctx.tokenCount, ":");
       if (at != static_cast<int>(text.size())) {
         ++ctx.tokenCount;
       } else {
