@@ -90,21 +90,6 @@ void TokenizeLine(Context& ctx, LineSource* source) {
     ++scan.scanPosition;
     const int at = scan.scanPosition;
     const char c = text[static_cast<size_t>(at) - 1];
-    if (scan.inString) {
-      // Inside a string only the closing quote and the line's end count:
-      // go straight to the next quote.
-      const size_t size = text.size();
-      size_t quote = c == '"' ? static_cast<size_t>(at) - 1 : text.find('"', static_cast<size_t>(at));
-      if (quote == std::string::npos || quote + 1 >= size) {
-        scan.scanPosition = static_cast<int>(size);
-        ReadOpenString(ctx, scan);
-        return;
-      }
-      scan.scanPosition = static_cast<int>(quote) + 1;
-      scan.wordPending = true;
-      scan.inString = false;
-      continue;
-    }
     switch (ClassOf(c)) {
       case kOperator:
         if (scan.wordPending) {
@@ -137,13 +122,25 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         }
         scan.wordPending = false;
         break;
-      case kQuote:
+      case kQuote: {
         if (scan.wordPending) {
           StoreToken(ctx, scan, at - 1, true);
           scan.tokenStart = at;
         }
-        scan.inString = true;
+        // Inside a string only the closing quote and the line's end count:
+        // the scan goes straight to the closing quote, which (with what
+        // follows it up to a break) ends the token.
+        const size_t size = text.size();
+        const size_t quote = text.find('"', static_cast<size_t>(at));
+        if (quote == std::string::npos || quote + 1 >= size) {
+          scan.scanPosition = static_cast<int>(size);
+          ReadOpenString(ctx, scan);
+          return;
+        }
+        scan.scanPosition = static_cast<int>(quote) + 1;
+        scan.wordPending = true;
         break;
+      }
       case kColon:
         EndStatementAtColon(ctx, scan);
         break;
@@ -173,6 +170,14 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         size_t next = static_cast<size_t>(scan.scanPosition);  // 0-based: the character after
         while (next < size && ContinuesWord(data[next])) ++next;
         scan.scanPosition = static_cast<int>(next);
+        if (next < size && ClassOf(data[next]) == kBlank) {
+          // A blank ends most words: it is taken here as the next turn
+          // would take it, the word stored and the blank starting a token.
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          ++scan.scanPosition;
+          scan.tokenStart = scan.scanPosition;
+          scan.wordPending = false;
+        }
         break;
       }
       case kPeriod:
