@@ -16,7 +16,8 @@ namespace verto {
 // The token at index i; "" for an index outside the list. The text stays
 // valid while the line is converted, whatever is done to the list.
 inline std::string_view Tok(const Context& ctx, int i) {
-  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return {};
+  // A negative index becomes a huge one: one comparison rejects both.
+  if (static_cast<size_t>(i) >= ctx.tokens.size()) return {};
   return ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
 }
 // The keyword form of the token at index i.
