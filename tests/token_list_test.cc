@@ -145,6 +145,15 @@ TEST(FindUpper, FindsWhatTheUpperCasedTextWouldHold) {
   }
 }
 
+TEST(CopyBytes, CopiesEveryLengthExactlyAndWritesNothingAround) {
+  const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string target(n + 8, '#');
+    CopyBytes(target.data() + 4, source.data() + 3, n);
+    EXPECT_EQ(target, "####" + source.substr(3, n) + "####") << "length " << n;
+  }
+}
+
 TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
   struct Case {
     std::string text, ch;

@@ -104,7 +104,7 @@ void WriteConvertedLine(Context& ctx) {
         fits = false;
         break;
       }
-      if (!token.empty()) std::memcpy(joined + total, token.data(), token.size());
+      CopyBytes(joined + total, token.data(), token.size());
       total += token.size();
     }
     if (fits) {
