@@ -12,7 +12,11 @@
 
 namespace verto {
 
-inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// The trims ask this of both ends of nearly every token, and most of the
+// characters they meet lie above the blank: one comparison answers those.
+inline bool IsBlankOrTab(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t');
+}
 // The upper-case form of every byte (a table: one load where a test and a
 // subtraction cost more in the scans that upper-case every character).
 constexpr std::array<char, 256> MakeUpperChars() {
