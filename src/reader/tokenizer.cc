@@ -189,24 +189,10 @@ void TokenizeLine(Context& ctx, LineSource* source) {
 void TokenizeData(Context& ctx, ScanState& scan) {
   const std::string& text = ctx.sourceLineText;
   scan.wordPending = true;
-  scan.inString = false;
   while (scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
     const int at = scan.scanPosition;
     const char c = text[static_cast<size_t>(at) - 1];
-    if (scan.inString) {
-      if (at == static_cast<int>(text.size())) {
-        StoreToken(ctx, scan, at - 1, false);
-        return;
-      }
-      if (c == '"') {
-        StoreToken(ctx, scan, at, true);
-        scan.tokenStart = at + 1;
-        scan.inString = false;
-        scan.wordPending = false;
-      }
-      continue;
-    }
     if (c == ',') {
       if (scan.wordPending) {
         StoreToken(ctx, scan, at - 1, true);
@@ -229,11 +215,28 @@ void TokenizeData(Context& ctx, ScanState& scan) {
       }
       return;
     } else if (c == '"') {
+      // The string is an item up to its closing quote. One left open runs
+      // to the ":" that ends the line, which then ends the statement.
       scan.tokenStart = at;
-      scan.wordPending = true;
-      scan.inString = true;
+      const size_t size = text.size();
+      const size_t quote = text.find('"', static_cast<size_t>(at));
+      if (quote == std::string::npos || quote + 1 >= size) {
+        scan.scanPosition = static_cast<int>(size);
+        StoreToken(ctx, scan, scan.scanPosition - 1, false);
+        return;
+      }
+      scan.scanPosition = static_cast<int>(quote) + 1;
+      StoreToken(ctx, scan, scan.scanPosition, true);
+      scan.tokenStart = scan.scanPosition + 1;
+      scan.wordPending = false;
     } else {
+      // The rest of the item up to a comma, a colon or a quote changes nothing.
       scan.wordPending = true;
+      const char* data = text.data();
+      const size_t size = text.size();
+      size_t next = static_cast<size_t>(at);  // 0-based: the character after
+      while (next < size && data[next] != ',' && data[next] != ':' && data[next] != '"') ++next;
+      scan.scanPosition = static_cast<int>(next);
     }
   }
 }

@@ -13,7 +13,6 @@ struct ScanState {
   int scanPosition = 0;
   int tokenStart = 1;
   bool wordPending = false;
-  bool inString = false;
   int statementStart = 1;
   bool lineDone = false;
   LineSource* source = nullptr;  // the following lines, for continuations
