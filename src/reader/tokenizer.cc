@@ -85,6 +85,9 @@ void TokenizeLine(Context& ctx, LineSource* source) {
   ScanState scan;
   scan.source = source;
   ctx.tokenCount = 1;
+  // Index 0 is never filled: an empty entry there lets the line's tokens
+  // be appended from the first on.
+  if (ctx.tokens.empty()) ctx.tokens.resize(1);
   const std::string& text = ctx.sourceLineText;
   while (!scan.lineDone && scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
