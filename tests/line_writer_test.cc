@@ -100,9 +100,13 @@ TEST(LineWriter, ALeadingColonIsRemovedAndTheIndentationKept) {
       {"\t: X = 1", {"\t: X = 1"}},  // only blanks may stand before it, not tabs
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("[" + c.line + "]");
-    TestRun run;
-    EXPECT_EQ(ConvertLine(run.ctx(), c.line), c.expected);
+    // The copy of untouched lines and the writer both drop the colon.
+    for (bool copy : {true, false}) {
+      SCOPED_TRACE("[" + c.line + "]" + (copy ? " copied" : " written from tokens"));
+      TestRun run;
+      run.ctx().copyUntouchedLines = copy;
+      EXPECT_EQ(ConvertLine(run.ctx(), c.line), c.expected);
+    }
   }
 }
 

@@ -145,6 +145,15 @@ TEST(FindUpper, FindsWhatTheUpperCasedTextWouldHold) {
   }
 }
 
+TEST(CopyBytes, CopiesEveryLengthExactlyAndWritesNothingAround) {
+  const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string target(n + 8, '#');
+    CopyBytes(target.data() + 4, source.data() + 3, n);
+    EXPECT_EQ(target, "####" + source.substr(3, n) + "####") << "length " << n;
+  }
+}
+
 TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
   struct Case {
     std::string text, ch;
@@ -157,6 +166,22 @@ TEST(FindLastChar, GivesTheLastPositionOfTheFirstCharacterOrZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.text + "] [" + c.ch + "]");
     EXPECT_EQ(FindLastChar(c.text, c.ch), c.expected);
+  }
+}
+
+TEST(IsTerminator, TakesTheKeywordFormOfColonApostropheThenAndElse) {
+  struct Case {
+    const char* token;
+    bool terminator;
+  } cases[] = {
+      {":", true},      {" :", true},     {"\t: ", true},   {"'", true},
+      {" THEN", true},  {"then", true},   {"\tElse ", true}, {" ELSE\t", true},
+      {"", false},      {" ", false},     {"::", false},    {"' a comment", false},
+      {" T", false},    {"E", false},     {" THE", false},  {" THENX", false},
+      {" ELSEIF", false}, {" X:", false}, {" TEHN", false}, {" EL SE", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTerminator(c.token), c.terminator) << "[" << c.token << "]";
   }
 }
 

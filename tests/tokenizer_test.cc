@@ -39,6 +39,7 @@ TEST(Tokenizer, CutsLinesIntoTokensThatKeepTheBlanksBeforeThem) {
       // Two commas in a row: two comma tokens, no empty token between.
       {"DATA 1,,2", {" DATA ", "1", ",", ",", "2"}},
       {"DATA \"a:b\", 'x, REM _", {" DATA ", "\"a:b\"", ",", " 'x", ",", " REM _"}},
+      {"DATA \"a\"b, c\"d\":X", {" DATA ", "\"a\"", "b", ",", "\"d\"", ":", "X"}},
       // Of two blanks before DATA only the one in the keyword token stays.
       {"A = 1:  DATA 5", {" A", " =", " 1", ":", " DATA ", "5"}},
       {"X:DATA 5", {" X", ":", ":DATA ", "5"}},
@@ -69,6 +70,12 @@ TEST(Tokenizer, CutsLinesIntoTokensThatKeepTheBlanksBeforeThem) {
     EXPECT_EQ(tokens, c.expected);
     EXPECT_EQ(Tok(ctx, ctx.tokenCount + 1), ":") << "a \":\" follows the last token";
   }
+}
+
+TEST(Tokenizer, AStringLeftOpenInDataIsTheLastItemUpToTheLineEnd) {
+  TestRun run;
+  EXPECT_EQ(TokensOf(run.ctx(), "DATA 1, \"open, 2: X"),
+            (Tokens{" DATA ", "1", ",", "\"open, 2: X"}));
 }
 
 TEST(Tokenizer, TheTokensOfALineGiveBackTheScannedText) {

@@ -6,12 +6,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace verto {
 
-inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// The trims ask this of both ends of nearly every token, and most of the
+// characters they meet lie above the blank: one comparison answers those.
+inline bool IsBlankOrTab(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t');
+}
 // The upper-case form of every byte (a table: one load where a test and a
 // subtraction cost more in the scans that upper-case every character).
 constexpr std::array<char, 256> MakeUpperChars() {
@@ -34,6 +39,30 @@ inline bool IsSuffixChar(char c) {
   return u < 64 && (kSuffixes >> u & 1) != 0;
 }
 
+// Copies n bytes, as memcpy does; most tokens are a few bytes long, and
+// these are moved by two fixed-size copies that may overlap (each reads and
+// writes only bytes of the n), without a call.
+inline void CopyBytes(char* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  } else if (n > 16) {
+    std::memcpy(to, from, n);
+  }
+}
 // Blanks and tabs removed at both ends.
 inline std::string_view TrimBlanksAndTabs(std::string_view text) {
   const char* b = text.data();

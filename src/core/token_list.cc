@@ -19,12 +19,6 @@ void CheckInsideLine(const Context& ctx, int i, const char* scan) {
   }
 }
 
-bool IsTerminator(std::string_view token) {
-  std::string_view t = TrimBlanksAndTabs(token);
-  if (t.size() == 1) return t[0] == ':' || t[0] == '\'';
-  return t.size() == 4 && (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE"));
-}
-
 void InsertToken(Context& ctx, int position, std::string_view text) {
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
   if (position > static_cast<int>(ctx.tokens.size())) {

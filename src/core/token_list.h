@@ -16,7 +16,8 @@ namespace verto {
 // The token at index i; "" for an index outside the list. The text stays
 // valid while the line is converted, whatever is done to the list.
 inline std::string_view Tok(const Context& ctx, int i) {
-  if (i < 0 || i >= static_cast<int>(ctx.tokens.size())) return {};
+  // A negative index becomes a huge one: one comparison rejects both.
+  if (static_cast<size_t>(i) >= ctx.tokens.size()) return {};
   return ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
 }
 // The keyword form of the token at index i.
@@ -29,7 +30,18 @@ inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.si
 void CheckInsideLine(const Context& ctx, int i, const char* scan);
 
 // True when the keyword form of the token is one of ":", "'", "THEN", "ELSE".
-bool IsTerminator(std::string_view token);
+inline bool IsTerminator(std::string_view token) {
+  // Rewrites ask this of every token on their way to a statement's end, and
+  // nearly all fail on the first character after the blanks and tabs.
+  size_t b = 0;
+  while (b < token.size() && IsBlankOrTab(token[b])) ++b;
+  if (b == token.size()) return false;
+  const char c = UpperChar(token[b]);
+  if (c != ':' && c != '\'' && c != 'T' && c != 'E') return false;
+  std::string_view t = TrimBlanksAndTabs(token.substr(b));
+  if (t.size() == 1) return c != 'T' && c != 'E';
+  return t.size() == 4 && (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE"));
+}
 
 // Makes `text` the token at `position`; later tokens move up; tokenCount + 1.
 void InsertToken(Context& ctx, int position, std::string_view text);

@@ -18,34 +18,43 @@ class TextStore {
  public:
   // A copy of `text` that stays where it is until Clear.
   const char* Keep(std::string_view text) {
-    if (text.size() > kBlock / 4) {
-      // A long text gets storage of its own.
-      large_.push_back(std::make_unique<char[]>(text.size()));
-      std::memcpy(large_.back().get(), text.data(), text.size());
-      return large_.back().get();
+    // Most texts are a few characters and go after the last one kept.
+    if (current_ != nullptr && text.size() <= kBlock - used_) {
+      char* at = current_ + used_;
+      if (!text.empty()) std::memcpy(at, text.data(), text.size());
+      used_ += text.size();
+      return at;
     }
-    if (blocks_.empty() || used_ + text.size() > kBlock) {
-      if (next_ == blocks_.size()) blocks_.push_back(std::make_unique<char[]>(kBlock));
-      ++next_;
-      used_ = 0;
-    }
-    char* at = blocks_[next_ - 1].get() + used_;
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    used_ += text.size();
-    return at;
+    return KeepElsewhere(text);
   }
   // Forgets every text; the blocks are kept for the next ones.
   void Clear() {
     next_ = 0;
+    current_ = nullptr;
     used_ = kBlock;
     large_.clear();
   }
 
  private:
   static constexpr size_t kBlock = 8192;
+  // A text that does not fit in the current block: a long one gets storage
+  // of its own, a short one begins the next block.
+  const char* KeepElsewhere(std::string_view text) {
+    if (text.size() > kBlock / 4) {
+      large_.push_back(std::make_unique<char[]>(text.size()));
+      std::memcpy(large_.back().get(), text.data(), text.size());
+      return large_.back().get();
+    }
+    if (next_ == blocks_.size()) blocks_.push_back(std::make_unique<char[]>(kBlock));
+    current_ = blocks_[next_++].get();
+    used_ = 0;
+    return Keep(text);
+  }
+
   std::vector<std::unique_ptr<char[]>> blocks_;  // blocks 0 to next_ - 1 are in use
   size_t next_ = 0;
-  size_t used_ = kBlock;  // bytes used of block next_ - 1
+  char* current_ = nullptr;  // block next_ - 1, null before the first text
+  size_t used_ = kBlock;     // bytes used of the current block
   std::vector<std::unique_ptr<char[]>> large_;
 };
 
@@ -83,10 +92,10 @@ class TokenStore {
   }
   template <typename Texts>
   void InsertAll(size_t at, const Texts& texts) {
-    std::vector<Entry> added;
-    added.reserve(texts.size());
-    for (const auto& text : texts) added.push_back(Own(text));
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+    // Room is made first, then filled: keeping a text does not move entries.
+    auto added =
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), texts.size(), Entry{});
+    for (const auto& text : texts) *added++ = Own(text);
   }
   // Removes `count` entries from `at` on (all there are after `at` at most).
   void erase(size_t at, size_t count = 1) {

@@ -87,30 +87,33 @@ void WriteConvertedLine(Context& ctx) {
     WriteDeferredLines(ctx);
     return;
   }
-  std::string& assembled = ctx.writerLine;
   // Most lines fit: no token is a literal too long and the whole line is
-  // within the limit, so the rules below only join the tokens.
-  size_t total = ctx.indentation.size();
-  size_t longest = 0;
-  for (int i = 1; i <= ctx.tokenCount; ++i) {
-    const size_t size = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)).size() : Tok(ctx, i).size();
-    total += size;
-    longest = std::max(longest, size);
-  }
-  if (total <= kLineLimit && longest <= kLiteralLimit) {
-    assembled.resize(total);
-    char* at = assembled.data();
-    std::memcpy(at, ctx.indentation.data(), ctx.indentation.size());
-    at += ctx.indentation.size();
-    for (int i = 1; i <= ctx.tokenCount; ++i) {
-      const std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : Tok(ctx, i);
-      if (!token.empty()) std::memcpy(at, token.data(), token.size());
-      at += token.size();
+  // within the limit, so the rules below only join the tokens. They are
+  // joined in one pass, after the indentation, into a buffer of the limit's
+  // size, until one does not fit; entries past the list's end are empty.
+  if (ctx.indentation.size() <= kLineLimit) {
+    char joined[kLineLimit];
+    const size_t room = kLineLimit - ctx.indentation.size();
+    size_t total = 0;
+    const int last = std::min(ctx.tokenCount, LastEntry(ctx));
+    bool fits = true;
+    for (int i = 1; i <= last; ++i) {
+      std::string_view token = ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
+      if (i == 1) token = TrimLeadingBlanks(token);
+      if (token.size() > kLiteralLimit || token.size() > room - total) {
+        fits = false;
+        break;
+      }
+      CopyBytes(joined + total, token.data(), token.size());
+      total += token.size();
     }
-    EmitCodeLine(ctx, assembled, {});
-    WriteDeferredLines(ctx);
-    return;
+    if (fits) {
+      EmitCodeLine(ctx, ctx.indentation, std::string_view(joined, total));
+      WriteDeferredLines(ctx);
+      return;
+    }
   }
+  std::string& assembled = ctx.writerLine;
   assembled.assign(ctx.indentation);
   bool commentSeen = false;
   bool dataSeen = false;

@@ -59,7 +59,7 @@ void EndStatementAtColon(Context& ctx, ScanState& scan) {
 
 }  // namespace
 
-void StoreToken(Context& ctx, ScanState& scan, int position, bool advance) {
+void StoreTokenAnywhere(Context& ctx, const ScanState& scan, int position, bool advance) {
   // The token is the piece of the line from the token start to `position`.
   int length = position - scan.tokenStart + 1;
   size_t offset = 0;
@@ -85,26 +85,14 @@ void TokenizeLine(Context& ctx, LineSource* source) {
   ScanState scan;
   scan.source = source;
   ctx.tokenCount = 1;
+  // Index 0 is never filled: an empty entry there lets the line's tokens
+  // be appended from the first on.
+  if (ctx.tokens.empty()) ctx.tokens.resize(1);
   const std::string& text = ctx.sourceLineText;
   while (!scan.lineDone && scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
     const int at = scan.scanPosition;
     const char c = text[static_cast<size_t>(at) - 1];
-    if (scan.inString) {
-      // Inside a string only the closing quote and the line's end count:
-      // go straight to the next quote.
-      const size_t size = text.size();
-      size_t quote = c == '"' ? static_cast<size_t>(at) - 1 : text.find('"', static_cast<size_t>(at));
-      if (quote == std::string::npos || quote + 1 >= size) {
-        scan.scanPosition = static_cast<int>(size);
-        ReadOpenString(ctx, scan);
-        return;
-      }
-      scan.scanPosition = static_cast<int>(quote) + 1;
-      scan.wordPending = true;
-      scan.inString = false;
-      continue;
-    }
     switch (ClassOf(c)) {
       case kOperator:
         if (scan.wordPending) {
@@ -137,13 +125,25 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         }
         scan.wordPending = false;
         break;
-      case kQuote:
+      case kQuote: {
         if (scan.wordPending) {
           StoreToken(ctx, scan, at - 1, true);
           scan.tokenStart = at;
         }
-        scan.inString = true;
+        // Inside a string only the closing quote and the line's end count:
+        // the scan goes straight to the closing quote, which (with what
+        // follows it up to a break) ends the token.
+        const size_t size = text.size();
+        const size_t quote = text.find('"', static_cast<size_t>(at));
+        if (quote == std::string::npos || quote + 1 >= size) {
+          scan.scanPosition = static_cast<int>(size);
+          ReadOpenString(ctx, scan);
+          return;
+        }
+        scan.scanPosition = static_cast<int>(quote) + 1;
+        scan.wordPending = true;
         break;
+      }
       case kColon:
         EndStatementAtColon(ctx, scan);
         break;
@@ -173,6 +173,14 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         size_t next = static_cast<size_t>(scan.scanPosition);  // 0-based: the character after
         while (next < size && ContinuesWord(data[next])) ++next;
         scan.scanPosition = static_cast<int>(next);
+        if (next < size && ClassOf(data[next]) == kBlank) {
+          // A blank ends most words: it is taken here as the next turn
+          // would take it, the word stored and the blank starting a token.
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          ++scan.scanPosition;
+          scan.tokenStart = scan.scanPosition;
+          scan.wordPending = false;
+        }
         break;
       }
       case kPeriod:
@@ -184,37 +192,25 @@ void TokenizeLine(Context& ctx, LineSource* source) {
 void TokenizeData(Context& ctx, ScanState& scan) {
   const std::string& text = ctx.sourceLineText;
   scan.wordPending = true;
-  scan.inString = false;
   while (scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
     const int at = scan.scanPosition;
     const char c = text[static_cast<size_t>(at) - 1];
-    if (scan.inString) {
-      if (at == static_cast<int>(text.size())) {
-        StoreToken(ctx, scan, at - 1, false);
-        return;
-      }
-      if (c == '"') {
-        StoreToken(ctx, scan, at, true);
-        scan.tokenStart = at + 1;
-        scan.inString = false;
-        scan.wordPending = false;
-      }
-      continue;
-    }
     if (c == ',') {
       if (scan.wordPending) {
         StoreToken(ctx, scan, at - 1, true);
         scan.wordPending = false;
       }
-      SetToken(ctx, ctx.tokenCount, ",");
-      ++ctx.tokenCount;
+      // The comma is a token of its own, a piece of the line like the items.
+      scan.tokenStart = at;
+      StoreToken(ctx, scan, at, true);
       scan.tokenStart = at + 1;
     } else if (c == ':') {
       ++ctx.colonCount;
       if (scan.wordPending) StoreToken(ctx, scan, at - 1, true);
+      scan.tokenStart = at;
+      StoreToken(ctx, scan, at, false);
       scan.tokenStart = at + 1;
-      SetToken(ctx, ctx.tokenCount, ":");
       if (at != static_cast<int>(text.size())) {
         ++ctx.tokenCount;
       } else {
@@ -222,11 +218,28 @@ void TokenizeData(Context& ctx, ScanState& scan) {
       }
       return;
     } else if (c == '"') {
+      // The string is an item up to its closing quote. One left open runs
+      // to the ":" that ends the line, which then ends the statement.
       scan.tokenStart = at;
-      scan.wordPending = true;
-      scan.inString = true;
+      const size_t size = text.size();
+      const size_t quote = text.find('"', static_cast<size_t>(at));
+      if (quote == std::string::npos || quote + 1 >= size) {
+        scan.scanPosition = static_cast<int>(size);
+        StoreToken(ctx, scan, scan.scanPosition - 1, false);
+        return;
+      }
+      scan.scanPosition = static_cast<int>(quote) + 1;
+      StoreToken(ctx, scan, scan.scanPosition, true);
+      scan.tokenStart = scan.scanPosition + 1;
+      scan.wordPending = false;
     } else {
+      // The rest of the item up to a comma, a colon or a quote changes nothing.
       scan.wordPending = true;
+      const char* data = text.data();
+      const size_t size = text.size();
+      size_t next = static_cast<size_t>(at);  // 0-based: the character after
+      while (next < size && data[next] != ',' && data[next] != ':' && data[next] != '"') ++next;
+      scan.scanPosition = static_cast<int>(next);
     }
   }
 }

@@ -13,7 +13,6 @@ struct ScanState {
   int scanPosition = 0;
   int tokenStart = 1;
   bool wordPending = false;
-  bool inString = false;
   int statementStart = 1;
   bool lineDone = false;
   LineSource* source = nullptr;  // the following lines, for continuations
@@ -25,9 +24,22 @@ struct ScanState {
 void TokenizeLine(Context& ctx, LineSource* source);
 // Cuts the items of a DATA statement up to the next ":".
 void TokenizeData(Context& ctx, ScanState& scan);
+// StoreToken for every case: a token stored over an entry, or an empty one.
+void StoreTokenAnywhere(Context& ctx, const ScanState& scan, int position, bool advance);
 // Puts the text from the token start to `position` into tokens(tokenCount),
 // advancing tokenCount when `advance`.
-void StoreToken(Context& ctx, ScanState& scan, int position, bool advance);
+inline void StoreToken(Context& ctx, const ScanState& scan, int position, bool advance) {
+  // Nearly every token is a piece that follows the last one stored: it is
+  // appended here, without a call, the rest goes the general way.
+  if (ctx.tokenCount >= 0 && static_cast<size_t>(ctx.tokenCount) == ctx.tokens.size() &&
+      scan.tokenStart >= 1 && position >= scan.tokenStart) {
+    ctx.tokens.PushPiece(static_cast<size_t>(scan.tokenStart) - 1,
+                         static_cast<size_t>(position - scan.tokenStart) + 1);
+    if (advance) ++ctx.tokenCount;
+    return;
+  }
+  StoreTokenAnywhere(ctx, scan, position, advance);
+}
 
 }  // namespace verto
 
