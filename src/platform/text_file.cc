@@ -79,10 +79,10 @@ bool LineReader::Fill() {
   return true;
 }
 
-bool LineReader::CtrlZEndsText() {
+bool LineReader::CtrlZEndsText(size_t& at) {
   if (any_ctrl_z_ends_ || ended_) return true;
-  if (base_ + pos_ < ordinary_before_) return false;
-  size_t i = pos_ + 1;
+  if (base_ + at < ordinary_before_) return false;
+  size_t i = at + 1;
   for (;;) {
     for (; i < size_; ++i) {
       char c = buffer_[i];
@@ -91,18 +91,22 @@ bool LineReader::CtrlZEndsText() {
         return false;
       }
     }
-    size_t ahead = i - pos_;
-    if (!Fill()) {
+    // Fill keeps the bytes from pos_ on, at the front of the buffer.
+    const size_t ahead = i - pos_;
+    const size_t atAhead = at - pos_;
+    const bool more = Fill();
+    i = pos_ + ahead;
+    at = pos_ + atAhead;
+    if (!more) {
       ended_ = true;
       return true;
     }
-    i = pos_ + ahead;
   }
 }
 
 bool LineReader::AtEnd() {
   if (pos_ >= size_ && !Fill()) return true;
-  return buffer_[pos_] == kCtrlZ && CtrlZEndsText();
+  return buffer_[pos_] == kCtrlZ && CtrlZEndsText(pos_);
 }
 
 int LineReader::ReadByte() {
@@ -127,30 +131,51 @@ bool LineReader::ReadChunk(std::string& chunk) {
 }
 
 bool LineReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  const bool read = ReadLineView(view);
+  line.assign(view);
+  return read;
+}
+
+bool LineReader::ReadLineView(std::string_view& line) {
+  line = {};
   if (AtEnd()) return false;
+  // The line begins at pos_, which stays there until its end is found, so
+  // that a refill keeps the line's bytes; `scan` is where the search goes
+  // on, and a refill moves it with them.
+  size_t scan = pos_;
   for (;;) {
     // The line ends at the first CR, LF or Ctrl-Z.
     const char* data = buffer_.data();
-    const char* from = data + pos_;
-    const char* stop = FindLineEnd(from, data + size_, data + buffer_.size());
-    pos_ = static_cast<size_t>(stop - data);
-    line.append(from, static_cast<size_t>(stop - from));
-    if (pos_ >= size_) {
-      if (!Fill()) return true;  // the text ends without a line end
+    scan = static_cast<size_t>(FindLineEnd(data + scan, data + size_, data + buffer_.size()) - data);
+    if (scan >= size_) {
+      const size_t ahead = scan - pos_;
+      const bool more = Fill();
+      scan = pos_ + ahead;
+      if (!more) break;  // the text ends without a line end
       continue;
     }
-    if (buffer_[pos_] != kCtrlZ) break;
-    if (CtrlZEndsText()) return true;  // leave the Ctrl-Z: AtEnd() sees it
-    line.push_back(kCtrlZ);
-    ++pos_;
+    if (buffer_[scan] != kCtrlZ) break;
+    if (CtrlZEndsText(scan)) break;  // leave the Ctrl-Z: AtEnd() sees it
+    ++scan;  // an ordinary byte of the line
   }
-  char c = buffer_[pos_];
-  ++pos_;
-  if (c == '\r') {
-    if (pos_ >= size_) Fill();
-    if (pos_ < size_ && buffer_[pos_] == '\n') ++pos_;
+  size_t next = scan;
+  if (scan < size_ && buffer_[scan] != kCtrlZ) {
+    // The CR or LF that ends the line, and an LF after a CR, which may have
+    // to be read first.
+    next = scan + 1;
+    if (buffer_[scan] == '\r') {
+      if (next >= size_) {
+        const size_t ahead = scan - pos_;
+        Fill();
+        scan = pos_ + ahead;
+        next = scan + 1;
+      }
+      if (next < size_ && buffer_[next] == '\n') ++next;
+    }
   }
+  line = std::string_view(buffer_.data() + pos_, scan - pos_);
+  pos_ = next;
   return true;
 }
 

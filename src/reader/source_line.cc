@@ -7,13 +7,13 @@
 
 namespace verto {
 
-int FirstNonBlank(const std::string& text) {
+int FirstNonBlank(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlankOrTab(text[i])) ++i;
   return static_cast<int>(i) + 1;
 }
 
-bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* source) {
+bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source) {
   ctx.tokenCount = 0;
   ctx.deferredLinePending = 0;
   ctx.deferredLines.clear();
@@ -21,10 +21,9 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.colonCount = 0;
   ctx.includeRequest.clear();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
-  ctx.indentation.assign(line, 0, n);
   size_t end = line.size();
   while (end > n && IsBlankOrTab(line[end - 1])) --end;
-  const std::string_view trimmed = std::string_view(line).substr(n, end - n);
+  const std::string_view trimmed = line.substr(n, end - n);
   if (trimmed.empty()) {
     // A blank line becomes a line of one blank.
     EmitLine(ctx, " ");
@@ -32,7 +31,10 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   }
   ctx.tokens.clear();
   ++ctx.lineCounter;
-  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, ctx.indentation, trimmed)) return false;
+  // The copy writes the indentation from the line itself, next to the text.
+  const std::string_view indentation = line.substr(0, n);
+  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
+  ctx.indentation.assign(indentation);
   ctx.sourceLineText.reserve(trimmed.size() + 2);
   ctx.sourceLineText.assign(" ");
   ctx.sourceLineText.append(trimmed);
