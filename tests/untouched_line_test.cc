@@ -188,6 +188,41 @@ TEST(UntouchedLine, RenamesTheFirstTokenAsTheTokenizerCutsIt) {
   }
 }
 
+TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
+  // The copy keeps the filters of its word test from line to line: a name
+  // added to a table, a change of screen mode or of run, must reach them.
+  const Lines lines = {"x = zorro + LINE13", "y = zorro", "SCREEN 13", "x = zorro + LINE13",
+                       "SCREEN 12", "x = zorro + LINE13"};
+  for (bool added : {false, true}) {
+    SCOPED_TRACE(added ? "ZORRO added" : "as loaded");
+    Lines written[2];
+    for (bool copy : {true, false}) {
+      TestRun run;
+      Context& ctx = run.ctx();
+      ctx.screen13Option = 1;
+      ctx.copyUntouchedLines = copy;
+      for (const std::string& line : lines) {
+        Lines out = ConvertLine(ctx, line);
+        written[copy].insert(written[copy].end(), out.begin(), out.end());
+        if (added && line == lines[0]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+      }
+    }
+    EXPECT_EQ(written[1], written[0]);
+    ASSERT_GE(written[1].size(), 2u);
+    EXPECT_EQ(written[1][1].find("zorro249") != std::string::npos, added) << written[1][1];
+    EXPECT_EQ(written[1].back().find("zorro249") != std::string::npos, added) << written[1].back();
+  }
+  // Two runs one after the other, with other tables.
+  TestRun first;
+  AddName("ZORRO", first.ctx().pbOnlyNames, first.ctx().random);
+  const Lines renamed = ConvertLine(first.ctx(), "x = zorro");
+  ASSERT_EQ(renamed.size(), 1u);
+  EXPECT_NE(renamed[0].find("zorro249"), std::string::npos);
+  TestRun second;
+  EXPECT_EQ(ConvertLine(second.ctx(), "x = zorro"), (Lines{"x = zorro"}));
+  EXPECT_TRUE(second.ctx().tokens.empty()) << "copied";
+}
+
 // A whole run in memory: the exit status, the console without the timing
 // line, and every file left, with the output's date line blanked.
 std::string RunInMemory(const std::map<std::string, std::string>& files,

@@ -126,6 +126,66 @@ const NameFilter& GraphicsWords() {
   return filter;
 }
 
+namespace {
+
+// The filters of the last state asked for, and that state.
+struct WordTestCache {
+  bool made = false;
+  unsigned modes = 0;  // a register-record TYPE block, screen 13, the graphics stage
+  uint64_t pbOnly = 0;
+  uint64_t pbOnlyFunctions = 0;
+  uint64_t screen13Names = 0;
+  WordTestFilters filters;
+};
+
+thread_local WordTestCache wordTestCache;
+
+}  // namespace
+
+namespace {
+
+// Makes the cache's filters for the state of `ctx`.
+[[gnu::noinline]] void MakeWordTestFilters(const Context& ctx, WordTestCache& cache) {
+  WordTestFilters& filters = cache.filters;
+  filters.keywords = &KeywordsActedOn();
+  filters.renamed = &NamesRenamedAlways();
+  filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
+  NameFilter& words = filters.words;
+  words.Clear();
+  if (ctx.dropRegTypeBlock != 0) {
+    words.Fill();
+  } else {
+    words.AddAll(*filters.keywords);
+    words.AddAll(*filters.renamed);
+    if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
+    words.AddAll(ctx.pbOnlyNames.filter);
+    words.AddAll(ctx.pbOnlyFunctionNames.filter);
+    if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
+  }
+  cache.made = true;
+}
+
+}  // namespace
+
+const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
+  WordTestCache& cache = wordTestCache;
+  // The state the filters depend on.
+  const unsigned modes = (ctx.dropRegTypeBlock != 0 ? 1u : 0u) | (InScreen13(ctx) ? 2u : 0u) |
+                         (GraphicsStageActive(ctx) ? 4u : 0u);
+  const uint64_t pbOnly = ctx.pbOnlyNames.filter.stamp;
+  const uint64_t pbOnlyFunctions = ctx.pbOnlyFunctionNames.filter.stamp;
+  const uint64_t screen13Names = ctx.screen13Names.filter.stamp;
+  if (!cache.made || cache.modes != modes || cache.pbOnly != pbOnly ||
+      cache.pbOnlyFunctions != pbOnlyFunctions || cache.screen13Names != screen13Names) {
+    MakeWordTestFilters(ctx, cache);
+    cache.modes = modes;
+    cache.pbOnly = pbOnly;
+    cache.pbOnlyFunctions = pbOnlyFunctions;
+    cache.screen13Names = screen13Names;
+  }
+  return cache.filters;
+}
+
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword) {
   // What the expression pass does with the word, when nothing else does.

@@ -39,34 +39,53 @@ enum class WordFate {
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword);
 
+// The filters the word test asks, for one state of the conversion.
+struct WordTestFilters {
+  // Lets through every word that any of the filters below lets through, or
+  // any table the expression pass looks names up in (NameTablesMayHold);
+  // every word inside a register-record TYPE block.
+  NameFilter words;
+  const NameFilter* keywords = nullptr;  // KeywordsActedOn()
+  const NameFilter* renamed = nullptr;   // NamesRenamedAlways()
+  const NameFilter* graphics = nullptr;  // GraphicsWords(); null while the stage does not rewrite
+};
+// The filters for the state of `ctx`. They are kept from line to line and
+// made anew when the filter of a name table the expression pass asks
+// changed, or the screen mode or the TYPE block they depend on; the answer
+// lasts until the next call.
+const WordTestFilters& WordTestFiltersFor(const Context& ctx);
+
 // What ProcessStatement may do to a statement, or the conversion state,
 // because the statement holds `word` (not empty and without blanks, in any
-// letter case) as a token; `previous` is the word right before it (with
-// only blanks between; "" when there is none), `after` the text that
-// follows it in the line, and `upper` has room for the word's keyword form
-// (which it holds after a fate other than kAlone). Outside TYPE blocks, a
-// statement whose every word is kAlone is left as it stands: the
-// expression pass and the dispatcher act only on the other words, and
-// THEN or ELSE get GOTO only before a number. Made for the words of a
-// line, with the filters it asks looked up once.
+// letter case) as a token. Outside TYPE blocks, a statement whose every
+// word is kAlone is left as it stands: the expression pass and the
+// dispatcher act only on the other words, and THEN or ELSE get GOTO only
+// before a number. Made for the words of a line, with the filters it asks
+// looked up once.
 class StatementWordTest {
  public:
-  explicit StatementWordTest(const Context& ctx)
-      : ctx_(ctx),
-        keywords_(KeywordsActedOn()),
-        renamed_(NamesRenamedAlways()),
-        graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
+  explicit StatementWordTest(const Context& ctx) : ctx_(ctx), filters_(WordTestFiltersFor(ctx)) {}
 
-  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
-                char* upper) const {
-    // Most words are none of the words acted on and none of the names the
-    // tables hold, which one filter bit tells before the keyword form is
-    // made; such a word still matters as a register record, or in a
-    // register-record TYPE block.
-    const unsigned bit = FilterBitOfKeyword(word);
-    const bool maybeKeyword = keywords_.HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
-                              (graphics_ != nullptr && graphics_->HasBit(bit));
-    const bool maybeRenamed = renamed_.HasBit(bit) || NameTablesMayHold(ctx_, bit);
+  // False when the word is kAlone, told by one filter bit (and the register
+  // records' first characters) before its keyword form is made: most words
+  // are none of the words acted on and none of the names the tables hold.
+  // `bit` receives the word's filter bit (FilterBitOfKeyword).
+  bool MayMatter(std::string_view word, unsigned& bit) const {
+    bit = FilterBitOfKeyword(word);
+    return filters_.words.HasBit(bit) || MayNameRecord(word);
+  }
+  // The fate of a word that MayMatter let through, `bit` its filter bit;
+  // `previous` is the word right before it (with only blanks between; ""
+  // when there is none), `after` the text that follows it in the line, and
+  // `upper` has room for the word's keyword form (which it holds after a
+  // fate other than kAlone).
+  WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
+                std::string_view after, char* upper) const {
+    // A word the filters let through still matters only as a register
+    // record, or in a register-record TYPE block.
+    const bool maybeKeyword = filters_.keywords->HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
+                              (filters_.graphics != nullptr && filters_.graphics->HasBit(bit));
+    const bool maybeRenamed = filters_.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
     const bool maybeRecord = MayNameRecord(word);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
@@ -75,6 +94,12 @@ class StatementWordTest {
       return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
     }
     return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
+  }
+  // Both in one.
+  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
+                char* upper) const {
+    unsigned bit = 0;
+    return MayMatter(word, bit) ? Fate(word, bit, previous, after, upper) : WordFate::kAlone;
   }
   // For a kRenamed word (keyword form), the text that replaces its token
   // (see RenamedToken); false when the expression pass may do more.
@@ -96,9 +121,7 @@ class StatementWordTest {
   }
 
   const Context& ctx_;
-  const NameFilter& keywords_;
-  const NameFilter& renamed_;
-  const NameFilter* graphics_;  // null while the graphics stage does not rewrite
+  const WordTestFilters& filters_;
 };
 
 }  // namespace verto

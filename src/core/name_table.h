@@ -38,21 +38,44 @@ inline unsigned FilterBitOfKeyword(std::string_view name) {
   return FilterBitWith(name, UpperChar);
 }
 
+// A number no filter content had before (see NameFilter::stamp).
+uint64_t NewFilterStamp();
+
 // One bit for each name of a set: a name whose bit is clear is not in the
 // set, so that most lookups of absent names stop before a search.
 struct NameFilter {
+  // Changed only through the members below, which keep `stamp`.
   std::array<uint64_t, 64> bits{};
+  // Tells this content of the filter from every other one, so that a
+  // filter made from others can tell whether they changed since: 0 while
+  // the filter is empty from its start or a Clear, a new number after
+  // each change. A copy has the stamp of the filter it copies.
+  uint64_t stamp = 0;
 
   void Add(std::string_view name) {
     if (name.empty()) return;
     const unsigned bit = FilterBit(name);
     bits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    stamp = NewFilterStamp();
+  }
+  // Adds every bit of `other`.
+  void AddAll(const NameFilter& other) {
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] |= other.bits[i];
+    stamp = NewFilterStamp();
+  }
+  // Sets every bit: the filter lets every name through.
+  void Fill() {
+    bits.fill(~uint64_t{0});
+    stamp = NewFilterStamp();
   }
   // False when the set certainly holds no name with this filter bit.
   bool HasBit(unsigned bit) const { return (bits[bit >> 6] >> (bit & 63) & 1) != 0; }
   // False when the set certainly does not hold the (non-empty) name.
   bool MayHold(std::string_view name) const { return HasBit(FilterBit(name)); }
-  void Clear() { bits.fill(0); }
+  void Clear() {
+    bits.fill(0);
+    stamp = 0;
+  }
 };
 
 // Positions 1 to size hold names ("" is free); position 0 is never filled.
