@@ -212,6 +212,24 @@ TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
     EXPECT_EQ(written[1][1].find("zorro249") != std::string::npos, added) << written[1][1];
     EXPECT_EQ(written[1].back().find("zorro249") != std::string::npos, added) << written[1].back();
   }
+  // A name added while the screen mode is another than the one whose
+  // filters were made before.
+  const Lines modes = {"SCREEN 13", "x = 1 + zorro", "SCREEN 12", "x = 2 + zorro", "SCREEN 13",
+                       "x = 3 + zorro"};
+  Lines written[2];
+  for (bool copy : {true, false}) {
+    TestRun run;
+    Context& ctx = run.ctx();
+    ctx.screen13Option = 1;
+    ctx.copyUntouchedLines = copy;
+    for (const std::string& line : modes) {
+      Lines out = ConvertLine(ctx, line);
+      written[copy].insert(written[copy].end(), out.begin(), out.end());
+      if (line == modes[3]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+    }
+  }
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_NE(written[1].back().find("zorro249"), std::string::npos) << written[1].back();
   // Two runs one after the other, with other tables.
   TestRun first;
   AddName("ZORRO", first.ctx().pbOnlyNames, first.ctx().random);

@@ -66,13 +66,25 @@ class StatementWordTest {
  public:
   explicit StatementWordTest(const Context& ctx) : ctx_(ctx), filters_(WordTestFiltersFor(ctx)) {}
 
+  // The filters the test asks.
+  const WordTestFilters& Filters() const { return filters_; }
   // False when the word is kAlone, told by one filter bit (and the register
   // records' first characters) before its keyword form is made: most words
   // are none of the words acted on and none of the names the tables hold.
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return filters_.words.HasBit(bit) || MayNameRecord(word);
+    return Filters().words.HasBit(bit) || MayNameRecord(word);
+  }
+  // False when the word (up to its first ".", where a record's field
+  // follows) has the first character or the length of no register record.
+  bool MayNameRecord(std::string_view word) const {
+    const RegisterVariables& records = ctx_.registerVariables;
+    const char initial = UpperChar(word[0]);
+    if (!records.MayBegin(initial)) return false;
+    size_t length = 0;
+    while (length < word.size() && word[length] != '.') ++length;
+    return records.MayBe(initial, length);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
   // `previous` is the word right before it (with only blanks between; ""
@@ -83,9 +95,10 @@ class StatementWordTest {
                 std::string_view after, char* upper) const {
     // A word the filters let through still matters only as a register
     // record, or in a register-record TYPE block.
-    const bool maybeKeyword = filters_.keywords->HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
-                              (filters_.graphics != nullptr && filters_.graphics->HasBit(bit));
-    const bool maybeRenamed = filters_.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
+    const WordTestFilters& filters = Filters();
+    const bool maybeKeyword = filters.keywords->HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
+                              (filters.graphics != nullptr && filters.graphics->HasBit(bit));
+    const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
     const bool maybeRecord = MayNameRecord(word);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
@@ -109,17 +122,6 @@ class StatementWordTest {
   }
 
  private:
-  // False when the word (up to its first ".", where a record's field
-  // follows) has the first character or the length of no register record.
-  bool MayNameRecord(std::string_view word) const {
-    const RegisterVariables& records = ctx_.registerVariables;
-    const char initial = UpperChar(word[0]);
-    if (!records.MayBegin(initial)) return false;
-    size_t length = 0;
-    while (length < word.size() && word[length] != '.') ++length;
-    return records.MayBe(initial, length);
-  }
-
   const Context& ctx_;
   const WordTestFilters& filters_;
 };
