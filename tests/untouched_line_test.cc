@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "EXIT SUB", true},
       {{}, "' a comment", true},
       {{}, "PRINT \"NOT ' REM _ DATA\"", true},
+      {{}, "PRINT \"a\"tally; \"b\"NOT", true},  // words joined to a string are no names
       {{}, "x = a.b + dat + 1.5E+3", true},
       {{}, "PRINT x", true, 1},  // /SCREEN13 before a SCREEN 13 statement
       {kRegisters, "PRINT x + y", true},
@@ -147,6 +149,8 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, std::string(239, ' ') + "PRINT x", false},
       {kRegisters, "regs.ax = 1", false},
       {{}, "x = . NOT y", false},      // the period takes NOT into its token
+      {{}, "CASE 1 .: x = 2", false},  // the period takes the ":" into its token
+      {{}, "x = incr .' note", false},  // a renamed token before periods
       // Renames that would take the line past the limit are the writer's.
       {{}, LongLineOfNots(), false},
       {{}, "x = NOT y REM z", false},
@@ -384,6 +388,52 @@ TEST(UntouchedLine, EveryFixtureAndFuzzInputConvertsTheSameWithAndWithoutTheCopy
     ++programs;
   }
   EXPECT_GT(programs, 3);
+}
+
+// Lines made at random of the pieces the copy's scan tells apart: words
+// (keywords that rewrite or act through others, names the tables and the
+// expression pass know, register records and fields, REM and DATA in and
+// inside words), numbers, periods, strings and open strings, comments and
+// metacommands, operators, colons, blanks and tabs, continuations.
+std::string RandomLine(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "x", "ab", "a.b", "max", "MAX$", "count", "incr%", "tally", "zip", "Left$", "ucase",
+      "NOT", "not", "SADD", "CVSMBF", "VARPTR", "VARSEG", "POINT", "regs", "regs.ax", "regsx",
+      "THEN", "ELSE", "IF", "END", "SUB", "FUNCTION", "DECLARE", "EXIT", "DIM", "CALL",
+      "PRINT", "CLS", "CASE", "IS", "TO", "LINE13", "INTERRUPT", "REM", "rem", "REMx", "Rem.",
+      "DATA", "data1", "dat", ".REM", "..", ".", "1", "10", "1.5E+3", ".5", "&H21", "$",
+      "$DYNAMIC", "$INCLUDE", "\"abc\"", "\"NOT REM '\"", "\"", "'", "' note", "'$DYNAMIC",
+      "_", "a_b", ":", "::", "(", ")", ",", ";", "+", "-", "*", "/", "=", "<>", "<", "^", "\\",
+      " ", " ", " ", "  ", "\t", "#", "!", "%", "&", "?", "@", "~", "[", "\x1A", "\xC4",
+      "TYPE", "AS", "RegType", "INTEGER", "SHARED", "STATIC", "COMMON", "CONST", "GOTO", "GOSUB",
+      "ON", "ERROR", "RESUME", "SCREEN", "13", "12", "PSET", "GET", "PUT", "PALETTE", "INPUT",
+      "LINE", "CIRCLE", "COLOR", "DRAW", "VIEW", "WINDOW", "DEFINT", "A-Z", "ABSOLUTE", "CALLQB",
+      "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF"};
+  std::string line;
+  const int count = 1 + static_cast<int>(random() % 12);
+  for (int i = 0; i < count; ++i) {
+    if (random() % 3 == 0) line += ' ';
+    line += kPieces[random() % kPieces.size()];
+  }
+  return line;
+}
+
+TEST(UntouchedLine, RandomLinesConvertTheSameWithAndWithoutTheCopy) {
+  const auto home = TablesIn(fs::path(TestHome()).parent_path().parent_path() / "data");
+  std::mt19937 random(2024);
+  for (int program = 0; program < 100; ++program) {
+    std::string source;
+    // Register records in some programs, and a screen mode in some.
+    if (program % 3 == 1) source += "DIM regs AS RegType\r\n";
+    if (program % 4 == 2) source += "SCREEN 13\r\n";
+    for (int i = 0; i < 400; ++i) source += RandomLine(random) + "\r\n";
+    source += "x = 1\r\n";  // a line for a continuation on the last one
+    SCOPED_TRACE("program " + std::to_string(program));
+    Lines args;
+    if (program % 2 == 0) args.push_back("/SCREEN13");
+    args.push_back("F.BAS");
+    ExpectSameBothWays({{"F.BAS", source}}, home, {}, args);
+  }
 }
 
 TEST(UntouchedLine, EveryConformanceCaseConvertsTheSameWithAndWithoutTheCopy) {

@@ -82,6 +82,9 @@ bool AddRename(const StatementWordTest& test, std::string_view text, const char*
   // converts the statement before it.
   const char* q = stop;
   while (q < end && IsBlankOrTab(*q)) ++q;
+  // A period there begins no token and ends none, which the tokenizer is
+  // left to sort out.
+  if (q < end && *q == '.') return false;
   const bool statementEnds = q == end || *q == '\'';
   const std::string_view next = statementEnds ? std::string_view(":") : std::string_view(stop, 1);
   const size_t textStart = renames.texts.size();
@@ -151,6 +154,10 @@ struct LineScan {
     return true;
   }
   verdict = Verdict::kConverted;
+  // Periods alone begin no token: they join the next one (a ":" or THEN
+  // among them, which then ends no statement), which the tokenizer is
+  // left to sort out.
+  if (kind == kPeriod && word.find_first_not_of('.') == std::string_view::npos) return true;
   return MayBeRemarkOrData(word);
 }
 
@@ -179,10 +186,12 @@ struct LineScan {
 // REM at `remark` begins the comment. The words are the runs of word
 // characters outside strings and the comment, found by the tokenizer's
 // character classes: each token that begins with a letter or "$" is such a
-// run, with the blanks before it (a string also takes the word characters
-// after it, which are judged here as a run of their own). The check is on
-// the safe side: it may find a word where the tokenizer sees none, never
-// the other way round.
+// run, with the blanks before it. A string also takes the word characters
+// right after it into its token, which the expression pass and the
+// dispatcher pass over: such a run is judged only for REM and DATA. The
+// check is on the safe side: it may find a word where the tokenizer sees
+// none, never the other way round, and renames only the words the
+// tokenizer cuts as they are.
 Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Renames& renames) {
   const StatementWordTest test(ctx);
   const LineScan scan{ctx, text, test, remark, renames};
@@ -192,6 +201,7 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
   // (a blank or a tab may stand between, nothing else).
   const char* lastStart = nullptr;
   const char* lastStop = nullptr;
+  const char* stringEnd = nullptr;  // the character after the last string
   const char* p = begin;
   for (;;) {
     while (p < end && kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
@@ -201,6 +211,7 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
       const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
       if (close == nullptr) return Verdict::kConverted;  // a string left open
       p = static_cast<const char*>(close) + 1;
+      stringEnd = p;
       continue;
     }
     if (kind == kApostrophe) {
@@ -216,6 +227,12 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
     } while (p < end && ContinuesWord(*p));
     Verdict verdict;
     if (kind != kWord && JudgeRemarkOrData(scan, start, p, kind, verdict)) return verdict;
+    if (start == stringEnd) {
+      // Right after a string the word joins the string's token, which is no
+      // name and no keyword; nor is it a word before the next one.
+      lastStart = nullptr;
+      continue;
+    }
     unsigned bit = 0;
     if ((IsLetter(*start) || *start == '$') &&
         test.MayMatter(std::string_view(start, static_cast<size_t>(p - start)), bit) &&
