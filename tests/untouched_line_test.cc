@@ -245,6 +245,29 @@ TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
   EXPECT_TRUE(second.ctx().tokens.empty()) << "copied";
 }
 
+TEST(UntouchedLine, StringsWordsAndCommentsAtEveryPlaceOfALongLine) {
+  // Strings, words next to them, comments and continuations at every place
+  // from the 55th character of a line to the 141st (where a scan by blocks
+  // of characters would meet the edges of its blocks).
+  const std::vector<std::string> tails = {
+      "\"ab\"tally + 1",  "\"ab\" tally + 1",   "tally\"ab\" + NOT x", "NOT tally + max",
+      "\"ab ' NOT\" + 1", "\"open NOT tally",     "x ' NOT tally",      "x REM NOT tally",
+      "x + _",            "\"a\"\"b\"NOT + tally", "a.b + tally.c",      "REM"};
+  for (size_t width = 54; width <= 140; ++width) {
+    for (const std::string& tail : tails) {
+      // x = ... padded to `width` characters, then the tail.
+      std::string line = "x = y";
+      while (line.size() < width) line += line.size() % 7 == 0 ? "+" : " ";
+      line += tail;
+      if (line.size() > kLiteralLimit) continue;
+      SCOPED_TRACE("[" + line + "]");
+      LineResult copy = ConvertAfter({}, line, true, 0);
+      LineResult whole = ConvertAfter({}, line, false, 0);
+      EXPECT_EQ(copy.written, whole.written);
+    }
+  }
+}
+
 // A whole run in memory: the exit status, the console without the timing
 // line, and every file left, with the output's date line blanked.
 std::string RunInMemory(const std::map<std::string, std::string>& files,
@@ -410,7 +433,8 @@ std::string RandomLine(std::mt19937& random) {
       "LINE", "CIRCLE", "COLOR", "DRAW", "VIEW", "WINDOW", "DEFINT", "A-Z", "ABSOLUTE", "CALLQB",
       "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF"};
   std::string line;
-  const int count = 1 + static_cast<int>(random() % 12);
+  // Some lines long, up to the copy's limit and past it.
+  const int count = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 48 : 12));
   for (int i = 0; i < count; ++i) {
     if (random() % 3 == 0) line += ' ';
     line += kPieces[random() % kPieces.size()];
