@@ -292,14 +292,15 @@ TEST(LineReader, ManyLinesAcrossManyBuffers) {
 }
 
 TEST(LineReader, EveryLineLengthAndEndAroundTheBlocksCompared) {
-  // The line end is searched sixteen bytes at a time: lines of every length
-  // up to three blocks, each end, and a last line without an end whose
-  // buffer still holds line ends of the earlier read after its text.
+  // The line end is searched 64 bytes at a time, then sixteen at a time:
+  // lines of every length up to past both, each end, and a last line
+  // without an end whose buffer still holds line ends of the earlier read
+  // after its text.
   const char* ends[] = {"\r\n", "\r", "\n"};
   std::string bytes;
   Lines expected;
   for (int round = 0; round < 200; ++round) {
-    for (size_t length = 0; length <= 48; ++length) {
+    for (size_t length = 0; length <= 100; ++length) {
       expected.push_back(std::string(length, static_cast<char>('a' + length % 26)));
       // An empty line after a lone CR ends with CR LF: a lone LF there
       // would join the CR into one line end.

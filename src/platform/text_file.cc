@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -27,6 +28,20 @@ const char* FindLineEnd(const char* from, const char* end, const char* limit) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  auto hitsIn = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+        _mm_cmpeq_epi8(bytes, ctrlZ))));
+  };
+  // Most lines end within 64 bytes, which are compared at once: the search
+  // takes the same way for most lines.
+  if (from < end && limit - from >= 64) {
+    const uint64_t hits = hitsIn(from) | uint64_t{hitsIn(from + 16)} << 16 |
+                          uint64_t{hitsIn(from + 32)} << 32 | uint64_t{hitsIn(from + 48)} << 48;
+    if (hits != 0) return std::min(from + std::countr_zero(hits), end);
+    from += 64;
+  }
   for (; from < end && limit - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i hits = _mm_or_si128(
