@@ -1,5 +1,8 @@
 #include "reader/source_line.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/tokenizer.h"
@@ -9,6 +12,11 @@ namespace verto {
 
 int FirstNonBlank(std::string_view text) {
   size_t i = 0;
+  // Indentations are mostly made of blanks by fours.
+  for (uint32_t four; i + 4 <= text.size(); i += 4) {
+    std::memcpy(&four, text.data() + i, 4);
+    if (four != 0x20202020u) break;
+  }
   while (i < text.size() && IsBlankOrTab(text[i])) ++i;
   return static_cast<int>(i) + 1;
 }
@@ -23,7 +31,7 @@ bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source)
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
   size_t end = line.size();
   while (end > n && IsBlankOrTab(line[end - 1])) --end;
-  const std::string_view trimmed = line.substr(n, end - n);
+  const std::string_view trimmed(line.data() + n, end - n);
   if (trimmed.empty()) {
     // A blank line becomes a line of one blank.
     EmitLine(ctx, " ");
@@ -32,7 +40,7 @@ bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source)
   ctx.tokens.clear();
   ++ctx.lineCounter;
   // The copy writes the indentation from the line itself, next to the text.
-  const std::string_view indentation = line.substr(0, n);
+  const std::string_view indentation(line.data(), n);
   if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
   ctx.indentation.assign(indentation);
   ctx.sourceLineText.reserve(trimmed.size() + 2);
