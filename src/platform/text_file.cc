@@ -70,20 +70,23 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (eof_) return false;
-  // Keep the bytes not yet read at the front; grow only for a line longer
-  // than the buffer.
+  // Keep the bytes not yet read at the front (the start of a line whose
+  // end is not read yet, a line being read as a view, among them), and read
+  // after them what room is left, a chunk at most; grow only when the room
+  // left is less than half a chunk: for a line longer than the buffer.
   if (pos_ > 0) {
     base_ += pos_;
     std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
     size_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < size_ + kReadChunk) {
+  if (buffer_.size() < size_ + kReadChunk / 2) {
     buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
   }
+  const size_t room = std::min(kReadChunk, buffer_.size() - size_);
   ssize_t n;
   do {
-    n = read(fd_, buffer_.data() + size_, kReadChunk);
+    n = read(fd_, buffer_.data() + size_, room);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     if (n < 0) error_ = errno;
