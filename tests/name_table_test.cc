@@ -361,5 +361,46 @@ TEST(NameTable, ResetEmptiesTheTable) {
   EXPECT_EQ(FindName("N0", table), 0);
 }
 
+TEST(NameFilter, LetsItsNamesThroughAndTheirSuffixedForms) {
+  NameFilter filter;
+  for (const char* name : {"COUNT", "LEFT", "X", "AB", "BIN$"}) filter.Add(name);
+  for (const char* name : {"COUNT", "COUNT%", "LEFT", "LEFT$", "X", "X&", "AB", "AB#", "BIN$", "BIN"}) {
+    EXPECT_TRUE(filter.MayHold(name)) << name;
+  }
+  EXPECT_EQ(FilterBitOfKeyword("count"), FilterBit("COUNT")) << "a word before it is upper-cased";
+  EXPECT_EQ(FilterBitOfKeyword("Left$"), FilterBit("LEFT"));
+}
+
+TEST(NameFilter, StampTellsEachContentFromTheOthers) {
+  NameFilter filter;
+  EXPECT_EQ(filter.stamp, 0u) << "empty from its start";
+  std::set<uint64_t> seen;
+  filter.Add("COUNT");
+  EXPECT_NE(filter.stamp, 0u);
+  seen.insert(filter.stamp);
+  const NameFilter copy = filter;
+  EXPECT_EQ(copy.stamp, filter.stamp) << "a copy holds the same names";
+  filter.Add("MAX");
+  EXPECT_TRUE(seen.insert(filter.stamp).second);
+  NameFilter other;
+  other.Add("COUNT");
+  EXPECT_TRUE(seen.insert(other.stamp).second) << "the same names added anew get a new stamp";
+  other.AddAll(filter);
+  EXPECT_TRUE(other.MayHold("MAX"));
+  EXPECT_TRUE(seen.insert(other.stamp).second);
+  other.Fill();
+  EXPECT_TRUE(other.MayHold("ANYTHING"));
+  EXPECT_TRUE(seen.insert(other.stamp).second);
+  other.Clear();
+  EXPECT_EQ(other.stamp, 0u);
+  EXPECT_FALSE(other.MayHold("COUNT"));
+  NameTable table(19);
+  std::mt19937 random(1);
+  AddName("COUNT", table, random);
+  EXPECT_TRUE(seen.insert(table.filter.stamp).second) << "a table's filter changes with its names";
+  table.Reset(19);
+  EXPECT_EQ(table.filter.stamp, 0u);
+}
+
 }  // namespace
 }  // namespace verto::testing

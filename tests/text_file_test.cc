@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,22 +22,44 @@ using Lines = std::vector<std::string>;
 
 constexpr size_t kChunk = 1 << 16;  // the reader's buffer
 
-Lines ReadAll(LineReader& reader) {
+// How a test reads lines: copied into a string (ReadLine), as views of the
+// reader's buffer (ReadLineView), or taking turns, as the driver reads a
+// line in place and its continuation lines as copies.
+enum class Way { kCopies, kViews, kTurns };
+
+Lines ReadAll(LineReader& reader, Way way = Way::kCopies) {
   Lines lines;
   std::string line;
-  while (reader.ReadLine(line)) {
-    lines.push_back(line);
+  std::string_view view;
+  for (bool asView = way == Way::kViews;; asView = way == Way::kTurns ? !asView : asView) {
+    if (asView) {
+      if (!reader.ReadLineView(view)) break;
+      // The view is read before the next call on the reader.
+      lines.emplace_back(view);
+    } else {
+      if (!reader.ReadLine(line)) break;
+      lines.push_back(line);
+    }
     if (lines.size() > 1000000) break;  // a reader that never ends
   }
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_FALSE(reader.ReadLine(line)) << "a reader at its end stays there";
   EXPECT_EQ(line, "");
+  EXPECT_FALSE(reader.ReadLineView(view));
+  EXPECT_TRUE(view.empty());
   return lines;
 }
 
+// The lines read each way, which must agree.
 Lines ReadBytes(const std::string& bytes) {
-  LineReader reader(bytes);
-  return ReadAll(reader);
+  Lines lines[3];
+  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns}) {
+    LineReader reader(bytes);
+    lines[static_cast<int>(way)] = ReadAll(reader, way);
+  }
+  EXPECT_EQ(lines[1], lines[0]) << "read as views";
+  EXPECT_EQ(lines[2], lines[0]) << "read as views and copies in turn";
+  return lines[0];
 }
 
 // A descriptor reading the bytes from a file of the scratch directory.
@@ -49,10 +72,15 @@ int FileWith(const ScratchDir& dir, const std::string& bytes) {
 
 Lines ReadFromFile(const std::string& bytes) {
   ScratchDir dir;
-  LineReader reader(FileWith(dir, bytes));
-  Lines lines = ReadAll(reader);
-  EXPECT_EQ(reader.error(), 0);
-  return lines;
+  Lines lines[3];
+  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns}) {
+    LineReader reader(FileWith(dir, bytes));
+    lines[static_cast<int>(way)] = ReadAll(reader, way);
+    EXPECT_EQ(reader.error(), 0);
+  }
+  EXPECT_EQ(lines[1], lines[0]) << "read as views";
+  EXPECT_EQ(lines[2], lines[0]) << "read as views and copies in turn";
+  return lines[0];
 }
 
 const struct LineCase {
@@ -215,6 +243,42 @@ TEST(LineReader, LineEndsAndCtrlZOnTheBufferBoundary) {
   EXPECT_EQ(ReadFromFile(shorter + "\n\x1A"), (Lines{shorter}));
 }
 
+TEST(LineReader, ALineThatARefillMovesKeepsItsBytes) {
+  // A line that begins after the start of the buffer and reaches past its
+  // end: the refill moves the bytes read so far to the front, and a view
+  // (ReadFromFile reads each way) must still see them all, whether the
+  // line's end, a CR before its LF or a Ctrl-Z is what lies on the boundary.
+  const std::string head = "A\r\n";
+  const std::string body(kChunk - head.size() - 1, 'c');  // ends one before the boundary
+  EXPECT_EQ(ReadFromFile(head + body + "x\r\nD"), (Lines{"A", body + "x", "D"}));
+  EXPECT_EQ(ReadFromFile(head + body + "\r\nD"), (Lines{"A", body, "D"}));
+  EXPECT_EQ(ReadFromFile(head + body + "\rD"), (Lines{"A", body, "D"}));
+  EXPECT_EQ(ReadFromFile(head + body + "\x1A" "D\r\n"), (Lines{"A", body + "\x1A" "D"}));
+  EXPECT_EQ(ReadFromFile(head + body + "\x1A\r\n\x1A"), (Lines{"A", body}));
+  EXPECT_EQ(ReadFromFile(head + body + "xyz"), (Lines{"A", body + "xyz"}));
+  EXPECT_EQ(ReadFromFile(head + body + "x" + std::string(2 * kChunk, 'y') + "\nE"),
+            (Lines{"A", body + "x" + std::string(2 * kChunk, 'y'), "E"}));
+}
+
+TEST(LineReader, AViewLastsUntilTheNextCall) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i <= 30000; ++i) bytes += "LINE " + std::to_string(i) + "\r\n";
+  LineReader reader(FileWith(dir, bytes));
+  std::string_view view;
+  ASSERT_TRUE(reader.ReadLineView(view));
+  EXPECT_EQ(view, "LINE 0");
+  EXPECT_EQ(view, "LINE 0") << "nothing else was read";
+  std::string copy;
+  for (int i = 1; i < 30000; i += 2) {
+    ASSERT_TRUE(reader.ReadLineView(view));
+    ASSERT_EQ(view, "LINE " + std::to_string(i));
+    ASSERT_TRUE(reader.ReadLine(copy));  // a continuation line, say
+    ASSERT_EQ(copy, "LINE " + std::to_string(i + 1));
+  }
+  EXPECT_FALSE(reader.ReadLineView(view));
+}
+
 TEST(LineReader, ManyLinesAcrossManyBuffers) {
   std::string bytes;
   Lines expected;
@@ -228,14 +292,15 @@ TEST(LineReader, ManyLinesAcrossManyBuffers) {
 }
 
 TEST(LineReader, EveryLineLengthAndEndAroundTheBlocksCompared) {
-  // The line end is searched sixteen bytes at a time: lines of every length
-  // up to three blocks, each end, and a last line without an end whose
-  // buffer still holds line ends of the earlier read after its text.
+  // The line end is searched 64 bytes at a time, then sixteen at a time:
+  // lines of every length up to past both, each end, and a last line
+  // without an end whose buffer still holds line ends of the earlier read
+  // after its text.
   const char* ends[] = {"\r\n", "\r", "\n"};
   std::string bytes;
   Lines expected;
   for (int round = 0; round < 200; ++round) {
-    for (size_t length = 0; length <= 48; ++length) {
+    for (size_t length = 0; length <= 100; ++length) {
       expected.push_back(std::string(length, static_cast<char>('a' + length % 26)));
       // An empty line after a lone CR ends with CR LF: a lone LF there
       // would join the CR into one line end.
@@ -281,7 +346,7 @@ TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
     close(fd);
   });
   LineReader reader(fds[0]);
-  Lines lines = ReadAll(reader);
+  Lines lines = ReadAll(reader, Way::kTurns);
   writer.join();
   EXPECT_EQ(lines, (Lines{"ONE", "TWO", "", "THREE\x1A", "FOUR"}));
   EXPECT_EQ(reader.error(), 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "EXIT SUB", true},
       {{}, "' a comment", true},
       {{}, "PRINT \"NOT ' REM _ DATA\"", true},
+      {{}, "PRINT \"a\"tally; \"b\"NOT", true},  // words joined to a string are no names
       {{}, "x = a.b + dat + 1.5E+3", true},
       {{}, "PRINT x", true, 1},  // /SCREEN13 before a SCREEN 13 statement
       {kRegisters, "PRINT x + y", true},
@@ -147,6 +149,8 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, std::string(239, ' ') + "PRINT x", false},
       {kRegisters, "regs.ax = 1", false},
       {{}, "x = . NOT y", false},      // the period takes NOT into its token
+      {{}, "CASE 1 .: x = 2", false},  // the period takes the ":" into its token
+      {{}, "x = incr .' note", false},  // a renamed token before periods
       // Renames that would take the line past the limit are the writer's.
       {{}, LongLineOfNots(), false},
       {{}, "x = NOT y REM z", false},
@@ -185,6 +189,82 @@ TEST(UntouchedLine, RenamesTheFirstTokenAsTheTokenizerCutsIt) {
       }
     }
     EXPECT_EQ(written[1], written[0]);
+  }
+}
+
+TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
+  // The copy keeps the filters of its word test from line to line: a name
+  // added to a table, a change of screen mode or of run, must reach them.
+  const Lines lines = {"x = zorro + LINE13", "y = zorro", "SCREEN 13", "x = zorro + LINE13",
+                       "SCREEN 12", "x = zorro + LINE13"};
+  for (bool added : {false, true}) {
+    SCOPED_TRACE(added ? "ZORRO added" : "as loaded");
+    Lines written[2];
+    for (bool copy : {true, false}) {
+      TestRun run;
+      Context& ctx = run.ctx();
+      ctx.screen13Option = 1;
+      ctx.copyUntouchedLines = copy;
+      for (const std::string& line : lines) {
+        Lines out = ConvertLine(ctx, line);
+        written[copy].insert(written[copy].end(), out.begin(), out.end());
+        if (added && line == lines[0]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+      }
+    }
+    EXPECT_EQ(written[1], written[0]);
+    ASSERT_GE(written[1].size(), 2u);
+    EXPECT_EQ(written[1][1].find("zorro249") != std::string::npos, added) << written[1][1];
+    EXPECT_EQ(written[1].back().find("zorro249") != std::string::npos, added) << written[1].back();
+  }
+  // A name added while the screen mode is another than the one whose
+  // filters were made before.
+  const Lines modes = {"SCREEN 13", "x = 1 + zorro", "SCREEN 12", "x = 2 + zorro", "SCREEN 13",
+                       "x = 3 + zorro"};
+  Lines written[2];
+  for (bool copy : {true, false}) {
+    TestRun run;
+    Context& ctx = run.ctx();
+    ctx.screen13Option = 1;
+    ctx.copyUntouchedLines = copy;
+    for (const std::string& line : modes) {
+      Lines out = ConvertLine(ctx, line);
+      written[copy].insert(written[copy].end(), out.begin(), out.end());
+      if (line == modes[3]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+    }
+  }
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_NE(written[1].back().find("zorro249"), std::string::npos) << written[1].back();
+  // Two runs one after the other, with other tables.
+  TestRun first;
+  AddName("ZORRO", first.ctx().pbOnlyNames, first.ctx().random);
+  const Lines renamed = ConvertLine(first.ctx(), "x = zorro");
+  ASSERT_EQ(renamed.size(), 1u);
+  EXPECT_NE(renamed[0].find("zorro249"), std::string::npos);
+  TestRun second;
+  EXPECT_EQ(ConvertLine(second.ctx(), "x = zorro"), (Lines{"x = zorro"}));
+  EXPECT_TRUE(second.ctx().tokens.empty()) << "copied";
+}
+
+TEST(UntouchedLine, StringsWordsAndCommentsAtEveryPlaceOfALongLine) {
+  // Strings, words next to them, comments and continuations at every place
+  // from the 55th character of a line to the 141st (where a scan by blocks
+  // of characters would meet the edges of its blocks).
+  const std::vector<std::string> tails = {
+      "\"ab\"tally + 1",  "\"ab\" tally + 1",   "tally\"ab\" + NOT x", "NOT tally + max",
+      "\"ab ' NOT\" + 1", "\"open NOT tally",     "x ' NOT tally",      "x REM NOT tally",
+      "x + _",            "\"a\"\"b\"NOT + tally", "a.b + tally.c",      "REM"};
+  for (size_t width = 54; width <= 140; ++width) {
+    for (const std::string& tail : tails) {
+      // x = ... padded to `width` characters, then the tail.
+      std::string line = "x = y";
+      while (line.size() < width) line += line.size() % 7 == 0 ? "+" : " ";
+      line += tail;
+      if (line.size() > kLiteralLimit) continue;
+      SCOPED_TRACE("[" + line + "]");
+      LineResult copy = ConvertAfter({}, line, true, 0);
+      LineResult whole = ConvertAfter({}, line, false, 0);
+      EXPECT_EQ(copy.written, whole.written);
+    }
   }
 }
 
@@ -331,6 +411,53 @@ TEST(UntouchedLine, EveryFixtureAndFuzzInputConvertsTheSameWithAndWithoutTheCopy
     ++programs;
   }
   EXPECT_GT(programs, 3);
+}
+
+// Lines made at random of the pieces the copy's scan tells apart: words
+// (keywords that rewrite or act through others, names the tables and the
+// expression pass know, register records and fields, REM and DATA in and
+// inside words), numbers, periods, strings and open strings, comments and
+// metacommands, operators, colons, blanks and tabs, continuations.
+std::string RandomLine(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "x", "ab", "a.b", "max", "MAX$", "count", "incr%", "tally", "zip", "Left$", "ucase",
+      "NOT", "not", "SADD", "CVSMBF", "VARPTR", "VARSEG", "POINT", "regs", "regs.ax", "regsx",
+      "THEN", "ELSE", "IF", "END", "SUB", "FUNCTION", "DECLARE", "EXIT", "DIM", "CALL",
+      "PRINT", "CLS", "CASE", "IS", "TO", "LINE13", "INTERRUPT", "REM", "rem", "REMx", "Rem.",
+      "DATA", "data1", "dat", ".REM", "..", ".", "1", "10", "1.5E+3", ".5", "&H21", "$",
+      "$DYNAMIC", "$INCLUDE", "\"abc\"", "\"NOT REM '\"", "\"", "'", "' note", "'$DYNAMIC",
+      "_", "a_b", ":", "::", "(", ")", ",", ";", "+", "-", "*", "/", "=", "<>", "<", "^", "\\",
+      " ", " ", " ", "  ", "\t", "#", "!", "%", "&", "?", "@", "~", "[", "\x1A", "\xC4",
+      "TYPE", "AS", "RegType", "INTEGER", "SHARED", "STATIC", "COMMON", "CONST", "GOTO", "GOSUB",
+      "ON", "ERROR", "RESUME", "SCREEN", "13", "12", "PSET", "GET", "PUT", "PALETTE", "INPUT",
+      "LINE", "CIRCLE", "COLOR", "DRAW", "VIEW", "WINDOW", "DEFINT", "A-Z", "ABSOLUTE", "CALLQB",
+      "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF"};
+  std::string line;
+  // Some lines long, up to the copy's limit and past it.
+  const int count = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 48 : 12));
+  for (int i = 0; i < count; ++i) {
+    if (random() % 3 == 0) line += ' ';
+    line += kPieces[random() % kPieces.size()];
+  }
+  return line;
+}
+
+TEST(UntouchedLine, RandomLinesConvertTheSameWithAndWithoutTheCopy) {
+  const auto home = TablesIn(fs::path(TestHome()).parent_path().parent_path() / "data");
+  std::mt19937 random(2024);
+  for (int program = 0; program < 100; ++program) {
+    std::string source;
+    // Register records in some programs, and a screen mode in some.
+    if (program % 3 == 1) source += "DIM regs AS RegType\r\n";
+    if (program % 4 == 2) source += "SCREEN 13\r\n";
+    for (int i = 0; i < 400; ++i) source += RandomLine(random) + "\r\n";
+    source += "x = 1\r\n";  // a line for a continuation on the last one
+    SCOPED_TRACE("program " + std::to_string(program));
+    Lines args;
+    if (program % 2 == 0) args.push_back("/SCREEN13");
+    args.push_back("F.BAS");
+    ExpectSameBothWays({{"F.BAS", source}}, home, {}, args);
+  }
 }
 
 TEST(UntouchedLine, EveryConformanceCaseConvertsTheSameWithAndWithoutTheCopy) {

@@ -39,51 +39,43 @@ enum class WordFate {
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword);
 
+// The filters the word test asks, for one state of the conversion.
+struct WordTestFilters {
+  // Lets through every word that any of the filters below lets through, or
+  // any table the expression pass looks names up in (NameTablesMayHold);
+  // every word inside a register-record TYPE block.
+  NameFilter words;
+  const NameFilter* keywords = nullptr;  // KeywordsActedOn()
+  const NameFilter* renamed = nullptr;   // NamesRenamedAlways()
+  const NameFilter* graphics = nullptr;  // GraphicsWords(); null while the stage does not rewrite
+};
+// The filters for the state of `ctx`. They are kept from line to line and
+// made anew when the filter of a name table the expression pass asks
+// changed, or the screen mode or the TYPE block they depend on; the answer
+// lasts until the next call.
+const WordTestFilters& WordTestFiltersFor(const Context& ctx);
+
 // What ProcessStatement may do to a statement, or the conversion state,
 // because the statement holds `word` (not empty and without blanks, in any
-// letter case) as a token; `previous` is the word right before it (with
-// only blanks between; "" when there is none), `after` the text that
-// follows it in the line, and `upper` has room for the word's keyword form
-// (which it holds after a fate other than kAlone). Outside TYPE blocks, a
-// statement whose every word is kAlone is left as it stands: the
-// expression pass and the dispatcher act only on the other words, and
-// THEN or ELSE get GOTO only before a number. Made for the words of a
-// line, with the filters it asks looked up once.
+// letter case) as a token. Outside TYPE blocks, a statement whose every
+// word is kAlone is left as it stands: the expression pass and the
+// dispatcher act only on the other words, and THEN or ELSE get GOTO only
+// before a number. Made for the words of a line, with the filters it asks
+// looked up once.
 class StatementWordTest {
  public:
-  explicit StatementWordTest(const Context& ctx)
-      : ctx_(ctx),
-        keywords_(KeywordsActedOn()),
-        renamed_(NamesRenamedAlways()),
-        graphics_(GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr) {}
+  explicit StatementWordTest(const Context& ctx) : ctx_(ctx), filters_(WordTestFiltersFor(ctx)) {}
 
-  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
-                char* upper) const {
-    // Most words are none of the words acted on and none of the names the
-    // tables hold, which one filter bit tells before the keyword form is
-    // made; such a word still matters as a register record, or in a
-    // register-record TYPE block.
-    const unsigned bit = FilterBitOfKeyword(word);
-    const bool maybeKeyword = keywords_.HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
-                              (graphics_ != nullptr && graphics_->HasBit(bit));
-    const bool maybeRenamed = renamed_.HasBit(bit) || NameTablesMayHold(ctx_, bit);
-    const bool maybeRecord = MayNameRecord(word);
-    if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
-    for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
-    const std::string_view keyword(upper, word.size());
-    if (!maybeKeyword && !maybeRenamed) {
-      return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
-    }
-    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
+  // The filters the test asks.
+  const WordTestFilters& Filters() const { return filters_; }
+  // False when the word is kAlone, told by one filter bit (and the register
+  // records' first characters) before its keyword form is made: most words
+  // are none of the words acted on and none of the names the tables hold.
+  // `bit` receives the word's filter bit (FilterBitOfKeyword).
+  bool MayMatter(std::string_view word, unsigned& bit) const {
+    bit = FilterBitOfKeyword(word);
+    return Filters().words.HasBit(bit) || MayNameRecord(word);
   }
-  // For a kRenamed word (keyword form), the text that replaces its token
-  // (see RenamedToken); false when the expression pass may do more.
-  bool Renamed(std::string_view keyword, std::string_view token, std::string_view next,
-               std::string& text) const {
-    return RenamedToken(ctx_, keyword, token, next, text);
-  }
-
- private:
   // False when the word (up to its first ".", where a record's field
   // follows) has the first character or the length of no register record.
   bool MayNameRecord(std::string_view word) const {
@@ -94,11 +86,44 @@ class StatementWordTest {
     while (length < word.size() && word[length] != '.') ++length;
     return records.MayBe(initial, length);
   }
+  // The fate of a word that MayMatter let through, `bit` its filter bit;
+  // `previous` is the word right before it (with only blanks between; ""
+  // when there is none), `after` the text that follows it in the line, and
+  // `upper` has room for the word's keyword form (which it holds after a
+  // fate other than kAlone).
+  WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
+                std::string_view after, char* upper) const {
+    // A word the filters let through still matters only as a register
+    // record, or in a register-record TYPE block.
+    const WordTestFilters& filters = Filters();
+    const bool maybeKeyword = filters.keywords->HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
+                              (filters.graphics != nullptr && filters.graphics->HasBit(bit));
+    const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
+    const bool maybeRecord = MayNameRecord(word);
+    if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
+    for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
+    const std::string_view keyword(upper, word.size());
+    if (!maybeKeyword && !maybeRenamed) {
+      return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
+    }
+    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
+  }
+  // Both in one.
+  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
+                char* upper) const {
+    unsigned bit = 0;
+    return MayMatter(word, bit) ? Fate(word, bit, previous, after, upper) : WordFate::kAlone;
+  }
+  // For a kRenamed word (keyword form), the text that replaces its token
+  // (see RenamedToken); false when the expression pass may do more.
+  bool Renamed(std::string_view keyword, std::string_view token, std::string_view next,
+               std::string& text) const {
+    return RenamedToken(ctx_, keyword, token, next, text);
+  }
 
+ private:
   const Context& ctx_;
-  const NameFilter& keywords_;
-  const NameFilter& renamed_;
-  const NameFilter* graphics_;  // null while the graphics stage does not rewrite
+  const WordTestFilters& filters_;
 };
 
 }  // namespace verto

@@ -1,8 +1,14 @@
 #include "core/name_table.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace verto {
+
+uint64_t NewFilterStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 namespace {
 

@@ -13,46 +13,71 @@
 
 namespace verto {
 
-// The filter bit of a non-empty name: 0 to 4095, from its length and its
-// first, second and last characters, once its type suffix ("%!#&$") is
-// taken off (but for its first character). A name and its suffixed forms
-// share the bit, so that one bit answers for the lookups of both.
-template <typename Transform>
-inline unsigned FilterBitWith(std::string_view name, Transform form) {
+// Filter bits are numbers of this many bits.
+inline constexpr unsigned kFilterBitWidth = 14;
+
+// The filter bit of a non-empty name: 0 to 2^kFilterBitWidth - 1, from its
+// length and its first, second, second-last and last characters, once its
+// type suffix ("%!#&$") is taken off (but for its first character), with a
+// to z the same as A to Z: a name and its suffixed forms share the bit, so
+// that one bit answers for the lookups of both, and a word has it before
+// it is upper-cased.
+inline unsigned FilterBit(std::string_view name) {
   const char* data = name.data();
   size_t n = name.size();
   while (n > 1 && IsSuffixChar(data[n - 1])) --n;
-  const unsigned first = static_cast<unsigned char>(form(data[0]));
-  const unsigned second = n > 1 ? static_cast<unsigned char>(form(data[1])) : 0;
-  const unsigned last = static_cast<unsigned char>(form(data[n - 1]));
-  const unsigned h = first * 0x9E5u + second * 0x3B1u + last * 0x1F3u +
-                     static_cast<unsigned>(n) * 0x65u;
-  return (h ^ (h >> 12)) & 4095u;
+  // Bit 5 off: a to z as A to Z (and some other characters share a code,
+  // which only a filter bit does). A name of one or two characters counts
+  // them twice: any fixed choice serves.
+  const uint64_t first = static_cast<unsigned char>(data[0]);
+  const uint64_t second = static_cast<unsigned char>(data[n > 1 ? 1 : 0]);
+  const uint64_t secondLast = static_cast<unsigned char>(data[n > 2 ? n - 2 : 0]);
+  const uint64_t last = static_cast<unsigned char>(data[n - 1]);
+  const uint64_t key =
+      ((first | second << 8 | secondLast << 16 | last << 24) & 0xDFDFDFDFu) | uint64_t{n} << 32;
+  return static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> (64 - kFilterBitWidth));
 }
-inline unsigned FilterBit(std::string_view name) {
-  return FilterBitWith(name, [](char c) { return c; });
-}
-// The filter bit of the keyword form of a name written without blanks, so
-// that a word is filtered before it is upper-cased.
-inline unsigned FilterBitOfKeyword(std::string_view name) {
-  return FilterBitWith(name, UpperChar);
-}
+// The same for a word in any letter case, before its keyword form is made.
+inline unsigned FilterBitOfKeyword(std::string_view name) { return FilterBit(name); }
+
+// A number no filter content had before (see NameFilter::stamp).
+uint64_t NewFilterStamp();
 
 // One bit for each name of a set: a name whose bit is clear is not in the
 // set, so that most lookups of absent names stop before a search.
 struct NameFilter {
-  std::array<uint64_t, 64> bits{};
+  // Changed only through the members below, which keep `stamp`.
+  std::array<uint64_t, (size_t{1} << kFilterBitWidth) / 64> bits{};
+  // Tells this content of the filter from every other one, so that a
+  // filter made from others can tell whether they changed since: 0 while
+  // the filter is empty from its start or a Clear, a new number after
+  // each change. A copy has the stamp of the filter it copies.
+  uint64_t stamp = 0;
 
   void Add(std::string_view name) {
     if (name.empty()) return;
     const unsigned bit = FilterBit(name);
     bits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    stamp = NewFilterStamp();
+  }
+  // Adds every bit of `other`.
+  void AddAll(const NameFilter& other) {
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] |= other.bits[i];
+    stamp = NewFilterStamp();
+  }
+  // Sets every bit: the filter lets every name through.
+  void Fill() {
+    bits.fill(~uint64_t{0});
+    stamp = NewFilterStamp();
   }
   // False when the set certainly holds no name with this filter bit.
   bool HasBit(unsigned bit) const { return (bits[bit >> 6] >> (bit & 63) & 1) != 0; }
   // False when the set certainly does not hold the (non-empty) name.
   bool MayHold(std::string_view name) const { return HasBit(FilterBit(name)); }
-  void Clear() { bits.fill(0); }
+  void Clear() {
+    bits.fill(0);
+    stamp = 0;
+  }
 };
 
 // Positions 1 to size hold names ("" is free); position 0 is never filled.

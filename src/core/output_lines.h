@@ -36,6 +36,13 @@ class OutputLines {
 
   // Adds the line made of the given pieces, joined.
   void Add(std::string_view line, std::string_view more = {}, std::string_view rest = {}) {
+    // Pieces that stand one after the other in memory (the indentation and
+    // the text of a line that is copied) are copied as one.
+    if (!more.empty() && line.data() + line.size() == more.data()) {
+      line = std::string_view(more.data() - line.size(), line.size() + more.size());
+      more = rest;
+      rest = {};
+    }
     const size_t length = line.size() + more.size() + rest.size();
     Reserve(size_ + length + 2);
     char* at = text_.get() + size_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -22,11 +23,25 @@ constexpr char kCtrlZ = 26;
 // The bytes from `end` to `limit` belong to the buffer too and may be read:
 // sixteen bytes are compared at a time, and a hit at or after `end` counts
 // as none.
-const char* FindLineEnd(const char* from, const char* end, const char* limit) {
+[[gnu::noinline]] const char* FindLineEnd(const char* from, const char* end, const char* limit) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  auto hitsIn = [&](const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+        _mm_cmpeq_epi8(bytes, ctrlZ))));
+  };
+  // Most lines end within 64 bytes, which are compared at once: the search
+  // takes the same way for most lines.
+  if (from < end && limit - from >= 64) {
+    const uint64_t hits = hitsIn(from) | uint64_t{hitsIn(from + 16)} << 16 |
+                          uint64_t{hitsIn(from + 32)} << 32 | uint64_t{hitsIn(from + 48)} << 48;
+    if (hits != 0) return std::min(from + std::countr_zero(hits), end);
+    from += 64;
+  }
   for (; from < end && limit - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i hits = _mm_or_si128(
@@ -55,20 +70,23 @@ LineReader::~LineReader() {
 
 bool LineReader::Fill() {
   if (eof_) return false;
-  // Keep the bytes not yet read at the front; grow only for a line longer
-  // than the buffer.
+  // Keep the bytes not yet read at the front (the start of a line whose
+  // end is not read yet, a line being read as a view, among them), and read
+  // after them what room is left, a chunk at most; grow only when the room
+  // left is less than half a chunk: for a line longer than the buffer.
   if (pos_ > 0) {
     base_ += pos_;
     std::memmove(buffer_.data(), buffer_.data() + pos_, size_ - pos_);
     size_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < size_ + kReadChunk) {
+  if (buffer_.size() < size_ + kReadChunk / 2) {
     buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
   }
+  const size_t room = std::min(kReadChunk, buffer_.size() - size_);
   ssize_t n;
   do {
-    n = read(fd_, buffer_.data() + size_, kReadChunk);
+    n = read(fd_, buffer_.data() + size_, room);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     if (n < 0) error_ = errno;
@@ -79,10 +97,10 @@ bool LineReader::Fill() {
   return true;
 }
 
-bool LineReader::CtrlZEndsText() {
+bool LineReader::CtrlZEndsText(size_t& at) {
   if (any_ctrl_z_ends_ || ended_) return true;
-  if (base_ + pos_ < ordinary_before_) return false;
-  size_t i = pos_ + 1;
+  if (base_ + at < ordinary_before_) return false;
+  size_t i = at + 1;
   for (;;) {
     for (; i < size_; ++i) {
       char c = buffer_[i];
@@ -91,18 +109,22 @@ bool LineReader::CtrlZEndsText() {
         return false;
       }
     }
-    size_t ahead = i - pos_;
-    if (!Fill()) {
+    // Fill keeps the bytes from pos_ on, at the front of the buffer.
+    const size_t ahead = i - pos_;
+    const size_t atAhead = at - pos_;
+    const bool more = Fill();
+    i = pos_ + ahead;
+    at = pos_ + atAhead;
+    if (!more) {
       ended_ = true;
       return true;
     }
-    i = pos_ + ahead;
   }
 }
 
 bool LineReader::AtEnd() {
   if (pos_ >= size_ && !Fill()) return true;
-  return buffer_[pos_] == kCtrlZ && CtrlZEndsText();
+  return buffer_[pos_] == kCtrlZ && CtrlZEndsText(pos_);
 }
 
 int LineReader::ReadByte() {
@@ -127,30 +149,51 @@ bool LineReader::ReadChunk(std::string& chunk) {
 }
 
 bool LineReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  const bool read = ReadLineView(view);
+  line.assign(view);
+  return read;
+}
+
+bool LineReader::ReadLineView(std::string_view& line) {
+  line = {};
   if (AtEnd()) return false;
+  // The line begins at pos_, which stays there until its end is found, so
+  // that a refill keeps the line's bytes; `scan` is where the search goes
+  // on, and a refill moves it with them.
+  size_t scan = pos_;
   for (;;) {
     // The line ends at the first CR, LF or Ctrl-Z.
     const char* data = buffer_.data();
-    const char* from = data + pos_;
-    const char* stop = FindLineEnd(from, data + size_, data + buffer_.size());
-    pos_ = static_cast<size_t>(stop - data);
-    line.append(from, static_cast<size_t>(stop - from));
-    if (pos_ >= size_) {
-      if (!Fill()) return true;  // the text ends without a line end
+    scan = static_cast<size_t>(FindLineEnd(data + scan, data + size_, data + buffer_.size()) - data);
+    if (scan >= size_) {
+      const size_t ahead = scan - pos_;
+      const bool more = Fill();
+      scan = pos_ + ahead;
+      if (!more) break;  // the text ends without a line end
       continue;
     }
-    if (buffer_[pos_] != kCtrlZ) break;
-    if (CtrlZEndsText()) return true;  // leave the Ctrl-Z: AtEnd() sees it
-    line.push_back(kCtrlZ);
-    ++pos_;
+    if (buffer_[scan] != kCtrlZ) break;
+    if (CtrlZEndsText(scan)) break;  // leave the Ctrl-Z: AtEnd() sees it
+    ++scan;  // an ordinary byte of the line
   }
-  char c = buffer_[pos_];
-  ++pos_;
-  if (c == '\r') {
-    if (pos_ >= size_) Fill();
-    if (pos_ < size_ && buffer_[pos_] == '\n') ++pos_;
+  size_t next = scan;
+  if (scan < size_ && buffer_[scan] != kCtrlZ) {
+    // The CR or LF that ends the line, and an LF after a CR, which may have
+    // to be read first.
+    next = scan + 1;
+    if (buffer_[scan] == '\r') {
+      if (next >= size_) {
+        const size_t ahead = scan - pos_;
+        Fill();
+        scan = pos_ + ahead;
+        next = scan + 1;
+      }
+      if (next < size_ && buffer_[next] == '\n') ++next;
+    }
   }
+  line = std::string_view(buffer_.data() + pos_, scan - pos_);
+  pos_ = next;
   return true;
 }
 

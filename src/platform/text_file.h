@@ -29,6 +29,11 @@ class LineReader {
   bool AtEnd();
   // Reads one line into `line`; false when the text is already at its end.
   bool ReadLine(std::string& line);
+  // Reads one line without copying it: `line` views the reader's buffer and
+  // holds only until the next call of any kind on the reader (a later read,
+  // or AtEnd, may refill the buffer and move its bytes). False, with `line`
+  // empty, when the text is already at its end.
+  bool ReadLineView(std::string_view& line);
   // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).
   int ReadByte();
   // Moves every byte not yet read, up to a buffer's worth, into `chunk`,
@@ -40,9 +45,10 @@ class LineReader {
 
  private:
   bool Fill();
-  // Whether the Ctrl-Z at pos_ ends the text; may read ahead (pos_ then
-  // still indexes the same byte).
-  bool CtrlZEndsText();
+  // Whether the Ctrl-Z at `at` (pos_ or later) ends the text; may read
+  // ahead, which moves the bytes from pos_ on to the front of the buffer:
+  // `at` then still indexes the same byte.
+  bool CtrlZEndsText(size_t& at);
 
   int fd_ = -1;
   std::string buffer_;  // storage; bytes pos_ to size_ are not read yet

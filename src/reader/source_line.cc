@@ -1,5 +1,8 @@
 #include "reader/source_line.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/tokenizer.h"
@@ -7,13 +10,18 @@
 
 namespace verto {
 
-int FirstNonBlank(const std::string& text) {
+int FirstNonBlank(std::string_view text) {
   size_t i = 0;
+  // Indentations are mostly made of blanks by fours.
+  for (uint32_t four; i + 4 <= text.size(); i += 4) {
+    std::memcpy(&four, text.data() + i, 4);
+    if (four != 0x20202020u) break;
+  }
   while (i < text.size() && IsBlankOrTab(text[i])) ++i;
   return static_cast<int>(i) + 1;
 }
 
-bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* source) {
+bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source) {
   ctx.tokenCount = 0;
   ctx.deferredLinePending = 0;
   ctx.deferredLines.clear();
@@ -21,10 +29,9 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   ctx.colonCount = 0;
   ctx.includeRequest.clear();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
-  ctx.indentation.assign(line, 0, n);
   size_t end = line.size();
   while (end > n && IsBlankOrTab(line[end - 1])) --end;
-  const std::string_view trimmed = std::string_view(line).substr(n, end - n);
+  const std::string_view trimmed(line.data() + n, end - n);
   if (trimmed.empty()) {
     // A blank line becomes a line of one blank.
     EmitLine(ctx, " ");
@@ -32,7 +39,10 @@ bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* sourc
   }
   ctx.tokens.clear();
   ++ctx.lineCounter;
-  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, ctx.indentation, trimmed)) return false;
+  // The copy writes the indentation from the line itself, next to the text.
+  const std::string_view indentation(line.data(), n);
+  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
+  ctx.indentation.assign(indentation);
   ctx.sourceLineText.reserve(trimmed.size() + 2);
   ctx.sourceLineText.assign(" ");
   ctx.sourceLineText.append(trimmed);

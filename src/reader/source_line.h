@@ -4,6 +4,7 @@
 #define VERTO_READER_SOURCE_LINE_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 #include "reader/line_source.h"
@@ -14,11 +15,14 @@ namespace verto {
 // statements; continuation lines come from `source` (may be null when
 // there are none). Gives false when the line is written already: a blank
 // line becomes the output line " ", and a line that no rewrite can touch
-// is copied as it stands (when copyUntouchedLines is on).
-bool TokenizeSourceLine(Context& ctx, const std::string& line, LineSource* source);
+// is copied as it stands (when copyUntouchedLines is on). `line` is not
+// read once the continuation lines are: it may view the buffer of the
+// reader they come from. ctx.indentation is set for a line that is cut
+// into tokens, and only for such a line.
+bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source);
 // The 1-based position of the first character that is neither a blank nor a
 // tab; the length plus 1 when there is none; 1 for an empty text.
-int FirstNonBlank(const std::string& text);
+int FirstNonBlank(std::string_view text);
 
 }  // namespace verto
 

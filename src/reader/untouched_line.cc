@@ -1,5 +1,7 @@
 #include "reader/untouched_line.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -80,6 +82,9 @@ bool AddRename(const StatementWordTest& test, std::string_view text, const char*
   // converts the statement before it.
   const char* q = stop;
   while (q < end && IsBlankOrTab(*q)) ++q;
+  // A period there begins no token and ends none, which the tokenizer is
+  // left to sort out.
+  if (q < end && *q == '.') return false;
   const bool statementEnds = q == end || *q == '\'';
   const std::string_view next = statementEnds ? std::string_view(":") : std::string_view(stop, 1);
   const size_t textStart = renames.texts.size();
@@ -95,89 +100,148 @@ bool AddRename(const StatementWordTest& test, std::string_view text, const char*
   return true;
 }
 
+// The word from `start` to `stop` when only blanks and tabs stand between
+// its end and `next`, the start of the word after it; "" otherwise (and
+// when there is no word before).
+std::string_view WordBefore(const char* start, const char* stop, const char* next) {
+  if (start == nullptr) return {};
+  for (const char* q = stop; q < next; ++q) {
+    if (!IsBlankOrTab(*q)) return {};
+  }
+  return std::string_view(start, static_cast<size_t>(stop - start));
+}
+
+// The characters that stand between words and are passed over: blanks,
+// tabs, operators, relational operators and ":".
+constexpr std::array<bool, 256> MakeBetweenWords() {
+  std::array<bool, 256> between{};
+  for (size_t c = 0; c < between.size(); ++c) {
+    const uint8_t k = kCharClasses[c];
+    between[c] = k == kBlank || k == kOperator || k == kRelational || k == kColon;
+  }
+  return between;
+}
+
+inline constexpr std::array<bool, 256> kBetweenWords = MakeBetweenWords();
+
+// A line on its way through JudgeWords, with what the rare cases below
+// need; the scan itself keeps to its loop.
+struct LineScan {
+  const Context& ctx;
+  std::string_view text;
+  const StatementWordTest& test;
+  size_t& remark;
+  Renames& renames;
+};
+
+// For a word that begins with R, D or "." (from `start` to `stop`): true
+// when it settles the line's verdict, which `verdict` receives (a REM that
+// begins the comment, or a word the tokenizer may take for REM or DATA).
+[[gnu::noinline]] bool JudgeRemarkOrData(const LineScan& scan, const char* start,
+                                         const char* stop, uint8_t kind, Verdict& verdict) {
+  const std::string_view text = scan.text;
+  const std::string_view word(start, static_cast<size_t>(stop - start));
+  const size_t at = static_cast<size_t>(start - text.data());
+  if (kind == kLetterR && IsRemark(text, at, word)) {
+    // "REM" becomes an apostrophe and two blanks, and the rest of the line
+    // is its comment.
+    if (scan.renames.count > 0 || MayBeMetacommand(text.substr(at + 3))) {
+      verdict = Verdict::kConverted;
+    } else {
+      scan.remark = at;
+      verdict = Verdict::kRemark;
+    }
+    return true;
+  }
+  verdict = Verdict::kConverted;
+  // Periods alone begin no token: they join the next one (a ":" or THEN
+  // among them, which then ends no statement), which the tokenizer is
+  // left to sort out.
+  if (kind == kPeriod && word.find_first_not_of('.') == std::string_view::npos) return true;
+  return MayBeRemarkOrData(word);
+}
+
+// For a word (from `start` to `stop`, its filter bit `bit`) that the word
+// test's filters let through, the word before it ending at `lastStop`:
+// false when the statement conversion may do more than rename it, which it
+// adds to the renames.
+[[gnu::noinline]] bool JudgeWord(const LineScan& scan, const char* lastStart, const char* lastStop,
+                                 const char* start, const char* stop, unsigned bit) {
+  const std::string_view text = scan.text;
+  const std::string_view word(start, static_cast<size_t>(stop - start));
+  const std::string_view previous = WordBefore(lastStart, lastStop, start);
+  const std::string_view after(stop, static_cast<size_t>(text.data() + text.size() - stop));
+  // Room for the keyword form of the word. The line is no longer than
+  // kLiteralLimit (CopyUntouchedLine checks that first), so any word fits.
+  char upper[kLiteralLimit];
+  const WordFate fate = scan.test.Fate(word, bit, previous, after, upper);
+  if (fate == WordFate::kConverted) return false;
+  return fate == WordFate::kAlone ||
+         AddRename(scan.test, text, start, stop, previous, std::string_view(upper, word.size()),
+                   scan.renames);
+}
+
 // Whether the statement conversion leaves every word of the line alone, or
 // only renames some (`renames`); kRemark when it leaves them alone and a
 // REM at `remark` begins the comment. The words are the runs of word
 // characters outside strings and the comment, found by the tokenizer's
 // character classes: each token that begins with a letter or "$" is such a
-// run, with the blanks before it (a string also takes the word characters
-// after it, which are judged here as a run of their own). The check is on
-// the safe side: it may find a word where the tokenizer sees none, never
-// the other way round.
+// run, with the blanks before it. A string also takes the word characters
+// right after it into its token, which the expression pass and the
+// dispatcher pass over: such a run is judged only for REM and DATA. The
+// check is on the safe side: it may find a word where the tokenizer sees
+// none, never the other way round, and renames only the words the
+// tokenizer cuts as they are.
 Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Renames& renames) {
+  const StatementWordTest test(ctx);
+  const LineScan scan{ctx, text, test, remark, renames};
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  const StatementWordTest test(ctx);
-  // Room for the keyword form of a word, which the test makes only for the
-  // few words it has to look up. The line is no longer than kLiteralLimit
-  // (CopyUntouchedLine checks that first), so any word fits.
-  char upper[kLiteralLimit];
-  std::string_view previous;  // the word before, with only blanks between
+  // The last word, which the test asks for only when it looks a word up
+  // (a blank or a tab may stand between, nothing else).
+  const char* lastStart = nullptr;
+  const char* lastStop = nullptr;
+  const char* stringEnd = nullptr;  // the character after the last string
   const char* p = begin;
-  while (p < end) {
-    if (*p == ' ') {  // the commonest character between words
-      ++p;
+  for (;;) {
+    while (p < end && kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) return Verdict::kAlone;
+    const uint8_t kind = ClassOf(*p);
+    if (kind == kQuote) {
+      const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
+      if (close == nullptr) return Verdict::kConverted;  // a string left open
+      p = static_cast<const char*>(close) + 1;
+      stringEnd = p;
       continue;
     }
-    switch (ClassOf(*p)) {
-      case kBlank:
-        ++p;
-        break;
-      case kOperator:
-      case kRelational:
-      case kColon:
-        ++p;
-        previous = {};
-        break;
-      case kQuote: {
-        const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
-        if (close == nullptr) return Verdict::kConverted;  // a string left open
-        p = static_cast<const char*>(close) + 1;
-        previous = {};
-        break;
-      }
-      case kApostrophe:
-        // The rest of the line is a comment.
-        return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin)))
-                   ? Verdict::kConverted
-                   : Verdict::kAlone;
-      case kUnderscore:
-        return Verdict::kConverted;  // the line continues on the next one
-      default: {
-        const char* const start = p;
-        do {
-          ++p;
-        } while (p < end && ContinuesWord(*p));
-        const std::string_view word(start, static_cast<size_t>(p - start));
-        const char initial = UpperChar(*start);
-        const size_t at = static_cast<size_t>(start - begin);
-        if (initial == 'R' && IsRemark(text, at, word)) {
-          // "REM" becomes an apostrophe and two blanks, and the rest of
-          // the line is its comment.
-          if (renames.count > 0 || MayBeMetacommand(text.substr(at + 3))) {
-            return Verdict::kConverted;
-          }
-          remark = at;
-          return Verdict::kRemark;
-        }
-        if ((initial == 'R' || initial == 'D' || initial == '.') && MayBeRemarkOrData(word)) {
-          return Verdict::kConverted;
-        }
-        const std::string_view after(p, static_cast<size_t>(end - p));
-        const WordFate fate = IsLetter(initial) || initial == '$'
-                                  ? test.Fate(word, previous, after, upper)
-                                  : WordFate::kAlone;
-        if (fate == WordFate::kConverted) return Verdict::kConverted;
-        if (fate == WordFate::kRenamed &&
-            !AddRename(test, text, start, p, previous, std::string_view(upper, word.size()), renames)) {
-          return Verdict::kConverted;
-        }
-        previous = word;
-        break;
-      }
+    if (kind == kApostrophe) {
+      // The rest of the line is a comment.
+      return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin))) ? Verdict::kConverted
+                                                                               : Verdict::kAlone;
     }
+    if (kind == kUnderscore) return Verdict::kConverted;  // the line continues on the next one
+    // A word.
+    const char* const start = p;
+    do {
+      ++p;
+    } while (p < end && ContinuesWord(*p));
+    Verdict verdict;
+    if (kind != kWord && JudgeRemarkOrData(scan, start, p, kind, verdict)) return verdict;
+    if (start == stringEnd) {
+      // Right after a string the word joins the string's token, which is no
+      // name and no keyword; nor is it a word before the next one.
+      lastStart = nullptr;
+      continue;
+    }
+    unsigned bit = 0;
+    if ((IsLetter(*start) || *start == '$') &&
+        test.MayMatter(std::string_view(start, static_cast<size_t>(p - start)), bit) &&
+        !JudgeWord(scan, lastStart, lastStop, start, p, bit)) {
+      return Verdict::kConverted;
+    }
+    lastStart = start;
+    lastStop = p;
   }
-  return Verdict::kAlone;
 }
 
 }  // namespace

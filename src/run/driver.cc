@@ -367,15 +367,17 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   const bool keepChunks = run.options.diff;
   std::vector<std::string> chunk;
   ContinuationSource following(source, keepChunks ? &chunk : nullptr);
-  std::string line;
+  // Each line is converted where the reader holds it: the view lasts until
+  // the reader reads again, for a continuation line or for the next line.
+  std::string_view line;
+  if (!source.ReadLineView(line)) {
+    if (source.error() != 0) FailToRead(source);
+    Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
+  }
   do {
-    if (!source.ReadLine(line)) {
-      if (source.error() != 0) FailToRead(source);
-      Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
-    }
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
-    if (keepChunks) chunk.assign(1, line);
+    if (keepChunks) chunk.assign(1, std::string(line));
     ConvertSourceLine(ctx, line, &following);
     if (keepChunks) {
       out.sourceChunks.push_back(std::move(chunk));
@@ -388,7 +390,7 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
       ConvertInclude(run, name, progress);
     }
     if (progress != nullptr) progress->Update();
-  } while (!source.AtEnd());
+  } while (source.ReadLineView(line));
   if (source.error() != 0) FailToRead(source);
 }
 
@@ -414,7 +416,7 @@ void CheckAsciiSource(RunContext& run, const std::string& fileName) {
   }
 }
 
-void ConvertSourceLine(Context& ctx, const std::string& line, LineSource* source) {
+void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) {
   if (TokenizeSourceLine(ctx, line, source)) WriteConvertedLine(ctx);
 }
 

@@ -4,6 +4,7 @@
 #define VERTO_RUN_DRIVER_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 #include "platform/text_file.h"
@@ -25,8 +26,9 @@ class FileLineSource : public LineSource {
 // Converts the source file `fileName` into its output file.
 void ConvertFile(RunContext& run, std::string fileName);
 // Converts one physical source line (continuation lines come from
-// `source`) and writes it to the output line list.
-void ConvertSourceLine(Context& ctx, const std::string& line, LineSource* source);
+// `source`) and writes it to the output line list. `line` is not read once
+// the continuation lines are (it may view the reader's buffer).
+void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source);
 // Ends the run when the source is in QuickBASIC's binary save format.
 void CheckAsciiSource(RunContext& run, const std::string& fileName);
 // Appends the waiting output lines to the work file and empties the list.

@@ -23,6 +23,8 @@ void FreshState(RunContext& run) {
   fresh.screen13Option = run.ctx.screen13Option;
   fresh.qbGraphics = run.qbGraphicsSwitch;
   fresh.keepAllNotes = run.options.notes;
+  // (Off only in the tests and the fuzzer, which compare both ways.)
+  fresh.copyUntouchedLines = run.ctx.copyUntouchedLines;
   fresh.pbOnlyNames = run.pbOnlyNames;
   fresh.pbOnlyFunctionNames = run.pbOnlyFunctionNames;
   fresh.screen13Names = run.screen13Names;
