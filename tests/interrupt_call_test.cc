@@ -48,6 +48,23 @@ TEST(RegisterFields, BecomeRegReadsAndRegStatements) {
   ExpectAfterRecords(std::begin(cases), std::end(cases));
 }
 
+TEST(RegisterFields, StatementsOfFewAndOfManyFields) {
+  // A few fields are rewritten in place and many in one rebuild of the
+  // statement: both give the same tokens, also right after "(".
+  for (int n : {1, 7, 8, 9, 10, 16}) {
+    std::string source = "x = 0";
+    std::string expected = "x = 0";
+    for (int k = 0; k < n; ++k) {
+      source += k % 2 == 0 ? " + (inRegs.ax)" : " + outRegs.bx";
+      expected += k % 2 == 0 ? " + (REG(%AX))" : " + REG(%BX)";
+    }
+    SCOPED_TRACE(n);
+    TestRun run;
+    ConvertLine(run.ctx(), "DIM inRegs AS RegType, outRegs AS RegTypeX");
+    EXPECT_EQ(ConvertLine(run.ctx(), source), (std::vector<std::string>{expected}));
+  }
+}
+
 TEST(RegisterFields, OnlyTheRecordsNamesOfEveryLengthAreFields) {
   // Records are told from other names by their first character and their
   // length, a name of 31 characters or more sharing one length class.

@@ -1,6 +1,8 @@
 #include "calls/interrupt_call.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/register_variables.h"
 #include "core/text.h"
@@ -64,26 +66,61 @@ const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& na
 }  // namespace
 
 void RewriteRegisterFields(Context& ctx, int begin, int last) {
-  // Each field's token becomes REG ( constant ) in place; the other tokens
-  // stay as they are. Tokens past the list's end read as empty: the list
-  // first grows to hold them, as a rebuild of the whole range would.
+  // Each field's token becomes REG ( constant ); the other tokens stay as
+  // they are. Tokens past the list's end read as empty: the list first
+  // grows to hold them.
   if (last > LastEntry(ctx)) ctx.tokens.resize(static_cast<size_t>(last) + 1);
-  for (int i = begin; i <= last; ++i) {
+  // A statement of a few fields is changed in place, from its last field
+  // back, so that the tokens before each are still the source's. Each
+  // insertion moves the tokens after it, so a statement of more fields is
+  // rebuilt in one pass instead: a line of many fields then costs no more
+  // than its length.
+  constexpr int kInPlace = 8;
+  struct Field {
+    int at;
+    const char* constant;
+  } fields[kInPlace];
+  int count = 0;
+  for (int i = begin; i <= last && count <= kInPlace; ++i) {
     bool named = false;
     const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
     if (named) ctx.registerSupportUsed = 1;
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
     if (constant == nullptr) continue;
-    const bool afterOpen = TrimBlanks(Tok(ctx, i - 1)) == "(";
-    SetToken(ctx, i, afterOpen ? "REG" : " REG");
-    InsertToken(ctx, i + 1, ")");
-    InsertToken(ctx, i + 1, constant);
-    InsertToken(ctx, i + 1, "(");
-    // The three tokens put in are passed over.
-    i += 3;
-    last += 3;
+    if (count < kInPlace) fields[count] = {i, constant};
+    ++count;
   }
+  if (count <= kInPlace) {
+    for (int k = count - 1; k >= 0; --k) {
+      const int i = fields[k].at;
+      const bool afterOpen = TrimBlanks(Tok(ctx, i - 1)) == "(";
+      SetToken(ctx, i, afterOpen ? "REG" : " REG");
+      InsertToken(ctx, i + 1, ")");
+      InsertToken(ctx, i + 1, fields[k].constant);
+      InsertToken(ctx, i + 1, "(");
+    }
+    return;
+  }
+  std::vector<std::string> rebuilt;
+  rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
+  for (int i = begin; i <= last; ++i) {
+    bool named = false;
+    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
+    if (named) ctx.registerSupportUsed = 1;
+    if (constant == nullptr) {
+      rebuilt.emplace_back(Tok(ctx, i));
+      continue;
+    }
+    const bool afterOpen =
+        TrimBlanks(rebuilt.empty() ? Tok(ctx, i - 1) : std::string_view(rebuilt.back())) == "(";
+    rebuilt.push_back(afterOpen ? "REG" : " REG");
+    rebuilt.push_back("(");
+    rebuilt.push_back(constant);
+    rebuilt.push_back(")");
+  }
+  DeleteTokens(ctx, begin, last - begin + 1);
+  InsertTokens(ctx, begin, rebuilt);
 }
 
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
