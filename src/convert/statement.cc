@@ -133,38 +133,17 @@ namespace {
 
 // The fields of the conversion state the word test's filters depend on
 // (see ModesOf), and the stamps of the tables' filters.
-struct WordTestState {
-  int dropRegTypeBlock = 0;
-  int screenMode = 0;
-  int screen13Option = 0;
-  int qbGraphics = 0;
-  uint64_t pbOnly = 0;
-  uint64_t pbOnlyFunctions = 0;
-  uint64_t screen13Names = 0;
-
-  WordTestState() = default;
-  explicit WordTestState(const Context& ctx)
-      : dropRegTypeBlock(ctx.dropRegTypeBlock),
-        screenMode(ctx.screenMode),
-        screen13Option(ctx.screen13Option),
-        qbGraphics(ctx.qbGraphics),
-        pbOnly(ctx.pbOnlyNames.filter.stamp),
-        pbOnlyFunctions(ctx.pbOnlyFunctionNames.filter.stamp),
-        screen13Names(ctx.screen13Names.filter.stamp) {}
-  // True when the tables' filters are the same.
-  bool SameTables(const WordTestState& other) const {
-    return ((pbOnly ^ other.pbOnly) | (pbOnlyFunctions ^ other.pbOnlyFunctions) |
-            (screen13Names ^ other.screen13Names)) == 0;
-  }
-  // Compared as a whole, with one branch.
-  bool operator==(const WordTestState& other) const {
-    const unsigned fields = static_cast<unsigned>(dropRegTypeBlock ^ other.dropRegTypeBlock) |
-                            static_cast<unsigned>(screenMode ^ other.screenMode) |
-                            static_cast<unsigned>(screen13Option ^ other.screen13Option) |
-                            static_cast<unsigned>(qbGraphics ^ other.qbGraphics);
-    return fields == 0 && SameTables(other);
-  }
-};
+WordTestState WordTestStateOf(const Context& ctx) {
+  WordTestState state;
+  state.dropRegTypeBlock = ctx.dropRegTypeBlock;
+  state.screenMode = ctx.screenMode;
+  state.screen13Option = ctx.screen13Option;
+  state.qbGraphics = ctx.qbGraphics;
+  state.pbOnly = ctx.pbOnlyNames.filter.stamp;
+  state.pbOnlyFunctions = ctx.pbOnlyFunctionNames.filter.stamp;
+  state.screen13Names = ctx.screen13Names.filter.stamp;
+  return state;
+}
 
 // Bit 0: inside a register-record TYPE block; bit 1: in screen 13 with
 // /SCREEN13; bit 2: while the graphics stage rewrites.
@@ -174,30 +153,13 @@ unsigned ModesOf(const Context& ctx) {
          static_cast<unsigned>(GraphicsStageActive(ctx)) << 2;
 }
 
-// The filters for one combination of the modes, and the state they were
-// made for.
-struct WordTestCacheEntry {
-  bool made = false;
-  WordTestState state;
-  WordTestFilters filters;
-};
-
-// One entry for each combination, so that a program that changes its
-// screen mode often makes each only once, and the last one asked for.
-struct WordTestCache {
-  std::array<WordTestCacheEntry, 8> entries;
-  const WordTestCacheEntry* last = nullptr;
-  WordTestState lastState;
-};
-
-thread_local WordTestCache wordTestCache;
-
 // The filters for the state of `ctx`, made when their entry does not hold
 // them, and remembered as the last ones.
 [[gnu::noinline]] const WordTestFilters& FindWordTestFilters(const Context& ctx,
                                                              WordTestCache& cache) {
-  const WordTestState state(ctx);
-  WordTestCacheEntry& entry = cache.entries[ModesOf(ctx)];
+  const WordTestState state = WordTestStateOf(ctx);
+  const unsigned modes = ModesOf(ctx);
+  WordTestCacheEntry& entry = cache.entries[modes];
   if (!entry.made || !entry.state.SameTables(state)) {
     WordTestFilters& filters = entry.filters;
     filters.keywords = &KeywordsActedOn();
@@ -218,7 +180,7 @@ thread_local WordTestCache wordTestCache;
     entry.made = true;
   }
   entry.state = state;
-  cache.last = &entry;
+  cache.last = static_cast<int>(modes);
   cache.lastState = state;
   return entry.filters;
 }
@@ -226,8 +188,10 @@ thread_local WordTestCache wordTestCache;
 }  // namespace
 
 const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
-  WordTestCache& cache = wordTestCache;
-  if (cache.last != nullptr && cache.lastState == WordTestState(ctx)) return cache.last->filters;
+  WordTestCache& cache = ctx.wordTestCache;
+  if (cache.last >= 0 && cache.lastState == WordTestStateOf(ctx)) {
+    return cache.entries[static_cast<size_t>(cache.last)].filters;
+  }
   return FindWordTestFilters(ctx, cache);
 }
 

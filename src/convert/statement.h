@@ -39,16 +39,6 @@ enum class WordFate {
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword);
 
-// The filters the word test asks, for one state of the conversion.
-struct WordTestFilters {
-  // Lets through every word that any of the filters below lets through, or
-  // any table the expression pass looks names up in (NameTablesMayHold);
-  // every word inside a register-record TYPE block.
-  NameFilter words;
-  const NameFilter* keywords = nullptr;  // KeywordsActedOn()
-  const NameFilter* renamed = nullptr;   // NamesRenamedAlways()
-  const NameFilter* graphics = nullptr;  // GraphicsWords(); null while the stage does not rewrite
-};
 // The filters for the state of `ctx`. They are kept from line to line and
 // made anew when the filter of a name table the expression pass asks
 // changed, or the screen mode or the TYPE block they depend on; the answer

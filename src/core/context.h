@@ -17,6 +17,7 @@
 #include "core/output_lines.h"
 #include "core/register_variables.h"
 #include "core/token_store.h"
+#include "core/word_filters.h"
 
 namespace verto {
 
@@ -60,6 +61,9 @@ struct Context {
   NameTable moduleFixedStringNames;
   NameTable procFixedStringNames;
   NameTable sharedFixedStringNames;
+  // The word test's filters, made from the tables above and the screen
+  // mode and kept from line to line; only the word test reads them.
+  mutable WordTestCache wordTestCache;
 
   // Token list: tokens 1 to tokenCount; index 0 is never filled.
   TokenStore tokens;
