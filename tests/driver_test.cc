@@ -3,7 +3,6 @@
 // long enough to be flushed to the work file many times.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +74,17 @@ LongProgram MakeLongProgram() {
   return p;
 }
 
+// True for the header's date line, "'MM-DD-YYYY  HH:MM".
+bool IsDateLine(const std::string& line) {
+  const std::string shape = "'00-00-0000  00:00";
+  if (line.size() != shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (shape[i] == '0' ? !digit : line[i] != shape[i]) return false;
+  }
+  return line[1] <= '1' && line[4] <= '3' && line[13] <= '2' && line[16] <= '5';
+}
+
 TEST(Driver, WritesTheHeaderThenBlankLinesAsOneBlank) {
   TestRun run;
   ASSERT_EQ(run.Run({"prog.bas"}, "prog.bas", "X = 1\r\n\r\n\t\r\n   \r\n  Y = 2 \t\r\n"), 0)
@@ -82,8 +92,7 @@ TEST(Driver, WritesTheHeaderThenBlankLinesAsOneBlank) {
   Lines lines = run.FileLines("prog.VRT");
   ASSERT_GE(lines.size(), kHeaderLines);
   EXPECT_EQ(lines[0], "'Converted by VERTO Version 2 from PROG.BAS");
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex("'[01][0-9]-[0-3][0-9]-[0-9]{4}  [0-2][0-9]:[0-5][0-9]")))
-      << lines[1];
+  EXPECT_TRUE(IsDateLine(lines[1])) << lines[1];
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[3], "$OPTION SIGNED ON");
   EXPECT_EQ(lines[4], "OPTION BINARY BASE 1");
