@@ -1,5 +1,6 @@
 #include "convert/dispatcher.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -211,12 +212,30 @@ const GraphicsEntry kGraphicsStage[] = {
      [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
 };
 
+// A bit for each letter that a keyword of the graphics stage begins with.
+uint32_t GraphicsInitials() {
+  uint32_t initials = 0;
+  for (const GraphicsEntry& entry : kGraphicsStage) {
+    initials |= uint32_t{1} << (entry.keyword[0] - 'A');
+  }
+  return initials;
+}
+const uint32_t kGraphicsInitials = GraphicsInitials();
+
 // The graphics stage's entry for a keyword in the current screen mode.
 const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
   if (!GraphicsStageActive(ctx)) return nullptr;
+  // Most words asked about begin with a letter no entry begins with.
+  if (keyword.empty() || keyword[0] < 'A' || keyword[0] > 'Z' ||
+      (kGraphicsInitials >> (keyword[0] - 'A') & 1) == 0) {
+    return nullptr;
+  }
   const bool screen13 = InScreen13(ctx);
   for (const GraphicsEntry& entry : kGraphicsStage) {
-    if (entry.keyword != keyword) continue;
+    if (entry.keyword.size() != keyword.size() || entry.keyword[0] != keyword[0] ||
+        entry.keyword != keyword) {
+      continue;
+    }
     if (entry.mode == Mode::kEither || (entry.mode == Mode::kScreen13) == screen13) return &entry;
   }
   return nullptr;
