@@ -240,18 +240,27 @@ void RebuildAsCall(Context& ctx, int position) {
   InsertToken(ctx, position, name);
 }
 
-void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
+void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first, int position) {
   const std::string_view name = Tok(ctx, position);
-  bool parenthesized = !first.empty() && first[0] == '(';
+  // The joined texts begin with "(" only when the first one does.
+  bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
   // Room for the whole text, so that it grows once.
   size_t length = name.size() + first.size() + 9;
+  for (std::string_view part : first) length += part.size();
   for (int k = 1; k <= ctx.argCount; ++k) length += ArgText(ctx, k).size() + 1;
-  std::string text;
+  std::string& text = ctx.callText;
+  text.clear();
   text.reserve(length);
   if (parenthesized) {
-    text.append(" CALL ").append(name).append("(").append(first);
+    text.append(" CALL ").append(name).append("(");
   } else {
-    text.append(name).append(" ").append(first);
+    text.append(name).append(" ");
+  }
+  bool firstPart = true;
+  for (std::string_view part : first) {
+    if (!firstPart) text += ",";
+    text.append(part);
+    firstPart = false;
   }
   text += ",";
   for (int k = 1; k <= ctx.argCount; ++k) {
@@ -262,8 +271,7 @@ void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (parenthesized) text += ")";
   DeleteStatementTail(ctx, position);
-  InsertToken(ctx, position, ":");
-  InsertToken(ctx, position, text);
+  InsertTokens(ctx, position, {text, ":"});
 }
 
 }  // namespace verto

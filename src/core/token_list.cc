@@ -36,14 +36,27 @@ void DeleteToken(Context& ctx, int position) {
   --ctx.tokenCount;
 }
 
-void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts) {
-  if (texts.empty()) return;
+namespace {
+
+template <typename Texts>
+void InsertAll(Context& ctx, int position, const Texts& texts) {
+  if (texts.size() == 0) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
   ctx.tokens.InsertAll(static_cast<size_t>(position), texts);
   ctx.tokenCount += static_cast<int>(texts.size());
+}
+
+}  // namespace
+
+void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts) {
+  InsertAll(ctx, position, texts);
+}
+
+void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts) {
+  InsertAll(ctx, position, texts);
 }
 
 void DeleteTokens(Context& ctx, int position, int count) {

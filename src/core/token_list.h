@@ -56,6 +56,7 @@ void InsertToken(Context& ctx, int position, std::string_view text);
 void DeleteToken(Context& ctx, int position);
 // Inserts several tokens at `position`, in their order.
 void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts);
+void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list (the line `head` + `text`).
