@@ -1,5 +1,6 @@
 #include "convert/dispatcher.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -212,22 +213,25 @@ const GraphicsEntry kGraphicsStage[] = {
      [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
 };
 
-// A bit for each letter that a keyword of the graphics stage begins with.
-uint32_t GraphicsInitials() {
-  uint32_t initials = 0;
+// For each keyword length, a bit for each letter that a keyword of the
+// graphics stage of that length begins with.
+constexpr size_t kLongestGraphicsKeyword = 7;
+using GraphicsInitials = std::array<uint32_t, kLongestGraphicsKeyword + 1>;
+GraphicsInitials MakeGraphicsInitials() {
+  GraphicsInitials initials{};
   for (const GraphicsEntry& entry : kGraphicsStage) {
-    initials |= uint32_t{1} << (entry.keyword[0] - 'A');
+    initials.at(entry.keyword.size()) |= uint32_t{1} << (entry.keyword[0] - 'A');
   }
   return initials;
 }
-const uint32_t kGraphicsInitials = GraphicsInitials();
+const GraphicsInitials kGraphicsInitials = MakeGraphicsInitials();
 
 // The graphics stage's entry for a keyword in the current screen mode.
 const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
   if (!GraphicsStageActive(ctx)) return nullptr;
-  // Most words asked about begin with a letter no entry begins with.
-  if (keyword.empty() || keyword[0] < 'A' || keyword[0] > 'Z' ||
-      (kGraphicsInitials >> (keyword[0] - 'A') & 1) == 0) {
+  // Most words asked about have no keyword of their length and first letter.
+  if (keyword.empty() || keyword.size() > kLongestGraphicsKeyword || keyword[0] < 'A' ||
+      keyword[0] > 'Z' || (kGraphicsInitials[keyword.size()] >> (keyword[0] - 'A') & 1) == 0) {
     return nullptr;
   }
   const bool screen13 = InScreen13(ctx);
