@@ -93,6 +93,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     return;
   }
   std::vector<std::string> calls;
+  calls.reserve(static_cast<size_t>(ctx.argCount));  // one call per item at most
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
     if (item.empty()) continue;  // an empty item prints nothing
