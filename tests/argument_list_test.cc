@@ -2,7 +2,9 @@
 // statement as a call, on token lists laid out as the tokenizer leaves them.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/argument_list.h"
@@ -184,19 +186,23 @@ TEST(RebuildAsCall, WithoutArgumentsLeavesTheName) {
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" FOO", ":"}));
 }
 
-TEST(ReplaceWithCall, BuildsOneTokenFromTheNameTheFirstTextAndTheNonEmptyItems) {
+TEST(ReplaceWithCall, BuildsOneTokenFromTheNameTheFirstTextsAndTheNonEmptyItems) {
   struct Case {
     const char* name;
-    std::string first;
+    std::initializer_list<std::string_view> first;
     Tokens items;
     std::string expected;
   } cases[] = {
-      {"point pair", "(1,2)-(3,4)", {"", " 5", ""}, " CALL  LINE13((1,2)-(3,4), 5)"},
-      {"plain first", "A", {"", " 5", ""}, " LINE13 A, 5"},
-      {"no items", "A", {}, " LINE13 A"},
-      {"only empty items", "(1,2)", {"", ""}, " CALL  LINE13((1,2))"},
-      {"trailing blanks of the last item", "A", {" 5 ", ""}, " LINE13 A, 5"},
-      {"several items", "A", {" 1", "", " 2", " 3"}, " LINE13 A, 1, 2, 3"},
+      {"point pair", {"(1,2)-(3,4)"}, {"", " 5", ""}, " CALL  LINE13((1,2)-(3,4), 5)"},
+      {"plain first", {"A"}, {"", " 5", ""}, " LINE13 A, 5"},
+      {"no items", {"A"}, {}, " LINE13 A"},
+      {"only empty items", {"(1,2)"}, {"", ""}, " CALL  LINE13((1,2))"},
+      {"trailing blanks of the last item", {"A"}, {" 5 ", ""}, " LINE13 A, 5"},
+      {"several items", {"A"}, {" 1", "", " 2", " 3"}, " LINE13 A, 1, 2, 3"},
+      {"coordinates joined by commas", {"x1", " y", "(x2)", "y2"}, {" 5"}, " LINE13 x1, y,(x2),y2, 5"},
+      {"a parenthesis first", {"(a)", "b"}, {" 5"}, " CALL  LINE13((a),b, 5)"},
+      // Joined, the texts begin with the comma: no parentheses.
+      {"an empty first text", {"", "(b)"}, {" 5"}, " LINE13 ,(b), 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +221,7 @@ TEST(ReplaceWithCall, BetweenTwoColonsLeavesColonCallColon) {
   Context& ctx = run.ctx();
   SetTokens(ctx, {" X", ":", " LINE13", " (1,2)-(3,4)", ",", " 5"});
   SetArgs(ctx, {"", " 5"});
-  ReplaceWithCall(ctx, "(1,2)-(3,4)", 3);
+  ReplaceWithCall(ctx, {"(1,2)-(3,4)"}, 3);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" X", ":", " CALL  LINE13((1,2)-(3,4), 5)", ":"}));
 }
 

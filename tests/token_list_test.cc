@@ -275,6 +275,9 @@ TEST(FindParenClose, StopsAtTheMatchingParenthesisOrAtAColon) {
       {"blanks around parentheses", {" A", " (", "1", " )", " B"}, 2, 0, 4, 0, 0},
       {"unbalanced: stops at the colon", {" A", "(", "(", "1", ")"}, 2, 0, 6, 1, 1},
       {"a colon between", {" A", "(", "1", ":", " B", ")"}, 3, 1, 4, 1, 1},
+      // Only spaces are trimmed: a tab beside a parenthesis makes another token.
+      {"tabs beside parentheses", {" A", "(", "\t(", ")\t", " 1", ")"}, 2, 0, 6, 0, 0},
+      {"a colon with blanks", {" A", "(", " 1", " : ", ")"}, 2, 0, 4, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,6 +290,42 @@ TEST(FindParenClose, StopsAtTheMatchingParenthesisOrAtAColon) {
     EXPECT_EQ(position, c.expectedPosition);
     EXPECT_EQ(depth, c.expectedDepth);
     EXPECT_EQ(ctx.statementEnded, c.expectedEnded);
+  }
+}
+
+TEST(EmitCodeLine, DropsAColonThatComesFirstAndSkipsALineOfBlanks) {
+  // Runs of spaces of every length around the multiples of four and eight,
+  // since they are measured several at a time.
+  struct Case {
+    std::string indentation, code;
+    std::vector<std::string> expected;  // the lines added
+  } cases[] = {
+      {"", "PRINT", {"PRINT"}},
+      {"    ", "PRINT", {"    PRINT"}},
+      {"\t", " : PRINT", {"\t : PRINT"}},
+      {"   ", ":PRINT", {"   PRINT"}},
+      {"", "       :X", {"       X"}},
+      {"        ", "  : X", {"           X"}},
+      {"    :", "X", {"    X"}},
+      {"", "", {}},
+      {"    ", "", {}},
+      {"", "         ", {}},
+      {"", "     \t", {"     \t"}},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (size_t n = 0; n <= 20; ++n) {
+    all.push_back({std::string(n, ' '), ":Y", {std::string(n, ' ') + "Y"}});
+    all.push_back({"", std::string(n, ' ') + ":Y", {std::string(n, ' ') + "Y"}});
+    all.push_back({std::string(n, ' '), std::string(n, ' '), {}});
+    all.push_back({std::string(n, ' ') + "\t", ":Y", {std::string(n, ' ') + "\t:Y"}});
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE("[" + c.indentation + "][" + c.code + "]");
+    TestRun run;
+    Context& ctx = run.ctx();
+    ctx.outputLines.clear();
+    EmitCodeLine(ctx, c.indentation, c.code);
+    EXPECT_EQ(ctx.outputLines.ToVector(), c.expected);
   }
 }
 

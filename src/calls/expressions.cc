@@ -101,7 +101,7 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
   std::string name = KeyTok(ctx, i + 2);
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, std::string(StripTypeSuffix(name)), isFixed, isVar);
+  LookUpStringName(ctx, StripTypeSuffix(name), isFixed, isVar);
   if (isFixed != 0) return false;
   bool isString = (!name.empty() && name.back() == '$') ||
                   (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx, name[0]) == "STRING") ||

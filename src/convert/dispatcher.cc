@@ -1,5 +1,8 @@
 #include "convert/dispatcher.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -211,12 +214,39 @@ const GraphicsEntry kGraphicsStage[] = {
      [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
 };
 
+// For each keyword length and first letter, where the graphics stage's
+// first keyword of that length and letter stands (kGraphicsStageSize when
+// none does): the search for a keyword begins there.
+constexpr size_t kLongestGraphicsKeyword = 7;
+constexpr size_t kGraphicsStageSize = std::size(kGraphicsStage);
+using GraphicsStarts = std::array<std::array<uint8_t, 26>, kLongestGraphicsKeyword + 1>;
+GraphicsStarts MakeGraphicsStarts() {
+  GraphicsStarts starts;
+  for (auto& letters : starts) letters.fill(static_cast<uint8_t>(kGraphicsStageSize));
+  for (size_t i = kGraphicsStageSize; i-- > 0;) {
+    const std::string_view keyword = kGraphicsStage[i].keyword;
+    starts.at(keyword.size()).at(static_cast<size_t>(keyword[0] - 'A')) = static_cast<uint8_t>(i);
+  }
+  return starts;
+}
+const GraphicsStarts kGraphicsStarts = MakeGraphicsStarts();
+
 // The graphics stage's entry for a keyword in the current screen mode.
 const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
   if (!GraphicsStageActive(ctx)) return nullptr;
+  // Most words asked about have no keyword of their length and first letter.
+  if (keyword.empty() || keyword.size() > kLongestGraphicsKeyword || keyword[0] < 'A' ||
+      keyword[0] > 'Z') {
+    return nullptr;
+  }
+  const size_t start = kGraphicsStarts[keyword.size()][static_cast<size_t>(keyword[0] - 'A')];
   const bool screen13 = InScreen13(ctx);
-  for (const GraphicsEntry& entry : kGraphicsStage) {
-    if (entry.keyword != keyword) continue;
+  for (size_t i = start; i < kGraphicsStageSize; ++i) {
+    const GraphicsEntry& entry = kGraphicsStage[i];
+    if (entry.keyword.size() != keyword.size() || entry.keyword[0] != keyword[0] ||
+        entry.keyword != keyword) {
+      continue;
+    }
     if (entry.mode == Mode::kEither || (entry.mode == Mode::kScreen13) == screen13) return &entry;
   }
   return nullptr;

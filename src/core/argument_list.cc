@@ -1,6 +1,7 @@
 #include "core/argument_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/text.h"
 #include "core/token_list.h"
@@ -11,13 +12,19 @@ namespace {
 
 const std::string kEmpty;
 
-void EnsureItem(Context& ctx, int k) {
-  if (k > ctx.argItemsInUse) ctx.argItemsInUse = k;
-  size_t need = static_cast<size_t>(k) + 1;
+void GrowItems(Context& ctx, size_t need) {
   if (ctx.argText.size() < need) ctx.argText.resize(need);
   if (ctx.argTokens.size() < need) ctx.argTokens.resize(need);
   if (ctx.argTokenCount.size() < need) ctx.argTokenCount.resize(need, 0);
   if (ctx.argSeparator.size() < need) ctx.argSeparator.resize(need);
+}
+
+inline void EnsureItem(Context& ctx, int k) {
+  if (k > ctx.argItemsInUse) ctx.argItemsInUse = k;
+  // Only GrowItems resizes the table's four columns, all to the same size:
+  // the size of one says whether item k is there in all.
+  const size_t need = static_cast<size_t>(k) + 1;
+  if (ctx.argText.size() < need) GrowItems(ctx, need);
 }
 
 }  // namespace
@@ -41,11 +48,25 @@ const std::string& ArgSeparator(const Context& ctx, int k) {
 
 namespace {
 
+// The characters that may end a token that a list scan acts on: the marks
+// below, THEN and ELSE, or a blank or tab after one.
+constexpr std::array<bool, 256> MakeListMarkEnds() {
+  std::array<bool, 256> ends{};
+  for (char c : {',', ';', ':', '\'', '(', 'N', 'n', 'E', 'e', ' ', '\t'}) {
+    ends[static_cast<unsigned char>(c)] = true;
+  }
+  return ends;
+}
+constexpr std::array<bool, 256> kListMarkEnds = MakeListMarkEnds();
+
 // What a token means to a list scan.
 enum class Mark { kNone, kSeparator, kEnd, kComment, kOpen };
 
 // (Inline: the scans ask it of every token.)
 inline Mark ListMark(std::string_view token, std::string_view& keyword) {
+  // Tokens carry their blanks in front: nearly every token that marks
+  // nothing ends in a character that none of the marks ends in.
+  if (token.empty() || !kListMarkEnds[static_cast<unsigned char>(token.back())]) return Mark::kNone;
   std::string_view t = TrimBlanksAndTabs(token);
   if (t.size() == 1) {
     switch (t[0]) {
@@ -219,18 +240,27 @@ void RebuildAsCall(Context& ctx, int position) {
   InsertToken(ctx, position, name);
 }
 
-void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
+void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first, int position) {
   const std::string_view name = Tok(ctx, position);
-  bool parenthesized = !first.empty() && first[0] == '(';
+  // The joined texts begin with "(" only when the first one does.
+  bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
   // Room for the whole text, so that it grows once.
   size_t length = name.size() + first.size() + 9;
+  for (std::string_view part : first) length += part.size();
   for (int k = 1; k <= ctx.argCount; ++k) length += ArgText(ctx, k).size() + 1;
-  std::string text;
+  std::string& text = ctx.callText;
+  text.clear();
   text.reserve(length);
   if (parenthesized) {
-    text.append(" CALL ").append(name).append("(").append(first);
+    text.append(" CALL ").append(name).append("(");
   } else {
-    text.append(name).append(" ").append(first);
+    text.append(name).append(" ");
+  }
+  bool firstPart = true;
+  for (std::string_view part : first) {
+    if (!firstPart) text += ",";
+    text.append(part);
+    firstPart = false;
   }
   text += ",";
   for (int k = 1; k <= ctx.argCount; ++k) {
@@ -241,8 +271,7 @@ void ReplaceWithCall(Context& ctx, const std::string& first, int position) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (parenthesized) text += ")";
   DeleteStatementTail(ctx, position);
-  InsertToken(ctx, position, ":");
-  InsertToken(ctx, position, text);
+  InsertTokens(ctx, position, {text, ":"});
 }
 
 }  // namespace verto

@@ -3,6 +3,7 @@
 #ifndef VERTO_CORE_ARGUMENT_LIST_H_
 #define VERTO_CORE_ARGUMENT_LIST_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,9 @@ void SplitArguments(Context& ctx, int& position);
 // name, item 1 ",", ..., item n.
 void RebuildAsCall(Context& ctx, int position);
 // Replaces the statement at `position` (its first token already the new
-// routine's name) by one token made of the name, `first` and the non-empty
-// items, followed by a ":" token.
-void ReplaceWithCall(Context& ctx, const std::string& first, int position);
+// routine's name) by one token made of the name, the `first` texts joined
+// by "," and the non-empty items, followed by a ":" token.
+void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first, int position);
 
 // Item k of the table: its text, its token j (from 1), its token count.
 const std::string& ArgText(const Context& ctx, int k);

@@ -147,6 +147,10 @@ struct Context {
   // The file named by the $INCLUDE metacommand the line just read became
   // ("" for any other line).
   std::string includeRequest;
+
+  // The call text ReplaceWithCall builds, kept so that its storage is
+  // reused from statement to statement.
+  std::string callText;
 };
 
 // True while screen-13 statements become library calls: /SCREEN13 is on

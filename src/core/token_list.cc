@@ -1,6 +1,8 @@
 #include "core/token_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/run_error.h"
 
@@ -34,14 +36,27 @@ void DeleteToken(Context& ctx, int position) {
   --ctx.tokenCount;
 }
 
-void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts) {
-  if (texts.empty()) return;
+namespace {
+
+template <typename Texts>
+void InsertAll(Context& ctx, int position, const Texts& texts) {
+  if (texts.size() == 0) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
   if (position > static_cast<int>(ctx.tokens.size())) {
     ctx.tokens.resize(static_cast<size_t>(position));
   }
   ctx.tokens.InsertAll(static_cast<size_t>(position), texts);
   ctx.tokenCount += static_cast<int>(texts.size());
+}
+
+}  // namespace
+
+void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts) {
+  InsertAll(ctx, position, texts);
+}
+
+void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts) {
+  InsertAll(ctx, position, texts);
 }
 
 void DeleteTokens(Context& ctx, int position, int count) {
@@ -94,10 +109,34 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
   EmitLine(ctx, text);
 }
 
+namespace {
+
+// The number of spaces at the start of `text`. Indentations are runs of
+// spaces, often of four or eight: those are compared four or eight at once.
+size_t LeadingSpaces(std::string_view text) {
+  constexpr uint64_t kEightSpaces = 0x2020202020202020;
+  const char* p = text.data();
+  const size_t size = text.size();
+  if (size == 0 || p[0] != ' ') return 0;  // most code begins with a word
+  size_t n = 0;
+  for (uint64_t word; n + 8 <= size; n += 8) {
+    std::memcpy(&word, p + n, 8);
+    if (word != kEightSpaces) break;
+  }
+  if (n + 4 <= size) {
+    uint32_t word;
+    std::memcpy(&word, p + n, 4);
+    if (word == static_cast<uint32_t>(kEightSpaces)) n += 4;
+  }
+  while (n < size && p[n] == ' ') ++n;
+  return n;
+}
+
+}  // namespace
+
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code) {
   // The first character that is not a blank, in indentation + code.
-  size_t first = 0;
-  while (first < indentation.size() && indentation[first] == ' ') ++first;
+  size_t first = LeadingSpaces(indentation);
   OutputLines& out = ctx.outputLines;
   if (first < indentation.size()) {
     if (indentation[first] == ':') {
@@ -106,8 +145,7 @@ void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view c
       out.Add(indentation, code);
     }
   } else {
-    first = 0;
-    while (first < code.size() && code[first] == ' ') ++first;
+    first = LeadingSpaces(code);
     if (first == code.size()) return;  // a line of blanks
     if (code[first] == ':') {
       out.Add(indentation, code.substr(0, first), code.substr(first + 1));
@@ -124,15 +162,18 @@ void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines) {
 
 void DeleteStatementTail(Context& ctx, int position) {
   bool after_colon = KeywordIs(Tok(ctx, position - 1), ":");
-  int end = position;
-  while (!IsTerminator(Tok(ctx, end))) {
-    if (end > LastEntry(ctx)) {
+  // Entries before the list's start read as empty tokens, which end
+  // nothing: the search begins at entry 0 at the earliest.
+  const int last = LastEntry(ctx);
+  int end = std::max(position, 0);
+  for (;; ++end) {
+    if (end > last) {
       // Only empty entries follow: the statement has no end to stop at.
       Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
     }
-    ++end;
+    if (IsTerminator(ctx.tokens.View(static_cast<size_t>(end), ctx.sourceLineText))) break;
   }
-  if (end == position) return;
+  if (end <= position) return;
   DeleteTokens(ctx, position, end - position);
   // A statement that stood between two ":" leaves one of them behind.
   if (after_colon && KeywordIs(Tok(ctx, position), ":")) DeleteToken(ctx, position - 1);
@@ -140,17 +181,33 @@ void DeleteStatementTail(Context& ctx, int position) {
 
 void FindParenClose(Context& ctx, int& position, int& depth) {
   ctx.statementEnded = 0;
-  --position;
-  for (;;) {
-    ++position;
-    std::string_view t = TrimBlanks(Tok(ctx, position));
-    if (t == "(") ++depth;
-    if (t == ")") --depth;
-    if (t == ":") ctx.statementEnded = 1;
-    if (depth == 0 || t == ":") return;
+  const int last = LastEntry(ctx);
+  int at = position;
+  int level = depth;
+  for (;; ++at) {
+    // Only "(", ")" and ":", with spaces around them, act: a token that
+    // ends in another character is passed over untrimmed.
+    const std::string_view token = Tok(ctx, at);
+    constexpr uint64_t kEnds = uint64_t{1} << '(' | uint64_t{1} << ')' | uint64_t{1} << ':' |
+                               uint64_t{1} << ' ';
+    const unsigned end = token.empty() ? 0 : static_cast<unsigned char>(token.back());
+    const std::string_view t = end < 64 && (kEnds >> end & 1) != 0 ? TrimBlanks(token) : "";
+    if (t.size() == 1) {
+      if (t[0] == '(') {
+        ++level;
+      } else if (t[0] == ')') {
+        --level;
+      } else if (t[0] == ':') {
+        ctx.statementEnded = 1;
+        break;
+      }
+    }
+    if (level == 0) break;
     // Past the last token only empty entries follow: the search would not end.
-    CheckInsideLine(ctx, position + 1, "the search for a closing parenthesis");
+    if (at >= last) CheckInsideLine(ctx, at + 1, "the search for a closing parenthesis");
   }
+  position = at;
+  depth = level;
 }
 
 }  // namespace verto

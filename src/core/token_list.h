@@ -3,6 +3,7 @@
 #ifndef VERTO_CORE_TOKEN_LIST_H_
 #define VERTO_CORE_TOKEN_LIST_H_
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,17 +30,23 @@ inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.si
 // Ends the run with error 9 when index i lies beyond every stored token.
 void CheckInsideLine(const Context& ctx, int i, const char* scan);
 
+// The characters that may end a terminator: the last character of ":",
+// "'", THEN or ELSE, or a blank or tab after one.
+constexpr std::array<bool, 256> MakeTerminatorEnds() {
+  std::array<bool, 256> ends{};
+  for (char c : {':', '\'', 'N', 'n', 'E', 'e', ' ', '\t'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}
+inline constexpr std::array<bool, 256> kTerminatorEnds = MakeTerminatorEnds();
+
 // True when the keyword form of the token is one of ":", "'", "THEN", "ELSE".
 inline bool IsTerminator(std::string_view token) {
-  // Rewrites ask this of every token on their way to a statement's end, and
-  // nearly all fail on the first character after the blanks and tabs.
-  size_t b = 0;
-  while (b < token.size() && IsBlankOrTab(token[b])) ++b;
-  if (b == token.size()) return false;
-  const char c = UpperChar(token[b]);
-  if (c != ':' && c != '\'' && c != 'T' && c != 'E') return false;
-  std::string_view t = TrimBlanksAndTabs(token.substr(b));
-  if (t.size() == 1) return c != 'T' && c != 'E';
+  // Rewrites ask this of every token on their way to a statement's end.
+  // Tokens carry their blanks in front, so nearly every token that is not
+  // a terminator fails on its last character.
+  if (token.empty() || !kTerminatorEnds[static_cast<unsigned char>(token.back())]) return false;
+  std::string_view t = TrimBlanksAndTabs(token);
+  if (t.size() == 1) return t[0] == ':' || t[0] == '\'';
   return t.size() == 4 && (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE"));
 }
 
@@ -49,6 +56,7 @@ void InsertToken(Context& ctx, int position, std::string_view text);
 void DeleteToken(Context& ctx, int position);
 // Inserts several tokens at `position`, in their order.
 void InsertTokens(Context& ctx, int position, const std::vector<std::string>& texts);
+void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list (the line `head` + `text`).

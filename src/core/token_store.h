@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace verto {
 
 // Texts that keep their place until the store is emptied: a text handed
@@ -21,7 +23,7 @@ class TextStore {
     // Most texts are a few characters and go after the last one kept.
     if (current_ != nullptr && text.size() <= kBlock - used_) {
       char* at = current_ + used_;
-      if (!text.empty()) std::memcpy(at, text.data(), text.size());
+      CopyBytes(at, text.data(), text.size());
       used_ += text.size();
       return at;
     }

@@ -12,10 +12,10 @@ const std::string& DefaultTypeOf(const Context& ctx, char c) {
   return ctx.defTypes[static_cast<size_t>(upper - 'A' + 1)];
 }
 
-void LookUpStringName(const Context& ctx, const std::string& text, int& isFixedString,
+void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
                       int& isVariableString) {
-  std::string upper = TrimUpper(text);
-  std::string_view key = StripTypeSuffix(upper);
+  const KeywordForm upper(text);
+  std::string_view key = StripTypeSuffix(upper.view());
   if (ctx.insideProcedure == 1) {
     isFixedString = FindName(key, ctx.procFixedStringNames) | FindName(key, ctx.sharedFixedStringNames);
   } else {

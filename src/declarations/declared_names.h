@@ -4,6 +4,7 @@
 #define VERTO_DECLARATIONS_DECLARED_NAMES_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
 
@@ -11,7 +12,7 @@ namespace verto {
 
 // Whether `text` names a declared fixed-length string, and (only when it
 // does not) whether it names a declared variable-length string.
-void LookUpStringName(const Context& ctx, const std::string& text, int& isFixedString,
+void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
                       int& isVariableString);
 // The default type of names that begin with `c` ("" for a non-letter).
 const std::string& DefaultTypeOf(const Context& ctx, char c);

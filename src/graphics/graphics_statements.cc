@@ -12,21 +12,6 @@ namespace verto {
 
 namespace {
 
-// Coordinate texts joined by ",".
-std::string Join(std::initializer_list<std::string_view> parts) {
-  size_t length = parts.size();
-  for (std::string_view part : parts) length += part.size();
-  std::string text;
-  text.reserve(length);
-  bool first = true;
-  for (std::string_view part : parts) {
-    if (!first) text += ",";
-    text.append(part);
-    first = false;
-  }
-  return text;
-}
-
 void SplitFrom(Context& ctx, int position) { SplitArguments(ctx, position); }
 
 // Item 1 names the array: a bare name or A() passes its element 0.
@@ -78,7 +63,7 @@ void RewriteLine(Context& ctx, int s, std::string_view next) {
       ArgTextRef(ctx, 2).clear();
     }
   }
-  ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
+  ReplaceWithCall(ctx, {x1, y1, x2, y2}, s);
 }
 
 void RewriteGet(Context& ctx, int s, std::string_view next) {
@@ -89,7 +74,7 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
   ParseTwoPoints(ctx, close, x1, y1, x2, y2);
   SplitFrom(ctx, close + 2);
   CompleteArrayElement(ctx);
-  ReplaceWithCall(ctx, Join({x1, y1, x2, y2}), s);
+  ReplaceWithCall(ctx, {x1, y1, x2, y2}, s);
 }
 
 void RewritePut(Context& ctx, int s, std::string_view next) {
@@ -112,7 +97,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
   } else if (ctx.argCount == 1) {
     ArgTextRef(ctx, 1) += ",%XOR";  // QuickBASIC's PUT draws with XOR by default
   }
-  ReplaceWithCall(ctx, Join({x, y}), s);
+  ReplaceWithCall(ctx, {x, y}, s);
 }
 
 void RewriteCircle(Context& ctx, int s) {
@@ -130,7 +115,7 @@ void RewriteCircle(Context& ctx, int s) {
   ArgTextRef(ctx, 3) = aspect;
   ctx.argCount = 5;
   if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
-  ReplaceWithCall(ctx, Join({x, y}), s);
+  ReplaceWithCall(ctx, {x, y}, s);
 }
 
 void RewritePset(Context& ctx, int s, std::string_view keyword) {
@@ -143,7 +128,7 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
     ArgTextRef(ctx, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
   }
   SetToken(ctx, s, std::string(Tok(ctx, s)) + "13");
-  ReplaceWithCall(ctx, Join({x, y}), s);
+  ReplaceWithCall(ctx, {x, y}, s);
 }
 
 void RewritePaint(Context& ctx, int s) {
@@ -155,7 +140,7 @@ void RewritePaint(Context& ctx, int s) {
   if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
   if (ArgText(ctx, 2).empty()) SetArgText(ctx, 2, ArgText(ctx, 1));
   ctx.argCount = 2;
-  ReplaceWithCall(ctx, Join({x, y}), s);
+  ReplaceWithCall(ctx, {x, y}, s);
 }
 
 void RewriteColor(Context& ctx, int s) {

@@ -25,7 +25,7 @@ StringTest TestPrintItem(const Context& ctx, int k) {
   const char initial = bare.empty() ? '\0' : UpperChar(bare[0]);
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, std::string(StripTypeSuffix(first)), isFixed, isVar);
+  LookUpStringName(ctx, StripTypeSuffix(first), isFixed, isVar);
   StringTest test;
   test.isFixed = isFixed != 0;
   test.isString = (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
@@ -43,7 +43,7 @@ bool IsStringVariable(const Context& ctx, std::string_view token) {
   }
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, std::string(token), isFixed, isVar);
+  LookUpStringName(ctx, token, isFixed, isVar);
   return isFixed == 0 && isVar != 0;
 }
 
@@ -93,6 +93,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     return;
   }
   std::vector<std::string> calls;
+  calls.reserve(static_cast<size_t>(ctx.argCount));  // one call per item at most
   for (int k = 1; k <= ctx.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
     if (item.empty()) continue;  // an empty item prints nothing
