@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,6 +193,25 @@ TEST(UntouchedLine, RenamesTheFirstTokenAsTheTokenizerCutsIt) {
   }
 }
 
+// The lines as converted with the copy ([1]) and without it ([0]), in
+// screen-13 runs; ZORRO joins the PowerBASIC-only names right after the
+// line `addAfter` (none when it is empty).
+std::array<Lines, 2> ConvertBothWays(const Lines& lines, const std::string& addAfter) {
+  std::array<Lines, 2> written;
+  for (bool copy : {true, false}) {
+    TestRun run;
+    Context& ctx = run.ctx();
+    ctx.screen13Option = 1;
+    ctx.copyUntouchedLines = copy;
+    for (const std::string& line : lines) {
+      Lines out = ConvertLine(ctx, line);
+      written[copy].insert(written[copy].end(), out.begin(), out.end());
+      if (!addAfter.empty() && line == addAfter) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+    }
+  }
+  return written;
+}
+
 TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
   // The copy keeps the filters of its word test from line to line: a name
   // added to a table, a change of screen mode or of run, must reach them.
@@ -199,18 +219,7 @@ TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
                        "SCREEN 12", "x = zorro + LINE13"};
   for (bool added : {false, true}) {
     SCOPED_TRACE(added ? "ZORRO added" : "as loaded");
-    Lines written[2];
-    for (bool copy : {true, false}) {
-      TestRun run;
-      Context& ctx = run.ctx();
-      ctx.screen13Option = 1;
-      ctx.copyUntouchedLines = copy;
-      for (const std::string& line : lines) {
-        Lines out = ConvertLine(ctx, line);
-        written[copy].insert(written[copy].end(), out.begin(), out.end());
-        if (added && line == lines[0]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
-      }
-    }
+    const std::array<Lines, 2> written = ConvertBothWays(lines, added ? lines[0] : "");
     EXPECT_EQ(written[1], written[0]);
     ASSERT_GE(written[1].size(), 2u);
     EXPECT_EQ(written[1][1].find("zorro249") != std::string::npos, added) << written[1][1];
@@ -220,18 +229,7 @@ TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
   // filters were made before.
   const Lines modes = {"SCREEN 13", "x = 1 + zorro", "SCREEN 12", "x = 2 + zorro", "SCREEN 13",
                        "x = 3 + zorro"};
-  Lines written[2];
-  for (bool copy : {true, false}) {
-    TestRun run;
-    Context& ctx = run.ctx();
-    ctx.screen13Option = 1;
-    ctx.copyUntouchedLines = copy;
-    for (const std::string& line : modes) {
-      Lines out = ConvertLine(ctx, line);
-      written[copy].insert(written[copy].end(), out.begin(), out.end());
-      if (line == modes[3]) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
-    }
-  }
+  const std::array<Lines, 2> written = ConvertBothWays(modes, modes[3]);
   EXPECT_EQ(written[1], written[0]);
   EXPECT_NE(written[1].back().find("zorro249"), std::string::npos) << written[1].back();
   // Two runs one after the other, with other tables.
