@@ -25,16 +25,6 @@ constexpr Rename kRenames[] = {
     {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
 };
 
-// The names the pass rewrites whatever the tables hold.
-const NameFilter& RenamedAlways() {
-  static const NameFilter filter = [] {
-    NameFilter names;
-    AddNamesRenamedAlways(names);
-    return names;
-  }();
-  return filter;
-}
-
 // `bit` is FilterBit(t), which is FilterBit(base) too: it tells for each
 // table whether a search may find either.
 bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, unsigned bit) {
@@ -127,9 +117,14 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
 
 }  // namespace
 
-void AddNamesRenamedAlways(NameFilter& filter) {
-  for (const Rename& rename : kRenames) filter.Add(rename.from);
-  for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) filter.Add(name);
+const NameFilter& NamesRenamedAlways() {
+  static const NameFilter filter = [] {
+    NameFilter names;
+    for (const Rename& rename : kRenames) names.Add(rename.from);
+    for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) names.Add(name);
+    return names;
+  }();
+  return filter;
 }
 
 NameFate FateOfName(const Context& ctx, std::string_view word) {
@@ -183,7 +178,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
   const bool registers = !ctx.registerVariables.empty();
   bool registerNamed = false;
   int firstField = -1;
-  const NameFilter& renamedAlways = RenamedAlways();
+  const NameFilter& renamedAlways = NamesRenamedAlways();
   for (int i = first; i <= last; ++i) {
     // Only names are renamed or rewritten, and a name begins with a letter.
     std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));

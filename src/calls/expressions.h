@@ -29,8 +29,8 @@ NameFate FateOfName(const Context& ctx, std::string_view word);
 // renamed token names a register record).
 bool RenamedToken(const Context& ctx, std::string_view word, std::string_view token,
                   std::string_view next, std::string& text);
-// Adds to `filter` the names the pass rewrites whatever the tables hold.
-void AddNamesRenamedAlways(NameFilter& filter);
+// The filter of the names the pass rewrites whatever the tables hold.
+const NameFilter& NamesRenamedAlways();
 // False when no table the pass looks names up in holds a name whose filter
 // bit (FilterBit) is `bit`.
 inline bool NameTablesMayHold(const Context& ctx, unsigned bit) {

@@ -111,15 +111,6 @@ const NameFilter& KeywordsActedOn() {
   return filter;
 }
 
-const NameFilter& NamesRenamedAlways() {
-  static const NameFilter filter = [] {
-    NameFilter names;
-    AddNamesRenamedAlways(names);
-    return names;
-  }();
-  return filter;
-}
-
 const NameFilter& GraphicsWords() {
   static const NameFilter filter = [] {
     NameFilter words;
@@ -135,7 +126,6 @@ namespace {
 // (see ModesOf), and the stamps of the tables' filters.
 WordTestState WordTestStateOf(const Context& ctx) {
   WordTestState state;
-  state.dropRegTypeBlock = ctx.dropRegTypeBlock;
   state.screenMode = ctx.screenMode;
   state.screen13Option = ctx.screen13Option;
   state.qbGraphics = ctx.qbGraphics;
@@ -145,12 +135,11 @@ WordTestState WordTestStateOf(const Context& ctx) {
   return state;
 }
 
-// Bit 0: inside a register-record TYPE block; bit 1: in screen 13 with
-// /SCREEN13; bit 2: while the graphics stage rewrites.
+// Bit 0: in screen 13 with /SCREEN13; bit 1: while the graphics stage
+// rewrites.
 unsigned ModesOf(const Context& ctx) {
-  return static_cast<unsigned>(ctx.dropRegTypeBlock != 0) |
-         static_cast<unsigned>(InScreen13(ctx)) << 1 |
-         static_cast<unsigned>(GraphicsStageActive(ctx)) << 2;
+  return static_cast<unsigned>(InScreen13(ctx)) |
+         static_cast<unsigned>(GraphicsStageActive(ctx)) << 1;
 }
 
 // The filters for the state of `ctx`, made when their entry does not hold
@@ -167,21 +156,16 @@ unsigned ModesOf(const Context& ctx) {
     filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
     NameFilter& words = filters.words;
     words.Clear();
-    if (ctx.dropRegTypeBlock != 0) {
-      words.Fill();
-    } else {
-      words.AddAll(*filters.keywords);
-      words.AddAll(*filters.renamed);
-      if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
-      words.AddAll(ctx.pbOnlyNames.filter);
-      words.AddAll(ctx.pbOnlyFunctionNames.filter);
-      if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
-    }
+    words.AddAll(*filters.keywords);
+    words.AddAll(*filters.renamed);
+    if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
+    words.AddAll(ctx.pbOnlyNames.filter);
+    words.AddAll(ctx.pbOnlyFunctionNames.filter);
+    if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
     entry.made = true;
   }
   entry.state = state;
   cache.last = static_cast<int>(modes);
-  cache.lastState = state;
   return entry.filters;
 }
 
@@ -189,8 +173,9 @@ unsigned ModesOf(const Context& ctx) {
 
 const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
   WordTestCache& cache = ctx.wordTestCache;
-  if (cache.last >= 0 && cache.lastState == WordTestStateOf(ctx)) {
-    return cache.entries[static_cast<size_t>(cache.last)].filters;
+  if (cache.last >= 0) {
+    const WordTestCacheEntry& last = cache.entries[static_cast<size_t>(cache.last)];
+    if (last.state == WordTestStateOf(ctx)) return last.filters;
   }
   return FindWordTestFilters(ctx, cache);
 }

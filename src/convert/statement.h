@@ -22,10 +22,10 @@ void ConvertFrom(Context& ctx, int start);
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
-// the keywords that rewrite (THEN and ELSE with them), the names the
-// expression pass renames, and the keywords of the graphics stage.
+// the keywords that rewrite (THEN and ELSE with them) and the keywords of
+// the graphics stage (the names the expression pass renames are
+// NamesRenamedAlways).
 const NameFilter& KeywordsActedOn();
-const NameFilter& NamesRenamedAlways();
 const NameFilter& GraphicsWords();
 // How the statement conversion treats a word of a statement.
 enum class WordFate {
@@ -41,7 +41,7 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
 
 // The filters for the state of `ctx`. They are kept from line to line and
 // made anew when the filter of a name table the expression pass asks
-// changed, or the screen mode or the TYPE block they depend on; the answer
+// changed, or the screen mode they depend on; the answer
 // lasts until the next call.
 const WordTestFilters& WordTestFiltersFor(const Context& ctx);
 
@@ -64,17 +64,7 @@ class StatementWordTest {
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return Filters().words.HasBit(bit) || MayNameRecord(word);
-  }
-  // False when the word (up to its first ".", where a record's field
-  // follows) has the first character or the length of no register record.
-  bool MayNameRecord(std::string_view word) const {
-    const RegisterVariables& records = ctx_.registerVariables;
-    const char initial = UpperChar(word[0]);
-    if (!records.MayBegin(initial)) return false;
-    size_t length = 0;
-    while (length < word.size() && word[length] != '.') ++length;
-    return records.MayBe(initial, length);
+    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
   // `previous` is the word right before it (with only blanks between; ""
@@ -83,13 +73,13 @@ class StatementWordTest {
   // fate other than kAlone).
   WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
                 std::string_view after, char* upper) const {
-    // A word the filters let through still matters only as a register
-    // record, or in a register-record TYPE block.
+    // A word the filters let through may still matter only as a register
+    // record.
     const WordTestFilters& filters = Filters();
-    const bool maybeKeyword = filters.keywords->HasBit(bit) || ctx_.dropRegTypeBlock != 0 ||
-                              (filters.graphics != nullptr && filters.graphics->HasBit(bit));
+    const bool maybeKeyword =
+        filters.keywords->HasBit(bit) || (filters.graphics != nullptr && filters.graphics->HasBit(bit));
     const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
-    const bool maybeRecord = MayNameRecord(word);
+    const bool maybeRecord = ctx_.registerVariables.MayName(word);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());
@@ -97,12 +87,6 @@ class StatementWordTest {
       return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
     }
     return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
-  }
-  // Both in one.
-  WordFate Fate(std::string_view word, std::string_view previous, std::string_view after,
-                char* upper) const {
-    unsigned bit = 0;
-    return MayMatter(word, bit) ? Fate(word, bit, previous, after, upper) : WordFate::kAlone;
   }
   // For a kRenamed word (keyword form), the text that replaces its token
   // (see RenamedToken); false when the expression pass may do more.

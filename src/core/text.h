@@ -63,6 +63,26 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
     std::memcpy(to, from, n);
   }
 }
+// The number of spaces at the start of `text`. Indentations are runs of
+// spaces, often of four or eight: those are compared four or eight at once.
+inline size_t LeadingSpaces(std::string_view text) {
+  constexpr uint64_t kEightSpaces = 0x2020202020202020;
+  const char* p = text.data();
+  const size_t size = text.size();
+  if (size == 0 || p[0] != ' ') return 0;  // most code begins with a word
+  size_t n = 0;
+  for (uint64_t word; n + 8 <= size; n += 8) {
+    std::memcpy(&word, p + n, 8);
+    if (word != kEightSpaces) break;
+  }
+  if (n + 4 <= size) {
+    uint32_t word;
+    std::memcpy(&word, p + n, 4);
+    if (word == static_cast<uint32_t>(kEightSpaces)) n += 4;
+  }
+  while (n < size && p[n] == ' ') ++n;
+  return n;
+}
 // Blanks and tabs removed at both ends.
 inline std::string_view TrimBlanksAndTabs(std::string_view text) {
   const char* b = text.data();

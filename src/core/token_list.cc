@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "core/run_error.h"
 
@@ -108,31 +107,6 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
   }
   EmitLine(ctx, text);
 }
-
-namespace {
-
-// The number of spaces at the start of `text`. Indentations are runs of
-// spaces, often of four or eight: those are compared four or eight at once.
-size_t LeadingSpaces(std::string_view text) {
-  constexpr uint64_t kEightSpaces = 0x2020202020202020;
-  const char* p = text.data();
-  const size_t size = text.size();
-  if (size == 0 || p[0] != ' ') return 0;  // most code begins with a word
-  size_t n = 0;
-  for (uint64_t word; n + 8 <= size; n += 8) {
-    std::memcpy(&word, p + n, 8);
-    if (word != kEightSpaces) break;
-  }
-  if (n + 4 <= size) {
-    uint32_t word;
-    std::memcpy(&word, p + n, 4);
-    if (word == static_cast<uint32_t>(kEightSpaces)) n += 4;
-  }
-  while (n < size && p[n] == ' ') ++n;
-  return n;
-}
-
-}  // namespace
 
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code) {
   // The first character that is not a blank, in indentation + code.

@@ -12,8 +12,7 @@ namespace verto {
 // The filters the word test asks, for one state of the conversion.
 struct WordTestFilters {
   // Lets through every word that any of the filters below lets through, or
-  // any table the expression pass looks names up in (NameTablesMayHold);
-  // every word inside a register-record TYPE block.
+  // any table the expression pass looks names up in (NameTablesMayHold).
   NameFilter words;
   const NameFilter* keywords = nullptr;  // KeywordsActedOn()
   const NameFilter* renamed = nullptr;   // NamesRenamedAlways()
@@ -23,7 +22,6 @@ struct WordTestFilters {
 // The fields of the conversion state the filters depend on, and the stamps
 // of the name tables' filters they were made from.
 struct WordTestState {
-  int dropRegTypeBlock = 0;
   int screenMode = 0;
   int screen13Option = 0;
   int qbGraphics = 0;
@@ -38,8 +36,7 @@ struct WordTestState {
   }
   // Compared as a whole, with one branch.
   bool operator==(const WordTestState& other) const {
-    const unsigned fields = static_cast<unsigned>(dropRegTypeBlock ^ other.dropRegTypeBlock) |
-                            static_cast<unsigned>(screenMode ^ other.screenMode) |
+    const unsigned fields = static_cast<unsigned>(screenMode ^ other.screenMode) |
                             static_cast<unsigned>(screen13Option ^ other.screen13Option) |
                             static_cast<unsigned>(qbGraphics ^ other.qbGraphics);
     return fields == 0 && SameTables(other);
@@ -58,9 +55,8 @@ struct WordTestCacheEntry {
 // changes its screen mode often makes each only once, and which one was
 // asked for last (an index, so that a copy of the state stays whole).
 struct WordTestCache {
-  std::array<WordTestCacheEntry, 8> entries;
+  std::array<WordTestCacheEntry, 4> entries;
   int last = -1;
-  WordTestState lastState;
 };
 
 }  // namespace verto

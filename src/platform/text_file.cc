@@ -43,12 +43,8 @@ constexpr char kCtrlZ = 26;
     from += 64;
   }
   for (; from < end && limit - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-        _mm_cmpeq_epi8(bytes, ctrlZ));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0) return std::min(from + std::countr_zero(mask), end);
+    const uint32_t hits = hitsIn(from);
+    if (hits != 0) return std::min(from + std::countr_zero(hits), end);
   }
 #else
   (void)limit;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace verto {
@@ -44,18 +45,19 @@ inline constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
 
 inline uint8_t ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 
-// Characters that leave a word that is being collected as it is: within a
-// word, D and R cannot begin DATA or REM, which follow a blank or a colon.
-constexpr std::array<bool, 256> MakeWordContinuations() {
-  std::array<bool, 256> continues{};
-  for (size_t c = 0; c < continues.size(); ++c) {
-    const uint8_t k = kCharClasses[c];
-    continues[c] = k == kWord || k == kPeriod || k == kLetterD || k == kLetterR;
+// True for the characters of the given classes.
+constexpr std::array<bool, 256> CharsOfClasses(std::initializer_list<uint8_t> wanted) {
+  std::array<bool, 256> chars{};
+  for (size_t c = 0; c < chars.size(); ++c) {
+    for (uint8_t k : wanted) chars[c] = chars[c] || kCharClasses[c] == k;
   }
-  return continues;
+  return chars;
 }
 
-inline constexpr std::array<bool, 256> kContinuesWord = MakeWordContinuations();
+// Characters that leave a word that is being collected as it is: within a
+// word, D and R cannot begin DATA or REM, which follow a blank or a colon.
+inline constexpr std::array<bool, 256> kContinuesWord =
+    CharsOfClasses({kWord, kPeriod, kLetterD, kLetterR});
 
 inline bool ContinuesWord(char c) { return kContinuesWord[static_cast<unsigned char>(c)]; }
 

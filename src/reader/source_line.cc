@@ -1,8 +1,5 @@
 #include "reader/source_line.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/tokenizer.h"
@@ -11,12 +8,7 @@
 namespace verto {
 
 int FirstNonBlank(std::string_view text) {
-  size_t i = 0;
-  // Indentations are mostly made of blanks by fours.
-  for (uint32_t four; i + 4 <= text.size(); i += 4) {
-    std::memcpy(&four, text.data() + i, 4);
-    if (four != 0x20202020u) break;
-  }
+  size_t i = LeadingSpaces(text);
   while (i < text.size() && IsBlankOrTab(text[i])) ++i;
   return static_cast<int>(i) + 1;
 }

@@ -14,6 +14,14 @@ namespace {
 
 bool IsRelational(char c) { return ClassOf(c) == kRelational; }
 
+// The index of the quote that closes the string whose opening quote is at
+// 1-based `at`; npos when the string is left open, running to the ":" the
+// driver put at the line's end.
+size_t ClosingQuote(const std::string& text, int at) {
+  const size_t quote = text.find('"', static_cast<size_t>(at));
+  return quote == std::string::npos || quote + 1 >= text.size() ? std::string::npos : quote;
+}
+
 // The `length` characters of the line from 1-based `position`, upper-cased.
 bool UpperTextIs(const std::string& text, int position, std::string_view word) {
   if (position < 1 || position - 1 + word.size() > text.size()) return false;
@@ -133,10 +141,9 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         // Inside a string only the closing quote and the line's end count:
         // the scan goes straight to the closing quote, which (with what
         // follows it up to a break) ends the token.
-        const size_t size = text.size();
-        const size_t quote = text.find('"', static_cast<size_t>(at));
-        if (quote == std::string::npos || quote + 1 >= size) {
-          scan.scanPosition = static_cast<int>(size);
+        const size_t quote = ClosingQuote(text, at);
+        if (quote == std::string::npos) {
+          scan.scanPosition = static_cast<int>(text.size());
           ReadOpenString(ctx, scan);
           return;
         }
@@ -221,10 +228,9 @@ void TokenizeData(Context& ctx, ScanState& scan) {
       // The string is an item up to its closing quote. One left open runs
       // to the ":" that ends the line, which then ends the statement.
       scan.tokenStart = at;
-      const size_t size = text.size();
-      const size_t quote = text.find('"', static_cast<size_t>(at));
-      if (quote == std::string::npos || quote + 1 >= size) {
-        scan.scanPosition = static_cast<int>(size);
+      const size_t quote = ClosingQuote(text, at);
+      if (quote == std::string::npos) {
+        scan.scanPosition = static_cast<int>(text.size());
         StoreToken(ctx, scan, scan.scanPosition - 1, false);
         return;
       }

@@ -113,21 +113,12 @@ std::string_view WordBefore(const char* start, const char* stop, const char* nex
 
 // The characters that stand between words and are passed over: blanks,
 // tabs, operators, relational operators and ":".
-constexpr std::array<bool, 256> MakeBetweenWords() {
-  std::array<bool, 256> between{};
-  for (size_t c = 0; c < between.size(); ++c) {
-    const uint8_t k = kCharClasses[c];
-    between[c] = k == kBlank || k == kOperator || k == kRelational || k == kColon;
-  }
-  return between;
-}
-
-inline constexpr std::array<bool, 256> kBetweenWords = MakeBetweenWords();
+inline constexpr std::array<bool, 256> kBetweenWords =
+    CharsOfClasses({kBlank, kOperator, kRelational, kColon});
 
 // A line on its way through JudgeWords, with what the rare cases below
 // need; the scan itself keeps to its loop.
 struct LineScan {
-  const Context& ctx;
   std::string_view text;
   const StatementWordTest& test;
   size_t& remark;
@@ -194,7 +185,7 @@ struct LineScan {
 // tokenizer cuts as they are.
 Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Renames& renames) {
   const StatementWordTest test(ctx);
-  const LineScan scan{ctx, text, test, remark, renames};
+  const LineScan scan{text, test, remark, renames};
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   // The last word, which the test asks for only when it looks a word up

@@ -208,18 +208,21 @@ std::string Origin(const FileOutput& out) {
   return out.includedBy.empty() ? out.source : out.source + " included by " + out.includedBy;
 }
 
+// No lines: the source lines of the support lines, and the support lines of
+// an include's output.
+const std::vector<std::string> kNoLines;
+
 // Shows the file's changes for --diff: its source lines against its output
 // lines (the support lines first for a source).
 void ShowDiff(RunContext& run, const FileOutput& out, const std::vector<std::string>& head) {
-  static const std::vector<std::string> kNone;
   std::vector<DiffPiece> pieces;
-  pieces.push_back({&kNone, head.data(), head.size()});
+  pieces.push_back({&kNoLines, head.data(), head.size()});
   size_t done = 0;
   for (size_t i = 0; i < out.sourceChunks.size(); ++i) {
     pieces.push_back({&out.sourceChunks[i], out.lines.data() + done, out.chunkEnds[i] - done});
     done = out.chunkEnds[i];
   }
-  pieces.push_back({&kNone, out.lines.data() + done, out.lines.size() - done});
+  pieces.push_back({&kNoLines, out.lines.data() + done, out.lines.size() - done});
   run.console.Out(UnifiedDiff(out.source, out.output, pieces));
 }
 
@@ -227,8 +230,7 @@ void ShowDiff(RunContext& run, const FileOutput& out, const std::vector<std::str
 // earlier conversion of this run wrote that file; lists its notes for
 // --notes. A source's output has the support lines at its head (`head`).
 void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool head) {
-  static const std::vector<std::string> kNone;
-  const std::vector<std::string>& headLines = head ? run.ctx.supportLines : kNone;
+  const std::vector<std::string>& headLines = head ? run.ctx.supportLines : kNoLines;
   if (run.options.notes) ListNotes(run, out, static_cast<long>(headLines.size()));
   bool first = true;
   if (run.options.includes) {
