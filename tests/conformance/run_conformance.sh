@@ -16,7 +16,7 @@ listed() { grep -qx "$1" "$expected" 2>/dev/null; }
 
 status=0
 report=$(mktemp)
-trap 'rm -f "$report"' EXIT
+trap 'rm -f "$report" "$report".*' EXIT
 
 names=()
 for d in "$sample"/cases/*/; do names+=("$(basename "$d")"); done
@@ -36,9 +36,34 @@ done
 [ $status -ne 0 ] && cat "$report"
 tail -n 1 "$report"
 
-CASEDIR="$sample/generated" "$sample/run.sh" "$verto" >"$report" 2>&1
-generated=$?
-tail -n 1 "$report"
+# The generated cases run in shards side by side; each shard's report is
+# kept and their counts are added up into one closing line.
+shards=${CONFORMANCE_JOBS:-$(nproc)}
+gen=()
+for d in "$sample"/generated/*/; do gen+=("$(basename "$d")"); done
+pids=()
+for ((s = 0; s < shards; s++)); do
+  part=()
+  for ((i = s; i < ${#gen[@]}; i += shards)); do part+=("${gen[i]}"); done
+  [ ${#part[@]} -eq 0 ] && continue
+  CASES="${part[*]}" CASEDIR="$sample/generated" "$sample/run.sh" "$verto" \
+    >"$report.$s" 2>&1 &
+  pids+=($!)
+done
+generated=0
+for pid in "${pids[@]}"; do wait "$pid" || generated=1; done
+passed=0
+nfailed=0
+: >"$report"
+for ((s = 0; s < shards; s++)); do
+  [ -f "$report.$s" ] || continue
+  counts=$(tail -n 1 "$report.$s")
+  passed=$((passed + $(sed -n 's/^\([0-9]*\) passed.*/\1/p' <<<"$counts")))
+  nfailed=$((nfailed + $(sed -n 's/.* \([0-9]*\) failed$/\1/p' <<<"$counts")))
+  sed '$d' "$report.$s" >>"$report"
+  rm -f "$report.$s"
+done
+echo "$passed passed, $nfailed failed"
 if [ $generated -ne 0 ] && ! listed generated; then
   grep -E '^(FAIL|  )' "$report" | head -n 200
   status=1
