@@ -7,6 +7,7 @@
 #   3 statements, calls, graphics   the other rewrite families
 #   4 convert       statement processing and the dispatcher
 #   5 reader, output   a line in, tokens and output lines out
+#   5 qbsave        QuickBASIC's binary saves decoded into text lines
 #   6 run           the run: command line, files, console, the driver
 #   7 tools         the verto command
 # A folder includes only folders below it, and only run and tools reach the
@@ -24,7 +25,8 @@ declare -A may=(
   [convert]="core declarations statements calls graphics"
   [reader]="core convert"
   [output]="core"
-  [run]="platform core reader output"
+  [qbsave]="core"
+  [run]="platform core reader output qbsave"
   [tools]="platform core run"
 )
 
