@@ -2,6 +2,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -82,6 +83,19 @@ TEST(FileSystems, CreateTemporaryTakesOnlyAFreeName) {
     EXPECT_TRUE(files.Rename(at + "FREE", at + "OUT"));
     EXPECT_EQ(Bytes(files, at + "OUT"), "lines\r\n");
   });
+}
+
+TEST(DiskFileSystem, RenameLeavesAReadOnlyTargetAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ScratchDir dir;
+  DiskFileSystem files;
+  Put(files, dir.path() + "/NEW", "new");
+  Put(files, dir.path() + "/P.VRT", "kept");
+  std::filesystem::permissions(dir.path() + "/P.VRT", std::filesystem::perms::owner_read);
+  EXPECT_FALSE(files.Rename(dir.path() + "/NEW", dir.path() + "/P.VRT"));
+  EXPECT_EQ(files.LastError(), EACCES);
+  EXPECT_EQ(Bytes(files, dir.path() + "/P.VRT"), "kept\r\n");
+  EXPECT_EQ(Bytes(files, dir.path() + "/NEW"), "new\r\n");
 }
 
 TEST(MemoryFileSystem, KeepsEachTemporaryFileUntilItIsRemovedOrRenamed) {

@@ -84,6 +84,10 @@ std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& p
 }
 
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+    last_error_ = errno;
+    return false;
+  }
   InterruptsHeld held;
   std::error_code ec;
   std::filesystem::rename(from, to, ec);

@@ -37,8 +37,10 @@ class FileSystem {
   // nullptr (and LastError()) on failure.
   virtual std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
                                                       const std::string& output) = 0;
-  // Renames the file `from` to `to`, replacing a file `to` in one step;
-  // false (and LastError()) on failure, with both left as they were.
+  // Renames the file `from` to `to`, replacing a file `to` in one step,
+  // unless that one may not be written (EACCES: a read-only output stays
+  // protected, as Windows keeps it); false (and LastError()) on failure,
+  // with both left as they were.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // The canonical absolute form of a path that need not exist; "" for "".
   virtual std::string CanonicalPath(const std::string& path) = 0;
