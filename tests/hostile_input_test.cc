@@ -178,6 +178,26 @@ TEST(HostileInput, UnwritableCurrentDirectoryFailsWithoutLeftovers) {
   EXPECT_EQ(dir.Read("P.BAS"), "CLS 1\r\n");
 }
 
+TEST(HostileInput, UnwritableCurrentDirectoryDoesNotStopAnOutputThatGoesElsewhere) {
+  // The work file goes beside the output, in the TO directory.
+  ScratchDir dir;
+  dir.Write("P.BAS", "CLS 1\r\n");
+  std::filesystem::create_directory(dir.path() + "/out");
+  ScratchDir work;
+  std::filesystem::permissions(work.path(), std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+  std::string cwd = geteuid() == 0 ? "/proc" : work.path();
+  ProgramRun run =
+      RunVertoIn(cwd, {"-y", dir.path() + "/P.BAS", "TO", dir.path() + "/out"}, "", TestHome());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(dir.Read("out/P.BAS").find("CLS GRAPHICS\r\n"), std::string::npos);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/out")) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"P.BAS"}) << "no temporary file is left";
+}
+
 TEST(HostileInput, MissingToDirectoryFailsAtTheOutputFile) {
   ScratchDir dir;
   dir.Write("P.BAS", "CLS 1\r\n");

@@ -178,7 +178,7 @@ TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
   std::set<std::string> names;
   std::set<char> letters;
   for (int i = 0; i < 500; ++i) {
-    std::string name = UniqueFileName(run_);
+    std::string name = UniqueFileName(run_, "");
     ASSERT_TRUE(EightCapitals(name)) << name;
     names.insert(name);
     letters.insert(name.begin(), name.end());
@@ -188,12 +188,12 @@ TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
 }
 
 TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
-  std::string first = UniqueFileName(run_);
-  std::string second = UniqueFileName(run_);
+  std::string first = UniqueFileName(run_, "");
+  std::string second = UniqueFileName(run_, "");
   ctx_.random.seed(7);
   files_.files()[first] = "";
   files_.AddDirectory(second);
-  std::string third = UniqueFileName(run_);
+  std::string third = UniqueFileName(run_, "");
   EXPECT_TRUE(EightCapitals(third));
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
@@ -215,7 +215,7 @@ TEST(UniqueFileName, GivesUpAfterOneHundredThousandTries) {
   EveryNameTaken files;
   MemoryConsole console;
   RunContext run(files, console);
-  EXPECT_EQ(UniqueFileName(run), "");
+  EXPECT_EQ(UniqueFileName(run, ""), "");
   EXPECT_EQ(console.err(), "Can't Create Unique File Name !\n");
   EXPECT_EQ(console.out(), "");
   EXPECT_EQ(files.asked, 100000);

@@ -1,14 +1,21 @@
 // The support lines at the head of the output file: header, notes and the
-// fragments that the rewrites asked for, in their order.
+// fragments that the rewrites asked for, in their order; and the output
+// written whole or not at all.
 // ("?\?)" is written for "??)", which would read as a trigraph.)
 #include "run/support_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "run/run.h"
+#include "support/e2e.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -119,6 +126,173 @@ TEST(SupportFile, StringTypesOnlyForTheirCalls) {
   EXPECT_EQ(numbers,
             Lines({"'  CALLQB Foo(a%):", "Z9W2U1% = a%", "Z9W2U1?? = VARPTR(Z9W2U1%)",
                    "CALL Foo(BYVAL Z9W2U1?\?)", "'  CALLPDSFAR Foo(b%):", "CALL Foo(b%)"}));
+}
+
+// Memory files on which temporary files meet a full disk: from the
+// `fullFrom`-th one made (1 the first), their bytes go to /dev/full, whose
+// writes fail with ENOSPC. Renames can be refused too.
+class FaultyFiles : public MemoryFileSystem {
+ public:
+  size_t fullFrom = 0;
+  bool refuseRename = false;
+  std::vector<std::string> made;  // the temporary files made, in order
+
+  std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
+                                              const std::string& output) override {
+    auto writer = MemoryFileSystem::CreateTemporary(path, output);
+    if (!writer) return writer;
+    made.push_back(path);
+    if (fullFrom == 0 || made.size() < fullFrom) return writer;
+    int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    return fd < 0 ? nullptr : std::make_unique<TextWriter>(fd);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (!refuseRename) return MemoryFileSystem::Rename(from, to);
+    last_error_ = EACCES;
+    return false;
+  }
+};
+
+class WholeOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    files_.files()[std::string(kTestHome) + "/pbonly.dat"] = kTestPbOnly;
+    files_.files()[std::string(kTestHome) + "/pbonlyfl.dat"] = kTestPbOnlyFunctions;
+    files_.files()[std::string(kTestHome) + "/Screen13.dat"] = kTestScreen13;
+  }
+  // A whole run of the program, in a fresh run state.
+  int Run(const std::vector<std::string>& args) {
+    console_ = MemoryConsole();
+    RunContext run(files_, console_);
+    run.ctx.random.seed(1);
+    return RunVerto(run, args, kTestHome, "/default-home");
+  }
+  // The files other than the keyword tables.
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : files_.files()) {
+      if (name.rfind(kTestHome, 0) != 0) names.insert(name);
+    }
+    return names;
+  }
+  std::string& File(const std::string& name) { return files_.files()[name]; }
+  bool Has(const std::string& text) { return console_.err().find(text) != std::string::npos; }
+
+  FaultyFiles files_;
+  MemoryConsole console_;
+};
+
+const std::string kOld = "old\r\n";
+
+std::string LongSource() {
+  // More than the 256 KiB that the driver keeps before writing to the work file.
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "X = " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+TEST_F(WholeOutput, AFailedWriteOrRenameLeavesTheOldOutputAndNoTemporaryFile) {
+  const struct {
+    const char* what;
+    std::string source;
+    size_t fullFrom;
+    bool refuseRename;
+    std::string message;
+  } cases[] = {
+      {"full disk while converting", LongSource(), 1, false,
+       "Error = 61 Address = 230\nVERTO stopped: disk full: cannot write the work file for P.VRT: "
+       "No space left on device (source line "},
+      {"full disk at the last lines", "CLS 1\r\n", 1, false,
+       "VERTO stopped: disk full: cannot write the work file for P.VRT: No space left on device."},
+      {"full disk writing the output", LongSource(), 2, false,
+       "Error = 61 Address = 620\nVERTO stopped: disk full: cannot write the output file P.VRT: "
+       "No space left on device."},
+      {"rename refused", "CLS 1\r\n", 0, true,
+       "Error = 70 Address = 620\nVERTO stopped: permission denied: cannot replace the output "
+       "file P.VRT: Permission denied."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_.files().erase("P.VRT");
+    File("P.BAS") = c.source;
+    File("P.VRT") = kOld;
+    files_.fullFrom = c.fullFrom;
+    files_.refuseRename = c.refuseRename;
+    files_.made.clear();
+    EXPECT_EQ(Run({"P.BAS"}), 1);
+    EXPECT_TRUE(Has(c.message)) << console_.err();
+    EXPECT_TRUE(Has(" No output file was written.\n")) << console_.err();
+    EXPECT_EQ(Files(), (std::set<std::string>{"P.BAS", "P.VRT"}));
+    EXPECT_EQ(File("P.VRT"), kOld);
+    EXPECT_EQ(File("P.BAS"), c.source);
+    EXPECT_TRUE(files_.temporaries().empty());
+    EXPECT_FALSE(files_.made.empty());
+  }
+}
+
+TEST_F(WholeOutput, OutputsDoneBeforeAFailureStayWhole) {
+  File("A.BAS") = "CLS 1\r\n";
+  File("B.BAS") = "CLS 2\r\n";
+  File("A.VRT") = kOld;
+  File("B.VRT") = kOld;
+  files_.fullFrom = 3;  // B's work file
+  EXPECT_EQ(Run({"A.BAS", "B.BAS"}), 1);
+  EXPECT_TRUE(Has("No output file was written for B.BAS.\n")) << console_.err();
+  EXPECT_EQ(Files(), (std::set<std::string>{"A.BAS", "A.VRT", "B.BAS", "B.VRT"}));
+  Lines a = CrLfLines(File("A.VRT"));
+  ASSERT_EQ(a.size(), 6u) << File("A.VRT");
+  EXPECT_EQ(a[0], "'Converted by VERTO Version 2 from A.BAS");
+  EXPECT_EQ(a[5], "CLS GRAPHICS");
+  EXPECT_EQ(File("B.VRT"), kOld);
+  EXPECT_TRUE(files_.temporaries().empty());
+}
+
+TEST_F(WholeOutput, AnIncludeDoneBeforeItsSourceFailsStaysWhole) {
+  // The temporary files in turn: MAIN's work file, INC's work file, INC's
+  // output, MAIN's output.
+  const struct {
+    size_t fullFrom;
+    std::string include;
+  } cases[] = {{2, kOld}, {4, "CLS GRAPHICS\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fullFrom);
+    File("MAIN.BAS") = "'$INCLUDE: 'INC.BI'\r\nPRINT 1\r\n";
+    File("INC.BI") = "CLS 1\r\n";
+    File("/mem/out/MAIN.BAS") = kOld;
+    File("/mem/out/INC.BI") = kOld;
+    files_.AddDirectory("/mem/out");
+    files_.fullFrom = c.fullFrom;
+    files_.made.clear();
+    EXPECT_EQ(Run({"--includes", "-y", "MAIN.BAS", "TO", "out"}), 1);
+    EXPECT_EQ(files_.made.size(), c.fullFrom);
+    EXPECT_EQ(File("/mem/out/MAIN.BAS"), kOld);
+    EXPECT_EQ(File("/mem/out/INC.BI"), c.include);
+    EXPECT_EQ(Files(), (std::set<std::string>{"INC.BI", "MAIN.BAS", "/mem/out/INC.BI",
+                                              "/mem/out/MAIN.BAS"}));
+    EXPECT_TRUE(files_.temporaries().empty());
+  }
+}
+
+TEST_F(WholeOutput, TemporaryFilesAreMadeBesideTheirOutputs) {
+  File("MAIN.BAS") = "'$INCLUDE: 'INC.BI'\r\nPRINT 1\r\n";
+  File("INC.BI") = "CLS 1\r\n";
+  files_.AddDirectory("/mem/out");
+  EXPECT_EQ(Run({"--includes", "-y", "MAIN.BAS", "TO", "out"}), 0) << console_.err();
+  ASSERT_EQ(files_.made.size(), 4u);
+  for (const std::string& path : files_.made) {
+    EXPECT_EQ(path.rfind("/mem/out/", 0), 0u) << path;
+    EXPECT_EQ(path.size(), std::string("/mem/out/").size() + 8) << path;
+  }
+  EXPECT_EQ(Files(), (std::set<std::string>{"INC.BI", "MAIN.BAS", "/mem/out/INC.BI",
+                                            "/mem/out/MAIN.BAS"}));
+  EXPECT_TRUE(files_.temporaries().empty());
+  // Without TO, in the current directory with the output.
+  files_.made.clear();
+  EXPECT_EQ(Run({"INC.BI"}), 0) << console_.err();
+  ASSERT_EQ(files_.made.size(), 2u);
+  EXPECT_EQ(files_.made[0].size(), 8u) << files_.made[0];
+  EXPECT_EQ(File("INC.VRT").substr(0, 41), "'Converted by VERTO Version 2 from INC.BI");
 }
 
 }  // namespace

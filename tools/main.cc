@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/interrupts.h"
 #include "platform/process.h"
 #include "run/run.h"
 
@@ -31,6 +32,7 @@ std::string DefaultHome(verto::FileSystem& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  verto::InstallInterruptHandlers();
   verto::DiskFileSystem files;
   verto::StdConsole console;
   verto::RunContext run(files, console);

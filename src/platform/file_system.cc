@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/interrupts.h"
+
 namespace verto {
 
 bool DiskFileSystem::IsFile(const std::string& path) {
@@ -23,6 +25,10 @@ bool DiskFileSystem::IsDirectory(const std::string& path) {
 }
 
 bool DiskFileSystem::Remove(const std::string& path) {
+  InterruptsHeld held;
+  // A temporary file that is gone (or was never made) is no longer the
+  // interrupt's to remove either way.
+  DropInterruptCleanup(path);
   if (unlink(path.c_str()) == 0) return true;
   last_error_ = errno;
   return false;
@@ -57,6 +63,40 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
     return nullptr;
   }
   return std::make_unique<TextWriter>(fd);
+}
+
+std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& path,
+                                                            const std::string& output) {
+  InterruptsHeld held;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    last_error_ = errno;
+    return nullptr;
+  }
+  if (!AddInterruptCleanup(path, output)) {
+    // A file that an interrupt could not remove is not made at all.
+    close(fd);
+    unlink(path.c_str());
+    last_error_ = EMFILE;
+    return nullptr;
+  }
+  return std::make_unique<TextWriter>(fd);
+}
+
+bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+    last_error_ = errno;
+    return false;
+  }
+  InterruptsHeld held;
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) {
+    last_error_ = ec.value();
+    return false;
+  }
+  DropInterruptCleanup(from);
+  return true;
 }
 
 std::string DiskFileSystem::CanonicalPath(const std::string& path) {
@@ -100,6 +140,7 @@ bool MemoryFileSystem::IsDirectory(const std::string& path) {
 }
 
 bool MemoryFileSystem::Remove(const std::string& path) {
+  temporaries_.erase(path);
   if (files_.erase(path) > 0) return true;
   last_error_ = ENOENT;
   return false;
@@ -124,6 +165,30 @@ std::unique_ptr<TextWriter> MemoryFileSystem::OpenForWriting(const std::string& 
   std::string& target = files_[path];
   if (mode != WriteMode::kAppend) target.clear();
   return std::make_unique<TextWriter>(&target);
+}
+
+std::unique_ptr<TextWriter> MemoryFileSystem::CreateTemporary(const std::string& path,
+                                                              const std::string& output) {
+  auto writer = OpenForWriting(path, WriteMode::kCreateNew);
+  if (writer) temporaries_[path] = output;
+  return writer;
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  auto it = files_.find(from);
+  if (it == files_.end()) {
+    last_error_ = ENOENT;
+    return false;
+  }
+  if (IsDirectory(to)) {
+    last_error_ = EISDIR;
+    return false;
+  }
+  std::string bytes = std::move(it->second);
+  files_.erase(it);
+  files_[to] = std::move(bytes);
+  temporaries_.erase(from);
+  return true;
 }
 
 std::string MemoryFileSystem::CanonicalPath(const std::string& path) {
@@ -163,7 +228,8 @@ int BasicErrorFor(int system_error) {
     case EPERM:
     case EROFS: return 70;    // permission denied
     case ENOSPC:
-    case EDQUOT: return 61;   // disk full
+    case EDQUOT:
+    case EFBIG: return 61;    // disk full (or the file-size limit)
     case EEXIST: return 58;   // file already exists
     case ENAMETOOLONG: return 64;  // bad file name
     case EIO: return 57;      // device I/O error

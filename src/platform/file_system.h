@@ -31,6 +31,17 @@ class FileSystem {
   // Opens a text file for writing; nullptr (and LastError()) on failure.
   virtual std::unique_ptr<TextWriter> OpenForWriting(const std::string& path,
                                                      WriteMode mode) = 0;
+  // Creates `path` for writing, only when no file of that name exists, as a
+  // temporary file written for `output`: until Remove or Rename takes it,
+  // an interrupt of the run removes it and names `output` as not written.
+  // nullptr (and LastError()) on failure.
+  virtual std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
+                                                      const std::string& output) = 0;
+  // Renames the file `from` to `to`, replacing a file `to` in one step,
+  // unless that one may not be written (EACCES: a read-only output stays
+  // protected, as Windows keeps it); false (and LastError()) on failure,
+  // with both left as they were.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // The canonical absolute form of a path that need not exist; "" for "".
   virtual std::string CanonicalPath(const std::string& path) = 0;
   // True when both paths name the same existing file.
@@ -53,6 +64,9 @@ class DiskFileSystem : public FileSystem {
   bool Remove(const std::string& path) override;
   std::unique_ptr<LineReader> OpenForReading(const std::string& path) override;
   std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
+  std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
+                                              const std::string& output) override;
+  bool Rename(const std::string& from, const std::string& to) override;
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
@@ -64,12 +78,17 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string>& files() { return files_; }
   void AddDirectory(const std::string& path) { directories_[path] = true; }
+  // The temporary files not yet removed or renamed, with their outputs.
+  const std::map<std::string, std::string>& temporaries() const { return temporaries_; }
 
   bool IsFile(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   bool Remove(const std::string& path) override;
   std::unique_ptr<LineReader> OpenForReading(const std::string& path) override;
   std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
+  std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
+                                              const std::string& output) override;
+  bool Rename(const std::string& from, const std::string& to) override;
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
@@ -77,6 +96,7 @@ class MemoryFileSystem : public FileSystem {
  private:
   std::map<std::string, std::string> files_;
   std::map<std::string, bool> directories_;
+  std::map<std::string, std::string> temporaries_;
 };
 
 // The BASIC error number that stands for a system error number.

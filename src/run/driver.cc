@@ -1,5 +1,6 @@
 #include "run/driver.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -93,22 +94,21 @@ bool OutputIsSource(RunContext& run, const std::string& source, const std::strin
   return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
 }
 
+[[noreturn]] void FailWorkFile(const FileOutput& out, const char* action, int err) {
+  Fail(BasicErrorFor(err), kSiteWorkFile,
+       std::string(action) + " the work file for " + out.output + ": " + std::strerror(err));
+}
+
+// Creates the work file of the file being converted, beside its output, so
+// that a folder that takes the output takes it too.
 void OpenWorkFile(RunContext& run) {
+  FileOutput& out = *run.current;
   std::string& name = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (name.empty()) {
-      Fail(75, kSiteWorkFile, "no free name for the work file");
-    }
-    run.current->work = run.files.OpenForWriting(name, WriteMode::kCreateNew);
-    if (run.current->work) return;
-    int err = run.files.LastError();
-    if (err != EEXIST) {
-      Fail(BasicErrorFor(err), kSiteWorkFile,
-           "cannot create the work file " + name + ": " + std::strerror(err));
-    }
-    name = UniqueFileName(run);  // taken meanwhile by another run: draw again
-  }
-  Fail(75, kSiteWorkFile, "no free name for the work file");
+  int err = 0;
+  out.work = CreateTemporaryBeside(run, out.output, name, err);
+  if (out.work) return;
+  if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
+  FailWorkFile(out, "cannot create", err);
 }
 
 void CloseWorkFile(RunContext& run) {
@@ -117,10 +117,7 @@ void CloseWorkFile(RunContext& run) {
   bool ok = work->Close();
   int err = work->error();
   work.reset();
-  if (!ok) {
-    Fail(BasicErrorFor(err), kSiteWorkFile, std::string("cannot write the work file: ") +
-                                                std::strerror(err));
-  }
+  if (!ok) FailWorkFile(*run.current, "cannot write", err);
 }
 
 // Hands lines to the file being converted: its work file, or memory for
@@ -132,9 +129,10 @@ void WriteOutputLines(RunContext& run, const OutputLines& lines) {
     for (size_t i = 0; i < lines.size(); ++i) out.lines.emplace_back(lines[i]);
     return;
   }
-  if (!out.work) OpenWorkFile(run);
   // The lines are held with their CR LF ends: they go out as they stand.
   out.work->WriteRaw(lines.text());
+  // A full disk or the file-size limit ends the conversion at once.
+  if (out.work->error() != 0) FailWorkFile(out, "cannot write", out.work->error());
 }
 
 void ShowBanner(RunContext& run) {
@@ -258,7 +256,7 @@ void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool 
     if (first) ShowDiff(run, out, headLines);
     return;
   }
-  if (first) AssembleOutputFile(run, headLines, work, out.output);
+  if (first) AssembleOutputFile(run, headLines, work, out.output);  // takes the work file
   if (run.files.IsFile(work)) run.files.Remove(work);
 }
 
@@ -345,7 +343,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   FileLines fileLines;
   fileLines.SwapWith(run.ctx);
   ++run.conversionDepth;
-  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)] = UniqueFileName(run);
+  if (!run.options.diff) OpenWorkFile(run);
   // An include ends at the end of its file, like any source; one that is
   // empty has nothing to convert.
   if (!reader->AtEnd()) ConvertLines(run, *reader, nullptr);
@@ -427,7 +425,6 @@ void ConvertFile(RunContext& run, std::string fileName) {
   ++run.conversionDepth;
   ctx.absoluteNeeded = 0;
   fileName = std::string(TrimBlanks(fileName));
-  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)] = UniqueFileName(run);
   if (!run.files.IsFile(fileName)) {
     run.console.Err("Cannot find file: " + fileName + "\n");
     throw RunEnd(2);
@@ -449,6 +446,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
 
   auto source = OpenSourceFile(run, fileName, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
+  if (!run.options.diff) OpenWorkFile(run);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);

@@ -1,5 +1,7 @@
 #include "run/paths.h"
 
+#include <cerrno>
+
 #include "core/text.h"
 
 namespace verto {
@@ -28,8 +30,15 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string UniqueFileName(RunContext& run) {
+std::string FolderPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string UniqueFileName(RunContext& run, const std::string& folder) {
   std::uniform_int_distribution<int> letter('A', 'Z');
+  const std::string prefix = folder.empty() ? "" : folder + "/";
   for (long attempt = 1;; ++attempt) {
     std::string name(8, 'A');
     for (char& c : name) c = static_cast<char>(letter(run.ctx.random));
@@ -37,8 +46,28 @@ std::string UniqueFileName(RunContext& run) {
       run.console.Err("Can't Create Unique File Name !\n");
       return "";
     }
-    if (!run.files.IsFile(name) && !run.files.IsDirectory(name)) return name;
+    std::string path = prefix + name;
+    if (!run.files.IsFile(path) && !run.files.IsDirectory(path)) return path;
   }
+}
+
+std::unique_ptr<TextWriter> CreateTemporaryBeside(RunContext& run, const std::string& output,
+                                                  std::string& name, int& error) {
+  const std::string folder = FolderPart(output);
+  error = EEXIST;
+  // A name free when drawn may be taken by another run before it is made.
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    name = UniqueFileName(run, folder);
+    if (name.empty()) break;
+    auto writer = run.files.CreateTemporary(name, output);
+    if (writer) {
+      error = 0;
+      return writer;
+    }
+    error = run.files.LastError();
+  }
+  name.clear();
+  return nullptr;
 }
 
 }  // namespace verto

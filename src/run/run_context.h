@@ -96,8 +96,9 @@ struct RunContext {
   NameTable pbOnlyFunctionNames;
   NameTable screen13Names;
 
-  // Work files by conversion depth; entry conversionDepth is in use (an
-  // include is converted one level deeper than the file naming it).
+  // Work files by conversion depth, each beside its output; entry
+  // conversionDepth is in use (an include is converted one level deeper
+  // than the file naming it).
   std::array<std::string, 16> temporaryFiles;
   int conversionDepth = 0;
   // The files being converted: a source, then the includes it is in; the

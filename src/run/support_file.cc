@@ -1,10 +1,12 @@
 #include "run/support_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/run_error.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "run/paths.h"
 
 namespace verto {
 
@@ -89,22 +91,45 @@ const std::vector<std::string>& AbsoluteRoutineLines() {
 
 void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
                         const std::string& work, const std::string& output) {
-  auto writer = run.files.OpenForWriting(output, WriteMode::kCreate);
+  // The output is written whole into a temporary file beside it, which then
+  // takes its name in one step: until then a file of that name stays as it
+  // was, and an output is never left cut off.
+  std::string temporary;
+  int err = 0;
+  std::unique_ptr<TextWriter> writer = CreateTemporaryBeside(run, output, temporary, err);
   if (!writer) {
-    FileFailure(kSiteOutputFile, "cannot create the output file", output, run.files.LastError());
+    if (err == EEXIST) Fail(75, kSiteOutputFile, "no free name for a temporary file for " + output);
+    FileFailure(kSiteOutputFile, "cannot create the output file", output, err);
   }
-  for (const std::string& line : head) writer->WriteLine(line);
-  // The work file was written by this run, every line ended by CR LF, so its
-  // bytes are copied as they stand.
-  if (run.files.IsFile(work)) {
-    auto reader = run.files.OpenForReading(work);
-    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
-    std::string chunk;
-    while (reader->ReadChunk(chunk)) writer->WriteRaw(chunk);
-    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
-  }
-  if (!writer->Close()) {
-    FileFailure(kSiteOutputFile, "cannot write the output file", output, writer->error());
+  try {
+    for (const std::string& line : head) writer->WriteLine(line);
+    // The work file was written by this run, every line ended by CR LF, so
+    // its bytes are copied as they stand.
+    if (run.files.IsFile(work)) {
+      auto reader = run.files.OpenForReading(work);
+      if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
+      std::string chunk;
+      while (reader->ReadChunk(chunk)) {
+        writer->WriteRaw(chunk);
+        if (writer->error() != 0) break;
+      }
+      if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
+    }
+    if (!writer->Close()) {
+      FileFailure(kSiteOutputFile, "cannot write the output file", output, writer->error());
+    }
+    writer.reset();
+    // Gone before the output takes its place, so that an interrupt from
+    // now on finds only the finished file to remove.
+    if (run.files.IsFile(work)) run.files.Remove(work);
+    if (!run.files.Rename(temporary, output)) {
+      FileFailure(kSiteOutputFile, "cannot replace the output file", output,
+                  run.files.LastError());
+    }
+  } catch (...) {
+    writer.reset();
+    run.files.Remove(temporary);
+    throw;
   }
 }
 

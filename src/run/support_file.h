@@ -22,8 +22,10 @@ void WriteQbStringType(Context& ctx);
 void WriteRegisterEquates(Context& ctx);
 // The 26 lines of the QBABSOLUTE routine.
 const std::vector<std::string>& AbsoluteRoutineLines();
-// Creates the output file from `head` (the support lines of a source)
-// followed by the work file.
+// Writes the output file whole from `head` (the support lines of a source)
+// followed by the work file, which it removes: into a temporary file beside
+// the output that then replaces it. On a failure the output is as it was
+// and the temporary file is gone.
 void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
                         const std::string& work, const std::string& output);
 

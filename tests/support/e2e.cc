@@ -1,11 +1,14 @@
 #include "support/e2e.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,8 +122,95 @@ ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::strin
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.out = io.Read("stdout");
   run.err = io.Read("stderr");
+  return run;
+}
+
+VertoProcess::VertoProcess(const std::string& directory, const std::vector<std::string>& args,
+                           long fileSizeLimit) {
+  // Everything the child needs is made before the fork: after it, the child
+  // only calls what is safe there.
+  std::string program = VERTO_BINARY;
+  std::vector<std::string> argv_text{program};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("VERTO=", 0) != 0) env_text.push_back(*e);
+  }
+  env_text.push_back("VERTO=" + TestHome());
+  std::vector<char*> env;
+  for (auto& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string out = io_.path() + "/stdout", err = io_.path() + "/stderr";
+  pid_ = fork();
+  if (pid_ != 0) return;
+  int in = open("/dev/null", O_RDONLY);
+  int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || outFd < 0 || errFd < 0 || chdir(directory.c_str()) != 0) _exit(120);
+  dup2(in, 0);
+  dup2(outFd, 1);
+  dup2(errFd, 2);
+  // The signals as a user's shell leaves them, whatever the test runner did.
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+  }
+  execve(program.c_str(), argv.data(), env.data());
+  _exit(122);
+}
+
+VertoProcess::~VertoProcess() {
+  if (pid_ > 0 && Running()) {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+}
+
+void VertoProcess::Signal(int number) const {
+  if (pid_ > 0) kill(pid_, number);
+}
+
+bool VertoProcess::Stop() {
+  if (!Running()) return false;
+  kill(pid_, SIGSTOP);
+  int status = 0;
+  while (waitpid(pid_, &status, WUNTRACED) < 0) {
+    if (errno != EINTR) return false;
+  }
+  if (WIFSTOPPED(status)) return true;
+  waitStatus_ = status;
+  ended_ = true;
+  return false;
+}
+
+bool VertoProcess::Running() {
+  if (ended_ || pid_ <= 0) return false;
+  if (waitpid(pid_, &waitStatus_, WNOHANG) == pid_) ended_ = true;
+  return !ended_;
+}
+
+ProgramRun VertoProcess::Wait() {
+  ProgramRun run;
+  if (pid_ <= 0) return run;
+  if (!ended_) {
+    while (waitpid(pid_, &waitStatus_, 0) < 0 && errno == EINTR) {
+    }
+    ended_ = true;
+  }
+  run.status = WIFEXITED(waitStatus_) ? WEXITSTATUS(waitStatus_) : -1;
+  run.signal = WIFSIGNALED(waitStatus_) ? WTERMSIG(waitStatus_) : 0;
+  run.out = io_.Read("stdout");
+  run.err = io_.Read("stderr");
   return run;
 }
 

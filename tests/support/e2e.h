@@ -10,7 +10,8 @@
 namespace verto::testing {
 
 struct ProgramRun {
-  int status = -1;
+  int status = -1;  // the exit status; -1 when a signal ended it
+  int signal = 0;   // the signal that ended it, when one did
   std::string out;  // standard output
   std::string err;  // standard error
 };
@@ -41,6 +42,35 @@ ProgramRun RunVerto(const ScratchDir& dir, const std::vector<std::string>& args,
 // The same in any directory, with VERTO set to `home` (unset when absent).
 ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::string>& args,
                       const std::string& input, const std::optional<std::string>& home);
+// The built verto program started in `directory`, with VERTO set to the
+// test home and standard input empty, running while the test watches it:
+// to be stopped, signalled or waited for. With `fileSizeLimit` >= 0 it runs
+// under that limit (RLIMIT_FSIZE, in bytes).
+class VertoProcess {
+ public:
+  VertoProcess(const std::string& directory, const std::vector<std::string>& args,
+               long fileSizeLimit = -1);
+  // Kills it if it still runs.
+  ~VertoProcess();
+  VertoProcess(const VertoProcess&) = delete;
+  VertoProcess& operator=(const VertoProcess&) = delete;
+  // Sends it a signal.
+  void Signal(int number) const;
+  // Stops it where it is (SIGSTOP; SIGCONT goes on); false when it had
+  // ended.
+  bool Stop();
+  // True while it has not ended.
+  bool Running();
+  // Waits for its end and gives what it printed.
+  ProgramRun Wait();
+
+ private:
+  ScratchDir io_;
+  int pid_ = -1;
+  bool ended_ = false;
+  int waitStatus_ = 0;
+};
+
 // The built verto program.
 std::string VertoProgram();
 // The test home (its own keyword tables) and a fixture file's bytes.

@@ -1,0 +1,114 @@
+// Rename and CreateTemporary, the same on disk and in memory.
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "support/e2e.h"
+
+namespace verto::testing {
+namespace {
+
+// The bytes of a file as the file system reads them; "<none>" when missing.
+std::string Bytes(FileSystem& files, const std::string& path) {
+  auto reader = files.OpenForReading(path);
+  if (!reader) return "<none>";
+  std::string all, chunk;
+  while (reader->ReadChunk(chunk)) all += chunk;
+  return all;
+}
+
+void Put(FileSystem& files, const std::string& path, const std::string& line) {
+  auto writer = files.OpenForWriting(path, WriteMode::kCreate);
+  ASSERT_TRUE(writer);
+  writer->WriteLine(line);
+  ASSERT_TRUE(writer->Close());
+}
+
+// Runs `test` on a disk file system in a scratch folder and on a memory
+// one, with the folder that paths are made in.
+void OnEachFileSystem(const std::function<void(FileSystem&, const std::string&)>& test) {
+  {
+    SCOPED_TRACE("disk");
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() + "/sub");
+    DiskFileSystem files;
+    test(files, dir.path() + "/");
+  }
+  {
+    SCOPED_TRACE("memory");
+    MemoryFileSystem files;
+    files.AddDirectory("sub");
+    test(files, "");
+  }
+}
+
+TEST(FileSystems, RenameReplacesTheTargetOrLeavesBothAsTheyWere) {
+  OnEachFileSystem([](FileSystem& files, const std::string& at) {
+    Put(files, at + "NEW", "new");
+    Put(files, at + "OLD", "old");
+    EXPECT_TRUE(files.Rename(at + "NEW", at + "OLD"));
+    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+    EXPECT_FALSE(files.IsFile(at + "NEW"));
+
+    EXPECT_FALSE(files.Rename(at + "MISSING", at + "OLD"));
+    EXPECT_EQ(files.LastError(), ENOENT);
+    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+
+    EXPECT_FALSE(files.Rename(at + "OLD", at + "sub")) << "a folder is not replaced";
+    EXPECT_EQ(files.LastError(), EISDIR);
+    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+    EXPECT_TRUE(files.IsDirectory(at + "sub"));
+  });
+}
+
+TEST(FileSystems, CreateTemporaryTakesOnlyAFreeName) {
+  OnEachFileSystem([](FileSystem& files, const std::string& at) {
+    Put(files, at + "TAKEN", "someone's");
+    EXPECT_EQ(files.CreateTemporary(at + "TAKEN", at + "OUT"), nullptr);
+    EXPECT_EQ(files.LastError(), EEXIST);
+    EXPECT_EQ(Bytes(files, at + "TAKEN"), "someone's\r\n");
+
+    auto writer = files.CreateTemporary(at + "FREE", at + "OUT");
+    ASSERT_TRUE(writer);
+    writer->WriteLine("lines");
+    ASSERT_TRUE(writer->Close());
+    EXPECT_EQ(Bytes(files, at + "FREE"), "lines\r\n");
+    EXPECT_TRUE(files.Rename(at + "FREE", at + "OUT"));
+    EXPECT_EQ(Bytes(files, at + "OUT"), "lines\r\n");
+  });
+}
+
+TEST(DiskFileSystem, RenameLeavesAReadOnlyTargetAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ScratchDir dir;
+  DiskFileSystem files;
+  Put(files, dir.path() + "/NEW", "new");
+  Put(files, dir.path() + "/P.VRT", "kept");
+  std::filesystem::permissions(dir.path() + "/P.VRT", std::filesystem::perms::owner_read);
+  EXPECT_FALSE(files.Rename(dir.path() + "/NEW", dir.path() + "/P.VRT"));
+  EXPECT_EQ(files.LastError(), EACCES);
+  EXPECT_EQ(Bytes(files, dir.path() + "/P.VRT"), "kept\r\n");
+  EXPECT_EQ(Bytes(files, dir.path() + "/NEW"), "new\r\n");
+}
+
+TEST(MemoryFileSystem, KeepsEachTemporaryFileUntilItIsRemovedOrRenamed) {
+  MemoryFileSystem files;
+  ASSERT_TRUE(files.CreateTemporary("WORK", "P.VRT"));
+  ASSERT_TRUE(files.CreateTemporary("TEMP", "P.VRT"));
+  EXPECT_EQ(files.temporaries(),
+            (std::map<std::string, std::string>{{"TEMP", "P.VRT"}, {"WORK", "P.VRT"}}));
+  files.Remove("WORK");
+  files.Rename("TEMP", "P.VRT");
+  EXPECT_TRUE(files.temporaries().empty());
+  EXPECT_TRUE(files.IsFile("P.VRT"));
+}
+
+}  // namespace
+}  // namespace verto::testing
