@@ -56,11 +56,17 @@ TEST(Coordinates, TwoPointsGiveFourTexts) {
       {"LINE (0, 0)-(10, 20)", "0", " 0", "10", " 20"},
       {"LINE -(100, 50)", "LprX%", "LprY%", "100", " 50"},
       {"LINE - (100, 50)", "LprX%", "LprY%", "100", " 50"},
+      // A STEP second point is relative to the first point, trimmed, in
+      // parentheses unless it is one name or one number.
+      {"LINE (25, 25)-STEP(50, 50)", "25", " 25", "50 + 25", " 50 + 25"},
+      {"LINE STEP(1, 1)-STEP(10, 10)", "1 + LprX%", " 1 + LprY%", "10 + (1 + LprX%)",
+       " 10 + (1 + LprY%)"},
+      {"LINE (a(1, 2), b)-STEP(c, d(3))", "a(1, 2)", " b", "c + (a(1, 2))", " d(3) + b"},
+      {"LINE (x% - g, y% - g)-STEP(g * 2, g * 2)", "x% - g", " y% - g", "g * 2 + (x% - g)",
+       " g * 2 + (y% - g)"},
       {"LINE -STEP(1, 2)", "LprX%", "LprY%", "1 + LprX%", " 2 + LprY%"},
-      // Both relative points start from the same last point, not the
-      // second from the first.
-      {"LINE STEP(1, 1)-STEP(10, 10)", "1 + LprX%", " 1 + LprY%", "10 + LprX%", " 10 + LprY%"},
-      {"LINE (a(1, 2), b)-STEP(c, d(3))", "a(1, 2)", " b", "c + LprX%", " d(3) + LprY%"},
+      {"LINE -(1, 2)", "LprX%", "LprY%", "1", " 2"},
+      {"LINE STEP(1, 1)-(10, 10)", "1 + LprX%", " 1 + LprY%", "10", " 10"},
   };
   for (const TwoPointCase& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -74,6 +80,50 @@ TEST(Coordinates, TwoPointsGiveFourTexts) {
     EXPECT_EQ(x2, c.x2);
     EXPECT_EQ(y2, c.y2);
     EXPECT_EQ(position, run.ctx().tokenCount) << "ends at the second point's closing parenthesis";
+  }
+}
+
+TEST(Coordinates, FirstPointStandsBareOnlyWhenItIsOneNameOrOneNumber) {
+  struct Operand {
+    const char* first;   // the first point's x text as written
+    const char* second;  // the x text of the STEP second point made from it
+  };
+  const Operand cases[] = {
+      {"x", "1 + x"},
+      {"Cols.Max%", "1 + Cols.Max%"},
+      {"a1.b2$", "1 + a1.b2$"},
+      {"n&", "1 + n&"},
+      {"  q#  ", "1 + q#"},
+      {"15", "1 + 15"},
+      {"3.14", "1 + 3.14"},
+      {".5", "1 + .5"},
+      {"1E3", "1 + 1E3"},
+      {"1.5D-2#", "1 + 1.5D-2#"},
+      {"2&", "1 + 2&"},
+      {"&HA000", "1 + &HA000"},
+      {"&hff&", "1 + &hff&"},
+      {"&O17", "1 + &O17"},
+      // Anything else is put in parentheses: a sign, the &17 form, two type
+      // characters, a tab, an element, an expression.
+      {"-5", "1 + (-5)"},
+      {"&17", "1 + (&17)"},
+      {"&H", "1 + (&H)"},
+      {"&O8", "1 + (&O8)"},
+      {"x%%", "1 + (x%%)"},
+      {"5$", "1 + (5$)"},
+      {"\tx", "1 + (\tx)"},
+      {"a(1)", "1 + (a(1))"},
+      {"1E", "1 + (1E)"},
+  };
+  for (const Operand& c : cases) {
+    SCOPED_TRACE(c.first);
+    TestRun run;
+    TokensOf(run.ctx(), std::string("LINE (") + c.first + ", 0)-STEP(1, 1)");
+    int position = 2;
+    std::string x1, y1, x2, y2;
+    ParseTwoPoints(run.ctx(), position, x1, y1, x2, y2);
+    EXPECT_EQ(x2, c.second);
+    EXPECT_EQ(y2, " 1 + 0");
   }
 }
 

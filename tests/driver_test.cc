@@ -3,6 +3,7 @@
 // long enough to be flushed to the work file many times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +198,78 @@ TEST(Driver, ASourceThatEndsAtOnceWithCtrlZIsEmpty) {
   TestRun run;
   EXPECT_EQ(run.Run({"P.BAS"}, "P.BAS", "\x1A\r\n"), 1);
   EXPECT_NE(run.console().err().find("Error = 62 Address = "), std::string::npos) << run.console().err();
+}
+
+const std::string kMark = "\xEF\xBB\xBF";  // the UTF-8 byte order mark
+
+TEST(Driver, AByteOrderMarkIsLeftOutAndTheConsoleSaysSoAfterTheSummary) {
+  TestRun run;
+  ASSERT_EQ(run.Run({"P.BAS"}, "P.BAS", kMark + "PCOPY 1, 0\r\nCOMMON SHARED a\r\nSCREEN 13\r\n"), 0)
+      << run.console().err();
+  // The first statement converts as it would without the mark.
+  Lines body = AfterHeader(run.FileLines("P.VRT"));
+  EXPECT_NE(std::find(body.begin(), body.end(), "PAGECOPY 1, 0"), body.end());
+  for (const std::string& line : body) EXPECT_EQ(line.find(kMark), std::string::npos) << line;
+  const std::string& out = run.console().out();
+  const size_t timed = out.find("Timed used = ");
+  const size_t summary = out.find("3 source lines converted; ");
+  const size_t mark = out.find("\nP.BAS starts with a UTF-8 byte order mark; it is left out.\n");
+  const size_t hint = out.find("\nP.BAS sets SCREEN 13: ");
+  ASSERT_NE(mark, std::string::npos) << out;
+  EXPECT_TRUE(timed < summary && summary < mark && mark < hint) << out;
+  EXPECT_EQ(run.console().err(), "");
+}
+
+TEST(Driver, TheByteOrderMarkLineGoesToStandardErrorWhereStandardOutputHasNoChatter) {
+  for (const char* option : {"-q", "--diff"}) {
+    SCOPED_TRACE(option);
+    TestRun run;
+    ASSERT_EQ(run.Run({option, "P.BAS"}, "P.BAS", kMark + "X = 1\r\n"), 0) << run.console().err();
+    EXPECT_EQ(run.console().err(), "P.BAS starts with a UTF-8 byte order mark; it is left out.\n");
+    EXPECT_EQ(run.console().out().find("byte order mark"), std::string::npos);
+  }
+}
+
+TEST(Driver, TheDiffShowsTheByteOrderMarkGoing) {
+  TestRun run;
+  ASSERT_EQ(run.Run({"--diff", "P.BAS"}, "P.BAS", kMark + "X = 1\r\nY = 2\r\n"), 0);
+  const std::string& diff = run.console().out();
+  EXPECT_NE(diff.find("\n-" + kMark + "X = 1\n"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("\n+X = 1\n"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("\n Y = 2\n"), std::string::npos) << diff;
+}
+
+TEST(Driver, OnlyAMarkAtTheVeryStartIsLeftOut) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    Lines expected;  // after the header, when the run converts
+  } cases[] = {
+      {"before a blank first line", kMark + "\r\nX = 1\r\n", 0, {" ", "X = 1"}},
+      {"before an indented line", kMark + "  X = 1\r\n", 0, {"  X = 1"}},
+      {"on a later line", "X = 1\r\n" + kMark + "Y = 2\r\n", 0, {"X = 1", kMark + "Y = 2"}},
+      {"twice", kMark + kMark + "X = 1\r\n", 0, {kMark + "X = 1"}},
+      {"part of a mark", "\xEF\xBB" "X = 1\r\n", 0, {"\xEF\xBB" "X = 1"}},
+      // The mark goes before the Ctrl-Z rule: a source that is only the
+      // mark, or the mark and an end of text, is empty.
+      {"alone", kMark, 1, {}},
+      {"before Ctrl-Z", kMark + "\x1A\r\n", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestRun run;
+    ASSERT_EQ(run.Run({"P.BAS"}, "P.BAS", c.bytes), c.status) << run.console().err();
+    const bool said = run.console().out().find("byte order mark") != std::string::npos;
+    if (c.status == 0) {
+      EXPECT_EQ(AfterHeader(run.FileLines("P.VRT")), c.expected);
+    } else {
+      EXPECT_NE(run.console().err().find("Error = 62 Address = "), std::string::npos)
+          << run.console().err();
+    }
+    EXPECT_EQ(said, c.bytes.compare(0, 3, kMark) == 0 && c.status == 0) << run.console().out();
+    EXPECT_EQ(run.console().err().find("byte order mark"), std::string::npos);
+  }
 }
 
 TEST(Driver, BytesAbove127PassThroughUnchanged) {

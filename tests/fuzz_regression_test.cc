@@ -1,4 +1,6 @@
-// Inputs the fuzzer once broke the converter with: each still ends cleanly.
+// Inputs the fuzzer once broke the converter with: each still ends cleanly,
+// and the writer keeps its lines within the limit, as the fuzz target asks
+// (the copy of untouched lines is compared by the UntouchedLine tests).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,20 +9,29 @@
 
 #include "support/e2e.h"
 #include "support/test_run.h"
+#include "support/writer_check.h"
 
 namespace verto::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
   fs::path folder = fs::path(TestHome()).parent_path() / "fixtures/fuzz";
+  const fs::path shipped = fs::path(TestHome()).parent_path().parent_path() / "data";
+  const KeywordTableTexts tables{ReadFile(shipped / "pbonly.dat"),
+                                 ReadFile(shipped / "pbonlyfl.dat"),
+                                 ReadFile(shipped / "Screen13.dat")};
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string data = bytes.str();
+    std::string data = ReadFile(entry.path());
     if (data.empty()) continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++inputs;
@@ -29,6 +40,7 @@ TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
     if (data[0] & 1) args.push_back("/SCREEN13");
     if (data[0] & 2) args.push_back("/QBGRAPHICS");
     if (data[0] & 4) args.push_back("/NOREGTYPE");
+    const std::vector<std::string> switches = args;
     args.push_back("F.BAS");
     TestRun run;
     int status = run.Run(args, "F.BAS", data.substr(1));
@@ -37,6 +49,9 @@ TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
     EXPECT_TRUE(status == 0 || status == 1 || (binary && status == 2)) << status;
     EXPECT_EQ(run.files().files().count("F.VRT"), status == 0 ? 1u : 0u);
     EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 0u);
+    const std::vector<std::string> overlong = OverlongWriterLines(data.substr(1), switches, tables);
+    EXPECT_TRUE(overlong.empty()) << overlong.size() << " lines over the limit, the first: ["
+                                  << (overlong.empty() ? "" : overlong[0]) << "]";
   }
   EXPECT_GT(inputs, 0);
 }

@@ -63,7 +63,13 @@ TEST(GraphicsStatements, LineForms) {
       {"LINE -(5,5)", {"LINE13 LprX%,LprY%,5,5,ForeGround%:"}},
       {"LINE -(5,5), 3, B", {"BOX13  LprX%,LprY%,5,5, 3:"}},
       {"LINE STEP(1, 1)-STEP(10, 10), 3",
-       {"LINE13 1 + LprX%, 1 + LprY%,10 + LprX%, 10 + LprY%, 3:"}},
+       {"LINE13 1 + LprX%, 1 + LprY%,10 + (1 + LprX%), 10 + (1 + LprY%), 3:"}},
+      // A STEP second point after a written first point is relative to it.
+      {"LINE (25, 25)-STEP(50, 50)", {"LINE13 25, 25,50 + 25, 50 + 25,ForeGround%:"}},
+      {"LINE (x% - g, y% - g)-STEP(g * 2, g * 2), c, BF",
+       {"FILL13 x% - g, y% - g,g * 2 + (x% - g), g * 2 + (y% - g), c:"}},
+      {"LINE (0, 0)-STEP(9, 9), 2, B, &HFF00", {"PattternBOX13 0, 0,9 + 0, 9 + 0, 2, &HFF00:"}},
+      {"LINE -STEP(5, 5)", {"LINE13 LprX%,LprY%,5 + LprX%, 5 + LprY%,ForeGround%:"}},
       {"X = 1: LINE (0,0)-(1,1)", {"X = 1: LINE13 0,0,1,1,ForeGround%"}},
       {"LINE INPUT a$", {"LINE INPUT a$"}},
       {"LINE INPUT \"Name\"; n$", {"LINE INPUT \"Name\"; n$"}},
@@ -77,6 +83,7 @@ TEST(GraphicsStatements, GetAndPutForms) {
       {"GET (0,0)-(9,9), A()", {"GET13 0,0,9,9, A(0):"}},
       {"GET (0,0)-(9,9), A(5)", {"GET13 0,0,9,9, A(5):"}},
       {"GET STEP(1,1)-(9,9), A", {"GET13 1 + LprX%,1 + LprY%,9,9, A(0):"}},
+      {"GET (x, y)-STEP(w - 1, h - 1), A", {"GET13 x, y,w - 1 + x, h - 1 + y, A(0):"}},
       {"GET #1, 2, rec", {"GET #1, 2, rec"}},
       // Without an action QuickBASIC draws with XOR.
       {"PUT (x, y), A", {"PUTLOGIC x, y, A(0),%XOR:"}},

@@ -128,6 +128,12 @@ TEST(LineWriter, LongCommentsAreWrappedAfterABreakCharacterAt121OrLater) {
        {"", "'" + Rep('a', 120) + ",", "'" + Rep('b', 120), "'" + Rep('b', 30)}},
       {"240 characters in all are not wrapped", "", Rep('d', 239), {"'" + Rep('d', 239)}},
       {"241 characters in all are", "", Rep('d', 240), {"", "'" + Rep('d', 120), "'" + Rep('d', 120)}},
+      // An indentation too long for the comment is written alone, however
+      // long; an empty comment leaves no apostrophe.
+      {"an indentation of 241 blanks", Rep(' ', 241), "abc", {Rep(' ', 241), "'abc"}},
+      {"an empty comment after 241 blanks", Rep(' ', 241), "", {Rep(' ', 241)}},
+      {"an empty comment after 240 blanks", Rep(' ', 240), "", {Rep(' ', 240)}},
+      {"an empty comment after 239 blanks fits", Rep(' ', 239), "", {Rep(' ', 239) + "'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -132,6 +132,22 @@ TEST(Project, AnIncludeThatWouldOverwriteItselfOrIsBinaryIsLeftAlone) {
   EXPECT_TRUE(dir.Exists("lib/M.BAS"));
 }
 
+TEST(Project, AnIncludeLeavesOutItsByteOrderMarkAndAnIncludeOfOnlyTheMarkIsEmpty) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "'$INCLUDE: 'T.BI'\r\n'$INCLUDE: 'E.BI'\r\nX = 1\r\n");
+  dir.Write("T.BI", "\xEF\xBB\xBF" "CLS 1\r\n");
+  dir.Write("E.BI", "\xEF\xBB\xBF");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "P.BAS", "TO", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read(dir, "out/T.BI"), Lines{"CLS GRAPHICS"});
+  EXPECT_EQ(dir.Read("out/E.BI"), "");
+  EXPECT_TRUE(Has(run.out, "\nT.BI starts with a UTF-8 byte order mark; it is left out.\n"))
+      << run.out;
+  EXPECT_FALSE(Has(run.out, "E.BI starts with")) << run.out;
+  EXPECT_FALSE(Has(run.out, "P.BAS starts with")) << run.out;
+}
+
 TEST(Project, WithoutIncludesTheIncludeFilesAreLeftAlone) {
   ScratchDir dir;
   WriteProject(dir);

@@ -128,6 +128,34 @@ TEST(LineReader, LineRulesFromADescriptor) {
   }
 }
 
+TEST(LineReader, SkipPrefixSkipsOnlyTheWholePrefix) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string what, bytes;
+    bool skipped;
+    Lines lines;
+  } cases[] = {
+      {"the prefix and a line", mark + "A\r\nB", true, {"A", "B"}},
+      {"the prefix alone", mark, true, {}},
+      {"the prefix and a Ctrl-Z that ends the text", mark + "\x1A\r\n", true, {}},
+      {"the prefix twice", mark + mark, true, {mark}},
+      {"a part of the prefix", "\xEF\xBB" "A", false, {"\xEF\xBB" "A"}},
+      {"shorter than the prefix", "\xEF\xBB", false, {"\xEF\xBB"}},
+      {"empty text", "", false, {}},
+      {"another start", "A" + mark, false, {"A" + mark}},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineReader memory(c.bytes);
+    EXPECT_EQ(memory.SkipPrefix(mark), c.skipped);
+    EXPECT_EQ(ReadAll(memory), c.lines);
+    LineReader file(FileWith(dir, c.bytes));
+    EXPECT_EQ(file.SkipPrefix(mark), c.skipped);
+    EXPECT_EQ(ReadAll(file), c.lines);
+  }
+}
+
 TEST(LineReader, AtEndSeesTheEndBeforeTheReadFails) {
   LineReader empty(std::string(""));
   EXPECT_TRUE(empty.AtEnd());

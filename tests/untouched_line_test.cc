@@ -148,6 +148,12 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "x = REMOVE$(a$, b$)", false},
       {{}, "PRINT " + std::string(200, 'x'), false},
       {{}, std::string(239, ' ') + "PRINT x", false},
+      // A comment that does not fit after its indentation: the indentation
+      // alone is written, without the apostrophe of the empty comment.
+      {{}, std::string(240, ' ') + "'", false},
+      {{}, std::string(241, ' ') + "'", false},
+      {{}, std::string(241, ' ') + "'", false, 1},
+      {kScreen13, std::string(241, ' ') + "' a note", false, 1},
       {kRegisters, "regs.ax = 1", false},
       {{}, "x = . NOT y", false},      // the period takes NOT into its token
       {{}, "CASE 1 .: x = 2", false},  // the period takes the ":" into its token

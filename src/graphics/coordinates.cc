@@ -28,6 +28,54 @@ std::string JoinTokens(const Context& ctx, int from, int to) {
   return start == nullptr ? std::string() : std::string(start, end);
 }
 
+// A letter, then letters, digits and ".", then at most one type character.
+bool IsOneName(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) return false;
+  size_t i = 1;
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '.')) ++i;
+  if (i < text.size() && IsSuffixChar(text[i])) ++i;
+  return i == text.size();
+}
+
+bool IsHexDigit(char c) { return IsDigit(c) || (UpperChar(c) >= 'A' && UpperChar(c) <= 'F'); }
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+// An unsigned number: &H hex or &O octal digits, or decimal digits with at
+// most one point and an E or D exponent; then at most one type character.
+bool IsNumberLiteral(std::string_view text) {
+  size_t i = 0;
+  const char radix = text.size() >= 2 && text[0] == '&' ? UpperChar(text[1]) : '\0';
+  if (radix == 'H' || radix == 'O') {
+    i = 2;
+    while (i < text.size() && (radix == 'H' ? IsHexDigit(text[i]) : IsOctalDigit(text[i]))) ++i;
+    if (i == 2) return false;
+  } else {
+    bool digit = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) digit = true;
+    if (i < text.size() && text[i] == '.') {
+      for (++i; i < text.size() && IsDigit(text[i]); ++i) digit = true;
+    }
+    if (!digit) return false;
+    if (i < text.size() && (UpperChar(text[i]) == 'E' || UpperChar(text[i]) == 'D')) {
+      ++i;
+      if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+      const size_t exponent = i;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+      if (i == exponent) return false;
+    }
+  }
+  if (i < text.size() && IsSuffixChar(text[i]) && text[i] != '$') ++i;
+  return i == text.size();
+}
+
+// A first point's text as an operand of the second point's sum: blanks
+// trimmed, and in parentheses unless it is one name or one number.
+std::string AsOperand(std::string_view text) {
+  const std::string_view t = TrimBlanks(text);
+  if (IsOneName(t) || IsNumberLiteral(t)) return std::string(t);
+  return "(" + std::string(t) + ")";
+}
+
 }  // namespace
 
 void ParseAbsolutePoint(Context& ctx, int& position, std::string& x, std::string& y) {
@@ -66,9 +114,17 @@ void ParseTwoPoints(Context& ctx, int& position, std::string& x1, std::string& y
     x1 = "LprX%";
     y1 = "LprY%";
   } else {
+    // A STEP second point is relative to the first point written before it.
     ParsePoint(ctx, position, x1, y1);
     position += 2;
-    ParsePoint(ctx, position, x2, y2);
+    if (KeywordIs(Tok(ctx, position), "STEP")) {
+      ++position;
+      ParseAbsolutePoint(ctx, position, x2, y2);
+      x2 += " + " + AsOperand(x1);
+      y2 += " + " + AsOperand(y1);
+    } else {
+      ParseAbsolutePoint(ctx, position, x2, y2);
+    }
   }
 }
 

@@ -123,6 +123,16 @@ bool LineReader::AtEnd() {
   return buffer_[pos_] == kCtrlZ && CtrlZEndsText(pos_);
 }
 
+bool LineReader::SkipPrefix(std::string_view prefix) {
+  while (size_ - pos_ < prefix.size() && Fill()) {
+  }
+  if (std::string_view(buffer_.data() + pos_, size_ - pos_).substr(0, prefix.size()) != prefix) {
+    return false;
+  }
+  pos_ += prefix.size();
+  return true;
+}
+
 int LineReader::ReadByte() {
   if (pos_ >= size_ && !Fill()) return -1;
   return static_cast<unsigned char>(buffer_[pos_++]);

@@ -34,6 +34,8 @@ class LineReader {
   // or AtEnd, may refill the buffer and move its bytes). False, with `line`
   // empty, when the text is already at its end.
   bool ReadLineView(std::string_view& line);
+  // Skips `prefix` when the bytes not yet read begin with it; true if so.
+  bool SkipPrefix(std::string_view prefix);
   // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).
   int ReadByte();
   // Moves every byte not yet read, up to a buffer's worth, into `chunk`,

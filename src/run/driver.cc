@@ -171,6 +171,14 @@ std::unique_ptr<LineReader> OpenSourceFile(RunContext& run, const std::string& p
   return reader;
 }
 
+// The UTF-8 byte order mark an editor may put before a source's text: it
+// is not part of the first line. A file that is only the mark is empty.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void SkipByteOrderMark(LineReader& source, FileOutput& out) {
+  out.byteOrderMark = source.SkipPrefix(kByteOrderMark) && !source.AtEnd();
+}
+
 [[noreturn]] void FailToRead(LineReader& source) {
   Fail(BasicErrorFor(source.error()), kSiteSourceFile,
        "cannot read the source file: " + std::string(std::strerror(source.error())));
@@ -340,6 +348,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   }
   FileOutput& out = OpenFile(run, path, output, parent.source);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
+  SkipByteOrderMark(*reader, out);
   FileLines fileLines;
   fileLines.SwapWith(run.ctx);
   ++run.conversionDepth;
@@ -354,6 +363,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
   FinishFile(run, out, work, false);
   ShowFileSummary(run, out, false);
+  if (out.byteOrderMark) ShowByteOrderMark(run, out.source);
   run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
   --run.conversionDepth;
   CloseFile(run);
@@ -377,7 +387,11 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   do {
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
-    if (keepChunks) chunk.assign(1, std::string(line));
+    if (keepChunks) {
+      // The diff's source line keeps the mark its file holds.
+      const bool mark = out.byteOrderMark && ctx.physicalLineNumber == 1;
+      chunk.assign(1, (mark ? std::string(kByteOrderMark) : std::string()) + std::string(line));
+    }
     ConvertSourceLine(ctx, line, &following);
     if (keepChunks) {
       out.sourceChunks.push_back(std::move(chunk));
@@ -447,6 +461,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   auto source = OpenSourceFile(run, fileName, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
   if (!run.options.diff) OpenWorkFile(run);
+  SkipByteOrderMark(*source, out);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);
@@ -472,10 +487,12 @@ void ConvertFile(RunContext& run, std::string fileName) {
   FinishFile(run, out, work, true);
   run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
   ShowFileSummary(run, out, true);
+  const bool byteOrderMark = out.byteOrderMark;
   CloseFile(run);
   if (!run.options.diff && run.files.IsFile(HomeFile(run, "VERTOC.PBC"))) {
     RunProgram(HomeFile(run, "VERTOC.EXE"));
   }
+  if (byteOrderMark) ShowByteOrderMark(run, fileName);
   if (ctx.setsScreen13 != 0) {
     // Advice, not output: with --quiet or --diff it goes where warnings go.
     std::string advice =

@@ -24,6 +24,15 @@ void ShowFileSummary(RunContext& run, const FileOutput& out, bool head) {
   run.console.Out(text + "\n");
 }
 
+void ShowByteOrderMark(RunContext& run, const std::string& source) {
+  const std::string text = source + " starts with a UTF-8 byte order mark; it is left out.\n";
+  if (ShowsProgress(run)) {
+    run.console.Out(text);
+  } else {
+    run.console.Err(text);
+  }
+}
+
 void ListNotes(RunContext& run, const FileOutput& out, long headLines) {
   for (const Note& note : run.ctx.notes) {
     run.noteLines.push_back(out.output + ":" + std::to_string(note.outputLine + headLines) +

@@ -52,6 +52,7 @@ struct FileOutput {
   std::string output;      // the output file's path
   std::string includedBy;  // "" for a source of the command line
   size_t row = 0;          // its row of RunContext::results
+  bool byteOrderMark = false;  // it began with a UTF-8 byte order mark, left out
   std::unique_ptr<TextWriter> work;
   // --diff: the output lines, and for each source line read the lines it
   // took (with its continuations) and how many output lines stood before

@@ -41,6 +41,9 @@ bool IsOneToken(const std::string& indentation, const std::vector<std::string>& 
 bool LineIsAllowed(const std::string& indentation, const std::vector<std::string>& tokens,
                    const std::string& line) {
   if (line.size() <= 240) return true;
+  // A comment that does not fit after the indentation is wrapped below it:
+  // the indentation is written alone, as long as it is.
+  if (line == indentation) return true;
   // A line of 240 characters and its continuation mark, or one token that
   // cannot be cut, with or without the mark after it.
   bool marked = line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0;
