@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "run/unified_diff.h"
 
 namespace verto {
 
@@ -53,12 +54,12 @@ struct FileOutput {
   std::string includedBy;  // "" for a source of the command line
   size_t row = 0;          // its row of RunContext::results
   std::unique_ptr<TextWriter> work;
-  // --diff: the output lines, and for each source line read the lines it
-  // took (with its continuations) and how many output lines stood before
-  // the next one began.
-  std::vector<std::string> lines;
-  std::vector<std::vector<std::string>> sourceChunks;
-  std::vector<size_t> chunkEnds;
+  // --diff: the source's bytes, the output's bytes (lines with their CR LF),
+  // and for each source line read (with its continuations) where it ends
+  // in the source and where the output lines it gave end.
+  std::string sourceBytes;
+  std::string text;
+  std::vector<DiffPiece> pieces;
   // A checksum and size of every output byte, to tell whether a file
   // converted twice gives the same bytes.
   unsigned long long checksum = 14695981039346656037ull;
