@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ struct RunContext {
   Context ctx;  // the conversion state
 
   std::string homeDirectory;
+  // --library: the folder of the SCREEN13 library as the PowerBASIC machine
+  // names it, for the $LINK and $INCLUDE lines; none: the home directory.
+  std::optional<std::string> libraryDirectory;
   std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
   std::string outputFileName;
