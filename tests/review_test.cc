@@ -46,8 +46,8 @@ TEST(Notes, EachLineNamesAnOutputLineThatSaysItAndTheSourceLine) {
     SCOPED_TRACE(line);
     ++notes;
     std::string output = m[1], words = m[3], from = m[4];
-    ASSERT_EQ(output.rfind(dir.path() + "/out/", 0), 0u);
-    Lines written = CrLfLines(dir.Read(output.substr(dir.path().size() + 1)));
+    ASSERT_EQ(output.rfind("out/", 0), 0u) << "the TO directory as given";
+    Lines written = CrLfLines(dir.Read(output));
     size_t at = std::stoul(m[2].str());
     ASSERT_GE(at, 1u);
     ASSERT_LE(at, written.size());
@@ -63,6 +63,32 @@ TEST(Notes, EachLineNamesAnOutputLineThatSaysItAndTheSourceLine) {
                          "[src/P.BAS:15]"),
             std::string::npos)
       << run.out;
+}
+
+TEST(Notes, NameTheOutputThroughTheToDirectoryAsGiven) {
+  ScratchDir dir;
+  dir.Write("src/P.BAS", "CLEAR , , 100\r\n");
+  dir.Write("out/.keep", "");
+  const std::string note = ":6: note: Added $STACK to set stack size.  You may want to DELETE "
+                           "CLEAR. [src/P.BAS:1]\n";
+  const struct {
+    Lines to;
+    std::string output;
+  } cases[] = {
+      {{}, "P.VRT"},
+      {{"TO", "out"}, "out/P.BAS"},
+      {{"TO", "./out//"}, "./out/P.BAS"},
+      {{"TO", "src/../out"}, "src/../out/P.BAS"},
+      {{"TO", dir.path() + "/out"}, dir.path() + "/out/P.BAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    Lines args = {"--notes", "-q", "-y", "src/P.BAS"};
+    args.insert(args.end(), c.to.begin(), c.to.end());
+    ProgramRun run = RunVerto(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.output + note);
+  }
 }
 
 // The bytes of an output with its date line (the second) left out: two

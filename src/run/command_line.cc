@@ -222,6 +222,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   run.outputDirectory.clear();
   if (to + 1 < args.size()) {
     std::string directory = args[to + 1];
+    run.outputDirectoryGiven = directory;
     run.outputDirectory = FullPathName(run, directory);
   }
   if (run.options.includes && run.outputDirectory.empty()) {

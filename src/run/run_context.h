@@ -91,6 +91,7 @@ struct RunContext {
   std::optional<std::string> libraryDirectory;
   std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
+  std::string outputDirectoryGiven;  // the TO directory as the command line gave it
   std::string outputFileName;
   RunOptions options;
 
