@@ -2,6 +2,7 @@
 // sequence ends on each outcome.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,55 @@ TEST(ReadCommandLine, Cases) {
       EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
       EXPECT_EQ(ctx.screen13Option, c.screen13Option);
       EXPECT_EQ(ctx.qbGraphics, c.qbGraphics);
+    }
+  }
+}
+
+// --library DIR: the folder the SCREEN13 library's lines name, written with
+// backslashes and without a trailing one; refused when it is missing or
+// would break the line.
+TEST(ReadCommandLine, LibraryFolder) {
+  const struct {
+    std::string what;
+    Args args;
+    std::optional<std::string> library;
+    std::string err = "";
+  } cases[] = {
+      {"none: the home directory", {"P.BAS"}, std::nullopt},
+      {"a DOS folder", {"--library", "C:\\PB", "P.BAS"}, "C:\\PB"},
+      {"= form, trailing backslash", {"P.BAS", "--library=C:\\PB\\"}, "C:\\PB"},
+      {"forward slashes", {"--library", "C:/PB/LIB/", "P.BAS"}, "C:\\PB\\LIB"},
+      {"a drive's root", {"--library=C:\\", "P.BAS"}, "C:"},
+      {"the root of the current drive", {"--library", "/", "P.BAS"}, ""},
+      {"a UNC path", {"--library", "\\\\server\\pb\\", "P.BAS"}, "\\\\server\\pb"},
+      {"a folder starting with a slash is no switch", {"--library", "/opt", "P.BAS"}, "\\opt"},
+      {"the last one counts", {"--library=A:\\", "P.BAS", "--library", "D:\\PB"}, "D:\\PB"},
+      {"after the TO directory", {"P.BAS", "TO", "NEW", "--library", "D:\\PB"}, "D:\\PB"},
+      {"no folder", {"P.BAS", "--library"}, std::nullopt,
+       Refused("option '--library' requires an argument")},
+      {"an empty folder", {"--library=", "P.BAS"}, std::nullopt,
+       Refused("--library needs a folder name")},
+      {"a double quote", {"--library", "C:\\P\"B", "P.BAS"}, std::nullopt,
+       Refused("--library C:\\P\"B: the $LINK and $INCLUDE lines cannot name a folder with a "
+               "double quote or a control character")},
+      {"after --, a source's name", {"P.BAS", "--", "--library=C:\\PB"}, std::nullopt,
+       "Cannot find --library=C:\\PB\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    PutFiles(files);
+    MemoryConsole console;
+    RunContext run(files, console);
+    try {
+      ReadCommandLine(run, c.args);
+      EXPECT_EQ(run.sources, Args{"P.BAS"});
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status(), 2);
+    }
+    EXPECT_EQ(console.err(), c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(run.libraryDirectory, c.library);
     }
   }
 }

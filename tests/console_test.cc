@@ -35,8 +35,8 @@ TEST(Quiet, OnlyErrorsWarningsAndAskedNotesAppear) {
 
   ProgramRun notes = RunVerto(dir, {"--quiet", "--notes", "--includes", "-y", "P.BAS", "TO", "out"});
   ASSERT_EQ(notes.status, 0) << notes.err;
-  EXPECT_EQ(notes.out, dir.path() + "/out/P.BAS:6: note: Added $STACK to set stack size.  You may "
-                                     "want to DELETE CLEAR. [P.BAS:1]\n");
+  EXPECT_EQ(notes.out, "out/P.BAS:6: note: Added $STACK to set stack size.  You may "
+                       "want to DELETE CLEAR. [P.BAS:1]\n");
   EXPECT_TRUE(Has(notes.err, "P.BAS:2: warning: include file NONE.BI not found")) << notes.err;
 
   ProgramRun failing = RunVerto(dir, {"-q", "NOPE.BAS"});

@@ -234,9 +234,9 @@ TEST(Driver, TheDiffShowsTheByteOrderMarkGoing) {
   TestRun run;
   ASSERT_EQ(run.Run({"--diff", "P.BAS"}, "P.BAS", kMark + "X = 1\r\nY = 2\r\n"), 0);
   const std::string& diff = run.console().out();
-  EXPECT_NE(diff.find("\n-" + kMark + "X = 1\n"), std::string::npos) << diff;
-  EXPECT_NE(diff.find("\n+X = 1\n"), std::string::npos) << diff;
-  EXPECT_NE(diff.find("\n Y = 2\n"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("\n-" + kMark + "X = 1\r\n"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("\n+X = 1\r\n"), std::string::npos) << diff;
+  EXPECT_NE(diff.find("\n Y = 2\r\n"), std::string::npos) << diff;
 }
 
 TEST(Driver, OnlyAMarkAtTheVeryStartIsLeftOut) {

@@ -23,15 +23,6 @@ Lines TextLines(const std::string& text) {
   return lines;
 }
 
-// The lines of a file, whatever its line ends.
-Lines AnyLines(const std::string& bytes) {
-  std::string text;
-  for (char c : bytes) {
-    if (c != '\r') text += c;
-  }
-  return TextLines(text);
-}
-
 bool Have(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -55,8 +46,8 @@ TEST(Notes, EachLineNamesAnOutputLineThatSaysItAndTheSourceLine) {
     SCOPED_TRACE(line);
     ++notes;
     std::string output = m[1], words = m[3], from = m[4];
-    ASSERT_EQ(output.rfind(dir.path() + "/out/", 0), 0u);
-    Lines written = CrLfLines(dir.Read(output.substr(dir.path().size() + 1)));
+    ASSERT_EQ(output.rfind("out/", 0), 0u) << "the TO directory as given";
+    Lines written = CrLfLines(dir.Read(output));
     size_t at = std::stoul(m[2].str());
     ASSERT_GE(at, 1u);
     ASSERT_LE(at, written.size());
@@ -74,9 +65,55 @@ TEST(Notes, EachLineNamesAnOutputLineThatSaysItAndTheSourceLine) {
       << run.out;
 }
 
+TEST(Notes, NameTheOutputThroughTheToDirectoryAsGiven) {
+  ScratchDir dir;
+  dir.Write("src/P.BAS", "CLEAR , , 100\r\n");
+  dir.Write("out/.keep", "");
+  const std::string note = ":6: note: Added $STACK to set stack size.  You may want to DELETE "
+                           "CLEAR. [src/P.BAS:1]\n";
+  const struct {
+    Lines to;
+    std::string output;
+  } cases[] = {
+      {{}, "P.VRT"},
+      {{"TO", "out"}, "out/P.BAS"},
+      {{"TO", "./out//"}, "./out/P.BAS"},
+      {{"TO", "src/../out"}, "src/../out/P.BAS"},
+      {{"TO", dir.path() + "/out"}, dir.path() + "/out/P.BAS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    Lines args = {"--notes", "-q", "-y", "src/P.BAS"};
+    args.insert(args.end(), c.to.begin(), c.to.end());
+    ProgramRun run = RunVerto(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.output + note);
+  }
+}
+
+// The bytes of an output with its date line (the second) left out: two
+// runs may be a minute apart.
+std::string WithoutDate(const std::string& bytes) {
+  const size_t first = bytes.find("\r\n");
+  const size_t second = first == std::string::npos ? first : bytes.find("\r\n", first + 2);
+  if (second == std::string::npos) return bytes;
+  return bytes.substr(0, first + 2) + bytes.substr(second);
+}
+
+// Applies the diff as the README says: patch --binary writes `result`
+// from `original`, which stays as it was.
+void ApplyDiff(const ScratchDir& dir, const std::string& diff, const std::string& original,
+               const std::string& result) {
+  const std::string before = dir.Read(original);
+  dir.Write("p.diff", diff);
+  std::string command = "cd '" + dir.path() + "' && patch --binary -s -o '" + result + "' '" +
+                        original + "' < p.diff";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << diff.substr(0, 2000);
+  EXPECT_EQ(dir.Read(original), before);
+}
+
 // Converts `source` with --diff and checks: nothing is written, and the
-// diff applied by patch to a copy of the source (line ends made LF) gives
-// the lines the conversion writes.
+// diff applied by patch to the source gives the output's bytes.
 void ExpectDiffMakesTheOutput(const std::string& source, const Lines& switches) {
   ScratchDir dir;
   dir.Write("P.BAS", source);
@@ -92,25 +129,58 @@ void ExpectDiffMakesTheOutput(const std::string& source, const Lines& switches) 
   convertArgs.push_back("P.BAS");
   ProgramRun convert = RunVerto(dir, convertArgs);
   ASSERT_EQ(convert.status, 0) << convert.err;
-  Lines expected = CrLfLines(dir.Read("P.VRT"));
-  std::string copy;
-  for (const std::string& line : AnyLines(source)) copy += line + "\n";
-  dir.Write("copy.bas", copy);
-  dir.Write("p.diff", diff.out);
-  std::string command = "cd '" + dir.path() + "' && patch -s copy.bas p.diff";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  Lines patched = AnyLines(dir.Read("copy.bas"));
-  // The date line of the two runs may differ by a minute.
-  ASSERT_GT(patched.size(), 1u);
-  patched[1] = expected[1];
-  EXPECT_EQ(patched, expected);
+  ApplyDiff(dir, diff.out, "P.BAS", "P.NEW");
+  EXPECT_EQ(WithoutDate(dir.Read("P.NEW")), WithoutDate(dir.Read("P.VRT")));
 }
 
-TEST(Diff, PatchTurnsTheSourceIntoTheOutput) {
+// `text` with every CR LF made `end`, or only every second one.
+std::string WithLineEnds(const std::string& text, const std::string& end, bool everySecond = false) {
+  std::string out;
+  bool odd = false;
+  for (size_t at = 0; at < text.size();) {
+    if (text.compare(at, 2, "\r\n") == 0) {
+      odd = !odd;
+      out += everySecond && !odd ? std::string("\r\n") : end;
+      at += 2;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+TEST(Diff, PatchTurnsTheSourceIntoTheOutputWhateverItsLineEnds) {
   if (!Have("patch")) GTEST_SKIP() << "no patch program";
-  for (const char* fixture : {"plain_program.BAS", "statements_program.BAS"}) {
-    SCOPED_TRACE(fixture);
-    ExpectDiffMakesTheOutput(Fixture(fixture), {});
+  const std::string plain = Fixture("plain_program.BAS");
+  ASSERT_EQ(plain.substr(plain.size() - 2), "\r\n");
+  const std::string unended = plain.substr(0, plain.size() - 2);
+  // Continuations, one of them in a line that changes, and one ended by a
+  // lone CR.
+  const std::string continued =
+      "DEFINT A-Z\r\nPRINT \"a\"; _\r\n   \"b\"\r\nx = VARPTR(a$) + _\r\n  1\r\n"
+      "COMMON SHARED n AS INTEGER, _\rm AS INTEGER\r\nPRINT x\r\n";
+  const struct {
+    const char* what;
+    std::string source;
+  } cases[] = {
+      {"CR LF", plain},
+      {"LF only", WithLineEnds(plain, "\n")},
+      {"lone CRs", WithLineEnds(plain, "\r", true)},
+      {"only lone CRs", WithLineEnds(plain, "\r")},
+      {"LF CR", WithLineEnds(plain, "\n\r")},
+      {"no last line end", unended},
+      {"a trailing Ctrl-Z", plain + "\x1A"},
+      {"Ctrl-Z, line ends and Ctrl-Z", plain + "\x1A\r\n\x1A\x1A"},
+      {"a Ctrl-Z after a last line without its end", unended + "\x1A"},
+      {"a lone CR and then a Ctrl-Z", unended + "\r\x1A"},
+      {"mixed line ends", WithLineEnds(WithLineEnds(plain, "\n", true), "\r", true)},
+      {"continuation lines", continued},
+      {"continuation lines, LF only", WithLineEnds(continued, "\n")},
+      {"statements", Fixture("statements_program.BAS")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectDiffMakesTheOutput(c.source, {});
   }
   SCOPED_TRACE("graphics_demo.BAS");
   ExpectDiffMakesTheOutput(Fixture("graphics_demo.BAS"), {"/SCREEN13"});
@@ -127,6 +197,27 @@ TEST(Diff, PatchTurnsAGeneratedProgramIntoTheOutput) {
   ASSERT_GT(program.size(), 200000u);
   ExpectDiffMakesTheOutput(program, {});
   ExpectDiffMakesTheOutput(program, {"/SCREEN13"});
+  ExpectDiffMakesTheOutput(WithLineEnds(program, "\n", true) + "\x1A", {});
+}
+
+TEST(Diff, EachIncludeHasADiffThatMakesItsOutput) {
+  if (!Have("patch")) GTEST_SKIP() << "no patch program";
+  ScratchDir dir;
+  dir.Write("src/P.BAS", "'$INCLUDE: 'inc.bi'\r\nDEFINT A-Z\r\nx = VARPTR(a$)\r\n");
+  dir.Write("src/INC.BI", "COMMON n AS INTEGER\nCONST R = 1.5");  // LF, no last line end
+  dir.Write("out/.keep", "");
+  ProgramRun diff = RunVerto(dir, {"--diff", "--includes", "src/P.BAS", "TO", "out"});
+  ASSERT_EQ(diff.status, 0) << diff.err;
+  ProgramRun convert = RunVerto(dir, {"--includes", "-y", "src/P.BAS", "TO", "out"});
+  ASSERT_EQ(convert.status, 0) << convert.err;
+  // The include's diff comes first: it is shown when its conversion ends.
+  const size_t second = diff.out.find("\n--- src/P.BAS\n");
+  ASSERT_EQ(diff.out.rfind("--- src/INC.BI\n", 0), 0u) << diff.out;
+  ASSERT_NE(second, std::string::npos) << diff.out;
+  ApplyDiff(dir, diff.out.substr(0, second + 1), "src/INC.BI", "INC.NEW");
+  EXPECT_EQ(dir.Read("INC.NEW"), dir.Read("out/INC.BI"));
+  ApplyDiff(dir, diff.out.substr(second + 1), "src/P.BAS", "P.NEW");
+  EXPECT_EQ(WithoutDate(dir.Read("P.NEW")), WithoutDate(dir.Read("out/P.BAS")));
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST(SupportFile, LibraryLinesOnceForAnyReason) {
   }
 }
 
+TEST(SupportFile, LibraryLinesNameTheLibraryFolderInPlaceOfTheHome) {
+  // The keyword tables still come from the home directory: the run works.
+  Lines lines = ConvertProgram({"x = 1"}, {"/SCREEN13", "--library", "C:\\PB\\"});
+  Lines expected = kLibraryLines;
+  expected[2] = "$LINK \"C:\\PB\\SCREEN13\\SCREEN13.PBL\"";
+  expected[3] = "$INCLUDE \"C:\\PB\\SCREEN13\\SCREEN13.bi\"";
+  expected.push_back("x = 1");
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(SupportFile, StringTypesOnlyForTheirCalls) {
   Lines near = ConvertProgram({"CALLPDSNEAR Foo(a$)"});
   EXPECT_EQ(std::count(near.begin(), near.end(), "TYPE QbString"), 1);

@@ -156,6 +156,45 @@ TEST(LineReader, SkipPrefixSkipsOnlyTheWholePrefix) {
   }
 }
 
+// Reads the text line by line and checks Offset after each line: the bytes
+// since the last offset are the line and one line end, and what follows
+// the last line is nothing or a Ctrl-Z that ends the text.
+void ExpectOffsetsCutTheText(LineReader& reader, const std::string& bytes) {
+  EXPECT_EQ(reader.Offset(), 0u);
+  size_t at = 0;
+  std::string line;
+  while (reader.ReadLine(line)) {
+    const size_t next = static_cast<size_t>(reader.Offset());
+    ASSERT_LE(next, bytes.size());
+    ASSERT_EQ(bytes.compare(at, line.size(), line), 0) << "line at " << at;
+    const std::string end = bytes.substr(at + line.size(), next - at - line.size());
+    EXPECT_TRUE(end == "\r\n" || end == "\r" || end == "\n" || (end.empty() && next == bytes.size()) ||
+                (end.empty() && bytes[next] == '\x1A'))
+        << "line end at " << at + line.size();
+    at = next;
+  }
+  EXPECT_EQ(bytes.find_first_not_of(std::string("\x1A\r\n", 3), at), std::string::npos);
+  EXPECT_TRUE(at == bytes.size() || bytes[at] == '\x1A');
+}
+
+TEST(LineReader, OffsetCutsTheTextIntoItsLinesAndTheirEnds) {
+  const std::string first(kChunk - 1, 'a');
+  std::vector<std::string> texts;
+  for (const LineCase& c : kLineCases) texts.push_back(c.bytes);
+  // A CR LF, a lone CR and a Ctrl-Z on the boundary of the first read.
+  for (const char* tail : {"\r\nB\r\n", "\rB", "\r", "\x1A" "C", "\x1A\r\n\x1A", "\n\x1A"}) {
+    texts.push_back(first + tail);
+  }
+  ScratchDir dir;
+  for (const std::string& bytes : texts) {
+    SCOPED_TRACE(bytes.size() < 40 ? bytes : "a long line and " + bytes.substr(first.size()));
+    LineReader inMemory(bytes);
+    ExpectOffsetsCutTheText(inMemory, bytes);
+    LineReader fromFile(FileWith(dir, bytes));
+    ExpectOffsetsCutTheText(fromFile, bytes);
+  }
+}
+
 TEST(LineReader, AtEndSeesTheEndBeforeTheReadFails) {
   LineReader empty(std::string(""));
   EXPECT_TRUE(empty.AtEnd());

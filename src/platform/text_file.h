@@ -44,6 +44,9 @@ class LineReader {
   bool ReadChunk(std::string& chunk);
   // The error number of the last failed read (errno), 0 when none failed.
   int error() const { return error_; }
+  // How many bytes of the text were read: the offset of the next one (after
+  // a line, the first byte after its line end).
+  unsigned long long Offset() const { return base_ + pos_; }
 
  private:
   bool Fill();

@@ -74,6 +74,8 @@ std::vector<std::string> OptionLines() {
       "          --notes        after the run, list every note as",
       "                         OUTPUT:LINE: note: WORDS [SOURCE:LINE]",
       "          --diff         write nothing; show each file's changes as a unified diff",
+      "          --library DIR  name DIR (as the PowerBASIC machine sees it, e.g. C:\\PB) in",
+      "                         the SCREEN13 library's $LINK and $INCLUDE lines",
       "          -q, --quiet    no banner, progress or summary",
       "          -h, --help     show this text",
       "          --version      show the version",
@@ -102,6 +104,39 @@ namespace {
 [[noreturn]] void RefuseOption(RunContext& run, const std::string& message) {
   run.console.Err("verto: " + message + "\nTry 'verto --help' for more information.\n");
   throw RunEnd(2);
+}
+
+// Takes --library DIR and --library=DIR out of `args`, up to "--". DIR is
+// kept as the $LINK and $INCLUDE lines name it: with backslashes and
+// without a trailing one, so that "C:\PB\" gives C:\PB\SCREEN13\SCREEN13.PBL.
+std::vector<std::string> TakeLibraryOption(RunContext& run, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string folder;
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
+      break;
+    } else if (args[i] == "--library") {
+      if (i + 1 == args.size()) RefuseOption(run, "option '--library' requires an argument");
+      folder = args[++i];
+    } else if (args[i].rfind("--library=", 0) == 0) {
+      folder = args[i].substr(10);
+    } else {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (folder.empty()) RefuseOption(run, "--library needs a folder name");
+    auto breaksTheLine = [](char c) { return c == '"' || static_cast<unsigned char>(c) < ' '; };
+    if (std::any_of(folder.begin(), folder.end(), breaksTheLine)) {
+      RefuseOption(run, "--library " + folder +
+                            ": the $LINK and $INCLUDE lines cannot name a folder with a double "
+                            "quote or a control character");
+    }
+    folder = ReplaceAll(folder, "/", "\\");
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    run.libraryDirectory = folder;
+  }
+  return rest;
 }
 
 // Takes the options out of `args` into run.options; the rest stays in
@@ -156,7 +191,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       throw RunEnd(0);
     }
   }
-  args = TakeOptions(run, args);
+  args = TakeOptions(run, TakeLibraryOption(run, args));
   if (TakeOut(args, "/NOREGTYPE")) ctx.changeRegTypes = 0;
   ctx.screen13Option = 0;
   if (TakeOut(args, "/SCREEN13")) ctx.screen13Option = 1;
@@ -187,6 +222,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   run.outputDirectory.clear();
   if (to + 1 < args.size()) {
     std::string directory = args[to + 1];
+    run.outputDirectoryGiven = directory;
     run.outputDirectory = FullPathName(run, directory);
   }
   if (run.options.includes && run.outputDirectory.empty()) {

@@ -126,7 +126,7 @@ void WriteOutputLines(RunContext& run, const OutputLines& lines) {
   FileOutput& out = *run.current;
   if (run.options.includes) AddToChecksum(out, lines.text());
   if (run.options.diff) {
-    for (size_t i = 0; i < lines.size(); ++i) out.lines.emplace_back(lines[i]);
+    out.text.append(lines.text());
     return;
   }
   // The lines are held with their CR LF ends: they go out as they stand.
@@ -142,21 +142,14 @@ void ShowBanner(RunContext& run) {
   run.console.Out(text);
 }
 
-// Reads the following lines for the reader's continuations, and for --diff
-// keeps them with the line they continue.
+// Reads the following lines for the reader's continuations.
 class ContinuationSource : public LineSource {
  public:
-  ContinuationSource(LineReader& reader, std::vector<std::string>* kept)
-      : reader_(reader), kept_(kept) {}
-  bool NextLine(std::string& line) override {
-    if (!reader_.ReadLine(line)) return false;
-    if (kept_ != nullptr) kept_->push_back(line);
-    return true;
-  }
+  explicit ContinuationSource(LineReader& reader) : reader_(reader) {}
+  bool NextLine(std::string& line) override { return reader_.ReadLine(line); }
 
  private:
   LineReader& reader_;
-  std::vector<std::string>* kept_;
 };
 
 // Opens a file to convert; a failure ends the conversion.
@@ -182,6 +175,15 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
 [[noreturn]] void FailToRead(LineReader& source) {
   Fail(BasicErrorFor(source.error()), kSiteSourceFile,
        "cannot read the source file: " + std::string(std::strerror(source.error())));
+}
+
+// For --diff: reads the whole file into `out`, whose diff shows its lines
+// with their own bytes, and hands back a reader of that copy.
+std::unique_ptr<LineReader> KeepSourceBytes(LineReader& reader, FileOutput& out) {
+  std::string chunk;
+  while (reader.ReadChunk(chunk)) out.sourceBytes += chunk;
+  if (reader.error() != 0) FailToRead(reader);
+  return std::make_unique<LineReader>(out.sourceBytes);
 }
 
 // The parts of the conversion state that belong to one file: its output
@@ -214,22 +216,20 @@ std::string Origin(const FileOutput& out) {
   return out.includedBy.empty() ? out.source : out.source + " included by " + out.includedBy;
 }
 
-// No lines: the source lines of the support lines, and the support lines of
-// an include's output.
+// No lines: the support lines of an include's output.
 const std::vector<std::string> kNoLines;
 
-// Shows the file's changes for --diff: its source lines against its output
-// lines (the support lines first for a source).
-void ShowDiff(RunContext& run, const FileOutput& out, const std::vector<std::string>& head) {
-  std::vector<DiffPiece> pieces;
-  pieces.push_back({&kNoLines, head.data(), head.size()});
-  size_t done = 0;
-  for (size_t i = 0; i < out.sourceChunks.size(); ++i) {
-    pieces.push_back({&out.sourceChunks[i], out.lines.data() + done, out.chunkEnds[i] - done});
-    done = out.chunkEnds[i];
+// Shows the file's changes for --diff: its source bytes against its output
+// bytes (the support lines first for a source), source line by source line.
+void ShowDiff(RunContext& run, FileOutput& out, const std::vector<std::string>& head) {
+  std::string headText;
+  for (const std::string& line : head) headText += line + "\r\n";
+  out.text.insert(0, headText);
+  std::vector<DiffPiece> pieces{{0, headText.size()}};
+  for (const DiffPiece& piece : out.pieces) {
+    pieces.push_back({piece.oldEnd, piece.newEnd + headText.size()});
   }
-  pieces.push_back({&kNoLines, out.lines.data() + done, out.lines.size() - done});
-  run.console.Out(UnifiedDiff(out.source, out.output, pieces));
+  run.console.Out(UnifiedDiff(out.source, out.output, out.sourceBytes, out.text, pieces));
 }
 
 // Writes the file's output, or for --diff shows its changes, unless an
@@ -347,6 +347,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
                     ") as " + output + "\n");
   }
   FileOutput& out = OpenFile(run, path, output, parent.source);
+  if (run.options.diff) reader = KeepSourceBytes(*reader, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
   SkipByteOrderMark(*reader, out);
   FileLines fileLines;
@@ -374,9 +375,8 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
 void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   Context& ctx = run.ctx;
   FileOutput& out = *run.current;
-  const bool keepChunks = run.options.diff;
-  std::vector<std::string> chunk;
-  ContinuationSource following(source, keepChunks ? &chunk : nullptr);
+  const bool keepPieces = run.options.diff;
+  ContinuationSource following(source);
   // Each line is converted where the reader holds it: the view lasts until
   // the reader reads again, for a continuation line or for the next line.
   std::string_view line;
@@ -387,15 +387,10 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   do {
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
-    if (keepChunks) {
-      // The diff's source line keeps the mark its file holds.
-      const bool mark = out.byteOrderMark && ctx.physicalLineNumber == 1;
-      chunk.assign(1, (mark ? std::string(kByteOrderMark) : std::string()) + std::string(line));
-    }
     ConvertSourceLine(ctx, line, &following);
-    if (keepChunks) {
-      out.sourceChunks.push_back(std::move(chunk));
-      out.chunkEnds.push_back(static_cast<size_t>(ctx.workLineCount) + ctx.outputLines.size());
+    if (keepPieces) {
+      out.pieces.push_back(
+          {static_cast<size_t>(source.Offset()), out.text.size() + ctx.outputLines.bytes()});
     }
     if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
     if (run.options.includes && !ctx.includeRequest.empty()) {
@@ -461,6 +456,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   auto source = OpenSourceFile(run, fileName, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
   if (!run.options.diff) OpenWorkFile(run);
+  if (run.options.diff) source = KeepSourceBytes(*source, out);
   SkipByteOrderMark(*source, out);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();

@@ -5,6 +5,23 @@
 
 namespace verto {
 
+namespace {
+
+// `path` as the user named it: an output in the TO directory is named
+// through the directory as the command line gave it, not its full path.
+std::string AsGiven(const RunContext& run, const std::string& path) {
+  const std::string& full = run.outputDirectory;
+  std::string given = run.outputDirectoryGiven;
+  if (full.empty() || given.empty() || path.compare(0, full.size() + 1, full + "/") != 0) {
+    return path;
+  }
+  while (given.size() > 1 && given.back() == '/') given.pop_back();
+  if (given.back() != '/') given += '/';
+  return given + path.substr(full.size() + 1);
+}
+
+}  // namespace
+
 bool ShowsProgress(const RunContext& run) { return !run.options.quiet && !run.options.diff; }
 
 void ShowFileSummary(RunContext& run, const FileOutput& out, bool head) {
@@ -35,7 +52,8 @@ void ShowByteOrderMark(RunContext& run, const std::string& source) {
 
 void ListNotes(RunContext& run, const FileOutput& out, long headLines) {
   for (const Note& note : run.ctx.notes) {
-    run.noteLines.push_back(out.output + ":" + std::to_string(note.outputLine + headLines) +
+    run.noteLines.push_back(AsGiven(run, out.output) + ":" +
+                            std::to_string(note.outputLine + headLines) +
                             ": note: " + note.words + " [" + out.source + ":" +
                             std::to_string(note.sourceLine) + "]");
   }

@@ -21,7 +21,8 @@ void ShowFileSummary(RunContext& run, const FileOutput& out, bool head);
 // with the summaries, or where warnings go when those are not shown.
 void ShowByteOrderMark(RunContext& run, const std::string& source);
 // Adds the file's notes to the run's list, one line each in the form
-// OUTPUT:LINE: note: WORDS [SOURCE:LINE].
+// OUTPUT:LINE: note: WORDS [SOURCE:LINE], the paths as the command line
+// gave them (an output through the TO directory as given).
 void ListNotes(RunContext& run, const FileOutput& out, long headLines);
 // The table of every file of the run and its totals.
 std::vector<std::string> RunTable(const std::vector<FileResult>& results);

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "run/unified_diff.h"
 
 namespace verto {
 
@@ -54,12 +56,12 @@ struct FileOutput {
   size_t row = 0;          // its row of RunContext::results
   bool byteOrderMark = false;  // it began with a UTF-8 byte order mark, left out
   std::unique_ptr<TextWriter> work;
-  // --diff: the output lines, and for each source line read the lines it
-  // took (with its continuations) and how many output lines stood before
-  // the next one began.
-  std::vector<std::string> lines;
-  std::vector<std::vector<std::string>> sourceChunks;
-  std::vector<size_t> chunkEnds;
+  // --diff: the source's bytes, the output's bytes (lines with their CR LF),
+  // and for each source line read (with its continuations) where it ends
+  // in the source and where the output lines it gave end.
+  std::string sourceBytes;
+  std::string text;
+  std::vector<DiffPiece> pieces;
   // A checksum and size of every output byte, to tell whether a file
   // converted twice gives the same bytes.
   unsigned long long checksum = 14695981039346656037ull;
@@ -85,8 +87,12 @@ struct RunContext {
   Context ctx;  // the conversion state
 
   std::string homeDirectory;
+  // --library: the folder of the SCREEN13 library as the PowerBASIC machine
+  // names it, for the $LINK and $INCLUDE lines; none: the home directory.
+  std::optional<std::string> libraryDirectory;
   std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
+  std::string outputDirectoryGiven;  // the TO directory as the command line gave it
   std::string outputFileName;
   RunOptions options;
 

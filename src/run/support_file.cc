@@ -33,9 +33,10 @@ void WriteGraphicsLibraryLines(RunContext& run) {
   Context& ctx = run.ctx;
   if (ctx.graphicsLinesWritten != 0) return;
   if (ctx.screen13Option == 0 && ctx.qbGraphics == 0) return;
+  const std::string& home = run.libraryDirectory ? *run.libraryDirectory : run.homeDirectory;
   AddLines(ctx, {"'You might need to move the following to after the TYPE statements", "",
-                 "$LINK \"" + run.homeDirectory + "\\SCREEN13\\SCREEN13.PBL\"",
-                 "$INCLUDE \"" + run.homeDirectory + "\\SCREEN13\\SCREEN13.bi\"", " ", " "});
+                 "$LINK \"" + home + "\\SCREEN13\\SCREEN13.PBL\"",
+                 "$INCLUDE \"" + home + "\\SCREEN13\\SCREEN13.bi\"", " ", " "});
   ctx.graphicsLinesWritten = 1;
 }
 

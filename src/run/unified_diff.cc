@@ -6,10 +6,10 @@ namespace verto {
 
 namespace {
 
-// One line of the edit: kept, removed or added.
+// One line of the edit: kept, removed or added, with its line end.
 struct Edit {
   char kind;  // ' ', '-' or '+'
-  const std::string* text;
+  std::string_view text;
 };
 
 // "start,count" of a hunk side; the count is left out when it is 1, and a
@@ -19,29 +19,54 @@ std::string Range(long before, long count) {
   return std::to_string(count == 0 ? before : before + 1) + "," + std::to_string(count);
 }
 
+// Appends the lines of `text` (each up to and with its LF) as edits.
+void AddLines(std::vector<Edit>& edits, char kind, std::string_view text) {
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    const size_t length = lf == std::string_view::npos ? text.size() : lf + 1;
+    edits.push_back({kind, text.substr(0, length)});
+    text.remove_prefix(length);
+  }
+}
+
+// True when `at` is a line start of `text`: its start, its end, or just
+// after an LF.
+bool AtLineStart(std::string_view text, size_t at) {
+  return at == 0 || at >= text.size() || text[at - 1] == '\n';
+}
+
 }  // namespace
 
 std::string UnifiedDiff(const std::string& oldName, const std::string& newName,
+                        std::string_view oldText, std::string_view newText,
                         const std::vector<DiffPiece>& pieces, int context) {
-  // A piece that comes out as it went in is kept line by line; any other
-  // is removed and added whole. Like diff -u, a run of changed pieces shows
-  // all its removed lines before all its added ones.
+  // A part that comes out as it went in is kept line by line; any other is
+  // removed and added whole. Like diff -u, a run of changed parts shows all
+  // its removed lines before all its added ones.
   std::vector<Edit> edits;
   std::vector<Edit> added;
-  for (const DiffPiece& piece : pieces) {
-    const std::vector<std::string>& old = *piece.oldLines;
-    bool same = old.size() == piece.newCount &&
-                std::equal(old.begin(), old.end(), piece.newLines);
-    if (same) {
+  size_t oldStart = 0, newStart = 0;
+  auto addPart = [&](size_t oldEnd, size_t newEnd) {
+    oldEnd = std::clamp(oldEnd, oldStart, oldText.size());
+    newEnd = std::clamp(newEnd, newStart, newText.size());
+    if (!AtLineStart(oldText, oldEnd) || !AtLineStart(newText, newEnd)) return;
+    const std::string_view old = oldText.substr(oldStart, oldEnd - oldStart);
+    const std::string_view now = newText.substr(newStart, newEnd - newStart);
+    if (old == now) {
       edits.insert(edits.end(), added.begin(), added.end());
       added.clear();
-      for (const std::string& line : old) edits.push_back({' ', &line});
-      continue;
+      AddLines(edits, ' ', old);
+    } else {
+      AddLines(edits, '-', old);
+      AddLines(added, '+', now);
     }
-    for (const std::string& line : old) edits.push_back({'-', &line});
-    for (size_t i = 0; i < piece.newCount; ++i) added.push_back({'+', piece.newLines + i});
-  }
+    oldStart = oldEnd;
+    newStart = newEnd;
+  };
+  for (const DiffPiece& piece : pieces) addPart(piece.oldEnd, piece.newEnd);
+  addPart(oldText.size(), newText.size());
   edits.insert(edits.end(), added.begin(), added.end());
+
   const long n = static_cast<long>(edits.size());
   auto changed = [&](long i) { return edits[static_cast<size_t>(i)].kind != ' '; };
   // Old and new lines before each edit, for the hunk headers.
@@ -70,8 +95,8 @@ std::string UnifiedDiff(const std::string& oldName, const std::string& newName,
     for (long k = start; k < end; ++k) {
       const Edit& edit = edits[static_cast<size_t>(k)];
       text += edit.kind;
-      text += *edit.text;
-      text += '\n';
+      text += edit.text;
+      if (edit.text.back() != '\n') text += "\n\\ No newline at end of file\n";
     }
     done = end;
     i = end;
