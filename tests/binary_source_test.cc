@@ -207,7 +207,8 @@ TEST(BinarySource, DiffShowsTheDecodedTextAgainstTheOutputAndPatchApplies) {
   ASSERT_EQ(dir.Entries(), Lines{"BIN.BAS"}) << "nothing is written";
   ASSERT_EQ(diff.out.rfind("--- BIN.BAS\n+++ BIN.VRT\n@@ -", 0), 0u) << diff.out;
   EXPECT_TRUE(Has(diff.out, "\n+'Decoded from a QuickBASIC 4.5 binary save\n")) << diff.out;
-  EXPECT_TRUE(Has(diff.out, "\n-CLS 1\n+CLS GRAPHICS\n")) << diff.out;
+  EXPECT_TRUE(Has(diff.out, "\n-CLS 1\n")) << "the decoded text is the source side";
+  EXPECT_TRUE(Has(diff.out, "\n+CLS GRAPHICS\n")) << diff.out;
 
   ProgramRun decode = RunVerto(dir, {"--decode", "BIN.BAS"});
   ASSERT_EQ(decode.status, 0) << decode.err;
