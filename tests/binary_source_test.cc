@@ -49,9 +49,6 @@ Lines Masked(Lines lines) {
   return lines;
 }
 
-// Until the decoder reads binary saves, the tests that convert them wait.
-bool DecoderReads() { return DecodeBinarySave(SmallProgram(BinarySaveVersion::kQB45)).ok; }
-
 const BinarySaveVersion kReadVersions[] = {BinarySaveVersion::kQB45, BinarySaveVersion::kQBX71};
 
 struct Refusal {
@@ -83,7 +80,6 @@ const std::vector<Refusal>& Refusals() {
 }
 
 TEST(BinarySource, ConvertsToTheOutputOfItsDecodedTextWithOneHeadLineNamingTheForm) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   for (BinarySaveVersion version : kReadVersions) {
     const std::string name = BinarySaveVersionName(version);
     SCOPED_TRACE(name);
@@ -110,7 +106,6 @@ TEST(BinarySource, ConvertsToTheOutputOfItsDecodedTextWithOneHeadLineNamingTheFo
 }
 
 TEST(BinarySource, AnUndecodedLineNeedsAttentionInTheSummaryAndInNotes) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   const std::string bytes = SmallProgram(BinarySaveVersion::kQB45, true);
   const BinarySaveText decoded = DecodeBinarySave(bytes);
   ASSERT_TRUE(decoded.ok) << decoded.error;
@@ -142,7 +137,6 @@ TEST(BinarySource, AnUndecodedLineNeedsAttentionInTheSummaryAndInNotes) {
 }
 
 TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirectory) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   const std::string bytes45 = SmallProgram(BinarySaveVersion::kQB45);
   const std::string bytes71 = SmallProgram(BinarySaveVersion::kQBX71);
   {
@@ -178,7 +172,6 @@ TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirec
 }
 
 TEST(BinarySource, ABinaryIncludeIsConvertedAsItsTextWithItsFormOnItsFirstLine) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   const std::string bytes = SmallProgram(BinarySaveVersion::kQBX71);
   const std::string main = "DEFINT A-Z\r\n'$INCLUDE: 'lib.bi'\r\nPRINT 2\r\n";
   auto convert = [&](const std::string& include, TestRun& run) {
@@ -198,7 +191,6 @@ TEST(BinarySource, ABinaryIncludeIsConvertedAsItsTextWithItsFormOnItsFirstLine) 
 }
 
 TEST(BinarySource, DiffShowsTheDecodedTextAgainstTheOutputAndPatchApplies) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   if (std::system("command -v patch >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch program";
   ScratchDir dir;
   dir.Write("BIN.BAS", SmallProgram(BinarySaveVersion::kQB45));
@@ -231,7 +223,6 @@ TEST(BinarySource, DiffShowsTheDecodedTextAgainstTheOutputAndPatchApplies) {
 }
 
 TEST(BinarySource, TheCommandRefusesAnUnreadableSaveWithExitTwoAndDecodesToItsStandardOutput) {
-  if (!DecoderReads()) GTEST_SKIP() << "the decoder reads no binary save yet";
   ScratchDir dir;
   dir.Write("OLD.BAS", std::string("\xFC\x13\x00\x01\x02", 5));
   dir.Write("BIN.BAS", SmallProgram(BinarySaveVersion::kQB45));
