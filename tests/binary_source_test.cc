@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qbsave/decoder.h"
+#include "run/binary_source.h"
 #include "support/binary_save_builder.h"
 #include "support/e2e.h"
 #include "support/test_run.h"
@@ -75,6 +76,9 @@ const std::vector<Refusal>& Refusals() {
        "verto: BIN.BAS is a QuickBASIC 4.5 binary save too damaged to read: "},
       {"a 7.1 header and nothing more", std::string("\xFC\x02\x01", 3),
        "verto: BIN.BAS is a QuickBASIC Extended 7.1 binary save too damaged to read: "},
+      {"a 4.5 header on more bytes than any save holds",
+       std::string("\xFC\x00\x01", 3) + std::string(kMaxBinarySaveBytes, '\0'),
+       "verto: BIN.BAS begins like a QuickBASIC 4.5 binary save but is larger than 16 MiB"},
   };
   return cases;
 }
