@@ -183,8 +183,6 @@ void Renderer::EndLine() {
 
 void Renderer::EndStatement(size_t offset) {
   if (!stack_.empty()) {
-    bool onlyAs = true;
-    for (const Frag& f : stack_) onlyAs = onlyAs && f.kind == FragKind::kAsClause;
     Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
             HexWord(offset));
     stack_.clear();

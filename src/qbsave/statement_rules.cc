@@ -29,6 +29,13 @@ const char* OpenMode(unsigned mode) {
   }
 }
 
+// The i-th popped operand, or an empty one when the statement popped fewer
+// (a statement that pops the whole stack may find it empty).
+const Frag& Arg(const std::vector<Frag>& args, size_t i) {
+  static const Frag kEmpty;
+  return i < args.size() ? args[i] : kEmpty;
+}
+
 }  // namespace
 
 void Renderer::ListItem(ListKind kind, std::string_view head, const std::string& item) {
@@ -191,11 +198,11 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       unsigned p = param_;
       const char* name = p >= 1 && p <= (qbx71_ ? 5u : 4u) ? kNames[p] : nullptr;
       if (name == nullptr) Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Push(Frag{FragKind::kExpr, std::string(name ? name : "?") + "(" + args[0].text + ")", 0, {}, {}});
+      Push(Frag{FragKind::kExpr, std::string(name ? name : "?") + "(" + Arg(args, 0).text + ")", 0, {}, {}});
       return;
     }
     case Rule::kCarg:
-      Push(Frag{FragKind::kTagged, args[0].text, static_cast<unsigned>(text[0] - '0'), {}, {}});
+      Push(Frag{FragKind::kTagged, Arg(args, 0).text, static_cast<unsigned>(text[0] - '0'), {}, {}});
       return;
 
     // Names.
@@ -220,7 +227,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       return;
     }
     case Rule::kAssign: {
-      std::string item = Name(ops.name) + Suffix(param_) + " = " + args[0].text;
+      std::string item = Name(ops.name) + Suffix(param_) + " = " + Arg(args, 0).text;
       if (list_ == ListKind::kConst) {
         ListItem(ListKind::kConst, "", item);
       } else {
@@ -302,6 +309,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       return;
     }
     case Rule::kRedim: {
+      if (args.empty()) args.emplace_back();
       Frag& array = args[0];
       std::string head = "REDIM ";
       if (!text.empty()) head += std::string(text) + " ";
@@ -336,10 +344,10 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       return;
     }
     case Rule::kNext:
-      ListItem(ListKind::kNext, "NEXT", args[0].text);
+      ListItem(ListKind::kNext, "NEXT", Arg(args, 0).text);
       return;
     case Rule::kErase:
-      ListItem(ListKind::kErase, "ERASE", args[0].text);
+      ListItem(ListKind::kErase, "ERASE", Arg(args, 0).text);
       return;
     case Rule::kItem: {
       auto [head, item] = SplitHead(text);
@@ -391,7 +399,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       Append(ops.name == 0xFFFF ? std::string("RESUME 0") : "RESUME " + Name(ops.name));
       return;
     case Rule::kOnjump: {
-      std::string out = "ON " + args[0].text + " " + std::string(text) + " ";
+      std::string out = "ON " + Arg(args, 0).text + " " + std::string(text) + " ";
       for (unsigned i = 0; i < ops.count / 2u; ++i) {
         uint16_t ref = 0;
         if (!in.Word(ref)) {
@@ -468,23 +476,23 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       printStarted_ = true;
       return;
     case Rule::kPrintfile:
-      Append(PrintItem(args[0].text + ", "));
+      Append(PrintItem(Arg(args, 0).text + ", "));
       return;
     case Rule::kUsing:
-      Append(PrintItem("USING " + args[0].text + "; "));
+      Append(PrintItem("USING " + Arg(args, 0).text + "; "));
       return;
 
     // INPUT family.
     case Rule::kInputfile:
-      inputFile_ = args[0].text;
+      inputFile_ = Arg(args, 0).text;
       return;
     case Rule::kInputhead:
       inputHead_ = true;
       inputFlags_ = ops.inputWords[1];
-      if (!args.empty()) inputPrompt_ = args.back().text;
+      if (!args.empty()) inputPrompt_ = Arg(args, args.size() - 1).text;
       return;
     case Rule::kInputitem:
-      inputItems_.push_back(args[0].text);
+      inputItems_.push_back(Arg(args, 0).text);
       return;
     case Rule::kInput: {
       std::string out = "INPUT ";
@@ -503,8 +511,8 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       std::string out = (flags & 0x2) ? "LINE INPUT; " : "LINE INPUT ";
       if (!inputFile_.empty()) out += inputFile_ + ", ";
       size_t var = args.empty() ? 0 : args.size() - 1;
-      if ((flags & 0x4) && args.size() >= 2) out += args[0].text + ((flags & 0x1) ? ", " : "; ");
-      if (!args.empty()) out += args[var].text;
+      if ((flags & 0x4) && args.size() >= 2) out += Arg(args, 0).text + ((flags & 0x1) ? ", " : "; ");
+      if (!args.empty()) out += Arg(args, var).text;
       Append(out);
       return;
     }
@@ -513,7 +521,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kOpen: {
       uint16_t flags = ops.values[0];
       const char* mode = OpenMode(flags & 0xFF);
-      std::string out = "OPEN " + args[0].text;
+      std::string out = "OPEN " + Arg(args, 0).text;
       if (mode != nullptr) out += std::string(" FOR ") + mode;
       static const char* const kAccess[] = {"", " ACCESS READ", " ACCESS WRITE", " ACCESS READ WRITE"};
       out += kAccess[(flags >> 8) & 3];
@@ -525,15 +533,15 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
         Problem("the OPEN lock bits at offset " + HexWord(opOffset_) + " are unknown");
       }
       if (mode == nullptr) Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(opOffset_) + " is unknown");
-      out += " AS " + args[1].text;
-      if (args.size() > 2) out += " LEN = " + args[2].text;
+      out += " AS " + Arg(args, 1).text;
+      if (args.size() > 2) out += " LEN = " + Arg(args, 2).text;
       Append(out);
       return;
     }
     case Rule::kLock: {
-      std::string out = std::string(text) + " " + (args.empty() ? std::string() : args[0].text);
-      if (args.size() == 2) out += (ops.values[0] & 0x4000) ? ", TO " + args[1].text : ", " + args[1].text;
-      if (args.size() >= 3) out += ", " + args[1].text + " TO " + args[2].text;
+      std::string out = std::string(text) + " " + (args.empty() ? std::string() : Arg(args, 0).text);
+      if (args.size() == 2) out += (ops.values[0] & 0x4000) ? ", TO " + Arg(args, 1).text : ", " + Arg(args, 1).text;
+      if (args.size() >= 3) out += ", " + Arg(args, 1).text + " TO " + Arg(args, 2).text;
       Append(out);
       return;
     }
@@ -554,8 +562,8 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       size_t points = args.size() >= extras ? args.size() - extras : 0;
       std::string out = "LINE ";
       for (size_t i = 0; i < points; ++i) out += args[i].text;
-      std::string colour = row.rule == Rule::kLine1 || row.rule == Rule::kLine3 ? args[points].text : "";
-      std::string style = row.rule == Rule::kLine2 || row.rule == Rule::kLine3 ? args.back().text : "";
+      std::string colour = row.rule == Rule::kLine1 || row.rule == Rule::kLine3 ? Arg(args, points).text : "";
+      std::string style = row.rule == Rule::kLine2 || row.rule == Rule::kLine3 ? Arg(args, args.size() - 1).text : "";
       unsigned box = ops.values[0];
       std::string boxWord = box == 1 ? "B" : box == 2 ? "BF" : "";
       std::vector<std::string> tail = {colour, boxWord, style};
@@ -588,7 +596,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     }
     case Rule::kGput: {
       static const char* const kMethods[] = {"OR", "AND", "PRESET", "PSET", "XOR"};
-      std::string out = "PUT " + args[0].text + ", " + args[1].text;
+      std::string out = "PUT " + Arg(args, 0).text + ", " + Arg(args, 1).text;
       uint16_t method = ops.values[0];
       if (method < 5) {
         out += std::string(", ") + kMethods[method];
@@ -618,7 +626,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       static const char* const kWords[] = {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS"};
       unsigned v = ops.values[0];
       if (v > 3) Problem("the MOVE form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + args[0].text);
+      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + Arg(args, 0).text);
       return;
     }
     case Rule::kSeek: {

@@ -35,6 +35,11 @@ BinarySaveSection& BinarySaveSection::Op(uint16_t opcode, std::initializer_list<
 
 BinarySaveSection& BinarySaveSection::Line(unsigned indent) { return Op(0x0000, {}, indent); }
 
+BinarySaveSection& BinarySaveSection::Raw(std::string_view bytes) {
+  stream_.append(bytes);
+  return *this;
+}
+
 BinarySaveSection& BinarySaveSection::Bytes(std::string_view bytes, char pad) {
   Word(static_cast<uint16_t>(bytes.size()));
   stream_.append(bytes);

@@ -28,6 +28,8 @@ class BinarySaveSection {
                         unsigned param = 0);
   // A plain line header (0000) with its indent.
   BinarySaveSection& Line(unsigned indent = 0);
+  // Bytes as they are, with no length word.
+  BinarySaveSection& Raw(std::string_view bytes);
   // A byte-string operand: its length word, the bytes, a pad byte to even.
   BinarySaveSection& Bytes(std::string_view bytes, char pad = '\0');
   // Common forms: a string literal (016D), an apostrophe comment (0097) at
