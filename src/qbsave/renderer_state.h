@@ -80,7 +80,7 @@ class Renderer {
  private:
   void ListItem(ListKind kind, std::string_view head, const std::string& item);
   void DeclarationItem(std::string text, std::vector<Frag>& args);
-  std::string AsText(const Frag& as, size_t at) const;
+  std::string AsText(const Frag& as, size_t at);
   bool TakeAsClause(Frag& as);
   std::string Bounds(const std::vector<Frag>& args) const;
   std::string Signature(std::string_view head, std::string_view block, bool definition);

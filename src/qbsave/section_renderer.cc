@@ -3,6 +3,8 @@
 // empty at every statement end.
 #include "qbsave/section_renderer.h"
 
+#include <algorithm>
+
 #include "qbsave/literals.h"
 #include "qbsave/renderer_state.h"
 #include "qbsave/type_names.h"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr uint16_t kEndPrefix = 0x0009;
 constexpr uint16_t kEndWord = 0x0008;
+// The editor's lines hold at most 255 characters: a larger indent or column
+// is damage, and would let a small file print lines of any size.
+constexpr unsigned kMaxColumn = 255;
 constexpr const char* kUndecodedPrefix = "'VERTO Ver 2 Comment: this line could not be decoded (";
 
 std::string SectionName(const Section& section) {
@@ -164,6 +169,12 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     }
     default: break;
   }
+  if (indent > kMaxColumn || labelColumn_ > kMaxColumn) {
+    Problem("the indent or column " + std::to_string(std::max(indent, labelColumn_)) + " of the line header at offset " +
+            HexWord(opOffset_) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
+    indent = 0;
+    labelColumn_ = 0;
+  }
   if (!labelled_) line_->text.assign(indent, ' ');
   contentStart_ = line_->text.size();
   ResetStatement();
@@ -172,6 +183,9 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
   std::string& text = line_->text;
+  if (line_->problem.empty() && text.find_first_of("\r\n") != std::string::npos) {
+    line_->problem = "the line holds a line-end byte; it ends at offset " + HexWord(opOffset_);
+  }
   if (!line_->problem.empty()) {
     text = kUndecodedPrefix + line_->problem + ")";
   } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
@@ -276,9 +290,9 @@ bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops)
 }
 
 bool Renderer::Pop(size_t n, std::vector<Frag>& out) {
+  // On an underflow the statement gets what there is; its line is marked.
   bool enough = n <= stack_.size();
   size_t take = enough ? n : stack_.size();
-  if (!enough) out.resize(n - take);
   for (size_t i = stack_.size() - take; i < stack_.size(); ++i) out.push_back(std::move(stack_[i]));
   stack_.resize(stack_.size() - take);
   return enough;
@@ -321,6 +335,11 @@ void Renderer::AppendVerbatim(std::string_view text) {
 
 void Renderer::PadTo(unsigned column) {
   labelNeedsSpace_ = false;
+  if (column > kMaxColumn) {
+    Problem("the column " + std::to_string(column) + " at offset " + HexWord(opOffset_) + " is past a line's " +
+            std::to_string(kMaxColumn) + " characters");
+    column = 0;
+  }
   if (line_->text.size() < column) {
     line_->text.append(column - line_->text.size(), ' ');
   } else {

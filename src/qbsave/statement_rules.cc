@@ -64,7 +64,12 @@ bool Renderer::TakeAsClause(Frag& as) {
   return false;
 }
 
-std::string Renderer::AsText(const Frag& as, size_t at) const {
+std::string Renderer::AsText(const Frag& as, size_t at) {
+  if (as.column > 255) {
+    Problem("the AS column " + std::to_string(as.column) + " at offset " + HexWord(opOffset_) +
+            " is past a line's 255 characters");
+    return " " + as.text;
+  }
   std::string pad(as.column > at ? as.column - at : 1, ' ');
   return pad + as.text;
 }
@@ -222,6 +227,9 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
         }
         f.text += ')';
       }
+      // Only REDIM reads the parts, and only of the reference it takes:
+      // nested references keep their text alone.
+      for (Frag& a : args) a.parts = {};
       f.parts = std::move(args);
       Push(std::move(f));
       return;
@@ -445,7 +453,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       if (body.find('\0') != std::string::npos) {
         Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
       }
-      if (LineIsEmpty()) {
+      if (LineIsEmpty() && column <= 255) {
         line_->text.assign(column, ' ');
       } else {
         PadTo(column);
