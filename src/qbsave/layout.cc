@@ -17,10 +17,10 @@ struct Printer {
   BinarySaveText& text;
   LetterTypes printed = DefaultLetterTypes();
 
-  void Emit(const RenderedLine& line) {
+  void Emit(RenderedLine& line) {
     if (line.included) return;
     if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size());
-    text.lines.push_back(line.text);
+    text.lines.push_back(std::move(line.text));
     for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
   }
 
@@ -52,9 +52,12 @@ bool IsHiddenDefaults(const RenderedSection& section, size_t index) {
 
 }  // namespace
 
-void LayOut(const std::vector<Section>& sections, const std::vector<RenderedSection>& rendered, bool qbx71,
+void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
             BinarySaveText& text) {
   Printer printer{text};
+  size_t total = 0;
+  for (const RenderedSection& r : rendered) total += r.lines.size() + 2;
+  text.lines.reserve(total);
   std::vector<size_t> order(sections.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -62,7 +65,7 @@ void LayOut(const std::vector<Section>& sections, const std::vector<RenderedSect
     return UpperCase(sections[a].name) < UpperCase(sections[b].name);
   });
   for (size_t s : order) {
-    const RenderedSection& section = rendered[s];
+    RenderedSection& section = rendered[s];
     if (!sections[s].module) {
       LetterTypes needed = DefaultLetterTypes();
       if (IsHiddenDefaults(section, 0)) {

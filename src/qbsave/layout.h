@@ -12,9 +12,9 @@
 
 namespace verto::qbsave {
 
-// Appends the lines of the decoded sections to `text` in the editor's order
+// Moves the lines of the decoded sections to `text` in the editor's order
 // and records the undecoded ones.
-void LayOut(const std::vector<Section>& sections, const std::vector<RenderedSection>& rendered, bool qbx71,
+void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
             BinarySaveText& text);
 
 }  // namespace verto::qbsave

@@ -50,6 +50,7 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
             " lies outside the symbol area";
     return false;
   }
+  index_.assign(endRef, -1);
   ByteCursor walk(bytes, headerLength + kFirstEntry, end);
   while (!walk.AtEnd()) {
     size_t start = walk.offset();
@@ -67,19 +68,26 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
     } else {
       entry.text = std::string(payload);
     }
-    entries_.emplace(static_cast<uint16_t>(start - headerLength), std::move(entry));
+    entry.lineEnd = entry.text.find_first_of("\r\n") != std::string::npos;
+    index_[start - headerLength] = static_cast<int32_t>(entries_.size());
+    entries_.push_back(std::move(entry));
   }
   return true;
 }
 
 const std::string* SaveNames::Find(uint16_t ref) const {
-  auto it = entries_.find(ref);
-  return it == entries_.end() ? nullptr : &it->second.text;
+  const Entry* entry = At(ref);
+  return entry == nullptr ? nullptr : &entry->text;
 }
 
 bool SaveNames::IsLineNumber(uint16_t ref) const {
-  auto it = entries_.find(ref);
-  return it != entries_.end() && it->second.lineNumber;
+  const Entry* entry = At(ref);
+  return entry != nullptr && entry->lineNumber;
+}
+
+bool SaveNames::HasLineEnd(uint16_t ref) const {
+  const Entry* entry = At(ref);
+  return entry != nullptr && entry->lineEnd;
 }
 
 }  // namespace verto::qbsave

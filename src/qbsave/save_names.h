@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "qbsave/decoder.h"
 
@@ -28,15 +28,24 @@ class SaveNames {
   const std::string* Find(uint16_t ref) const;
   // True when the entry at `ref` is a line number.
   bool IsLineNumber(uint16_t ref) const;
+  // True when the text of the entry at `ref` holds a CR or LF byte.
+  bool HasLineEnd(uint16_t ref) const;
   // Where the code area starts (file offset).
   size_t codeStart() const { return codeStart_; }
 
- private:
   struct Entry {
     std::string text;
     bool lineNumber = false;
+    bool lineEnd = false;  // the text holds a CR or LF byte
   };
-  std::unordered_map<uint16_t, Entry> entries_;
+  // The entry that starts at `ref`, or nullptr.
+  const Entry* At(uint16_t ref) const {
+    return ref < index_.size() && index_[ref] >= 0 ? &entries_[static_cast<size_t>(index_[ref])] : nullptr;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::vector<int32_t> index_;  // by ref: the entry's position, or -1
   size_t codeStart_ = 0;
 };
 

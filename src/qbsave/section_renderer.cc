@@ -25,6 +25,14 @@ std::string SectionName(const Section& section) {
 
 bool IsLineHeader(uint16_t word) { return (word & 0x3FF) <= 5; }
 
+// The position of the first name field of a row.
+unsigned FirstName(const OpcodeRow& row) {
+  for (unsigned f = 0; f < row.operandCount; ++f) {
+    if (row.operands[f] == Operand::kName) return f;
+  }
+  return row.operandCount;
+}
+
 }  // namespace
 
 Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71)
@@ -42,8 +50,8 @@ RenderedSection Renderer::Run() {
   const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
   out_.lines.reserve(section_.lineCount);
   bool resynchronised = false;
+  Operands ops;
   size_t firstLost = 0;
-  std::vector<Frag> args;
   while (true) {
     opOffset_ = in.offset();
     uint16_t word = 0;
@@ -84,7 +92,9 @@ RenderedSection Renderer::Run() {
       }
       continue;
     }
-    Operands ops;
+    ops.valueCount = 0;
+    ops.name = 0xFFFF;
+    ops.bytes = {};
     if (!ReadOperands(*row, in, ops)) {
       if (line_ != nullptr) Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " run past the stream's end");
       out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
@@ -109,25 +119,25 @@ RenderedSection Renderer::Run() {
       case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
       case PopKind::kAll: n = stack_.size(); break;
     }
-    args.clear();
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
-    // the array reference): lift it first.
-    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && !stack_.empty() && stack_.back().kind == FragKind::kAsClause) {
-      Frag as = std::move(stack_.back());
+    // the array reference): lift it first, and hand it over last.
+    bool lifted = false;
+    Frag as;
+    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && !stack_.empty() &&
+        stack_.back().kind == FragKind::kAsClause) {
+      as = stack_.back();
       stack_.pop_back();
-      if (!Pop(n, args)) {
-        Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
-                " at offset " + HexWord(opOffset_));
-      }
-      args.push_back(std::move(as));
-      Apply(*row, args, ops, in);
-      continue;
+      lifted = true;
     }
-    if (!Pop(n, args)) {
+    if (n > stack_.size()) {
       Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
               " at offset " + HexWord(opOffset_));
+      n = stack_.size();
     }
-    Apply(*row, args, ops, in);
+    args_.assign(stack_.end() - static_cast<std::ptrdiff_t>(n), stack_.end());
+    stack_.resize(stack_.size() - n);
+    if (lifted) args_.push_back(as);
+    Apply(*row, ops, in);
   }
   if (line_ != nullptr) EndStatement(opOffset_);
   EndLine();
@@ -142,6 +152,8 @@ RenderedSection Renderer::Run() {
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   line_ = &out_.lines.emplace_back();
+  pool_.clear();
+  partsPool_.clear();
   line_->onlyDefType = true;
   labelled_ = false;
   labelNeedsSpace_ = false;
@@ -161,7 +173,7 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     case Rule::kLabel: {
       labelled_ = true;
       labelNeedsSpace_ = true;
-      line_->text = Name(ops.name);
+      line_->text = std::string(Name(ops.name));
       if (!names_.IsLineNumber(ops.name)) line_->text += ':';
       if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
       indent = 0;
@@ -183,9 +195,6 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
   std::string& text = line_->text;
-  if (line_->problem.empty() && text.find_first_of("\r\n") != std::string::npos) {
-    line_->problem = "the line holds a line-end byte; it ends at offset " + HexWord(opOffset_);
-  }
   if (!line_->problem.empty()) {
     text = kUndecodedPrefix + line_->problem + ")";
   } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
@@ -207,14 +216,14 @@ void Renderer::EndStatement(size_t offset) {
 void Renderer::ResetStatement() {
   list_ = ListKind::kNone;
   listItems_ = 0;
-  listSeparatorFirst_.clear();
+  listFirstComma_ = false;
   shared_ = false;
   printStarted_ = false;
   memberPending_ = false;
-  inputFile_.clear();
+  hasInputFile_ = false;
+  inputFile_ = Frag{};
   inputFlags_ = 0;
-  inputHead_ = false;
-  inputPrompt_.clear();
+  inputPrompt_ = Frag{};
   inputItems_.clear();
 }
 
@@ -236,10 +245,7 @@ bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops)
           ops.rawCount = w;
           ops.count = w & 0x7FFF;
         }
-        if (row.operands[f] == Operand::kName && !ops.hasName) {
-          ops.name = w;
-          ops.hasName = true;
-        }
+        if (row.operands[f] == Operand::kName && f == FirstName(row)) ops.name = w;
         break;
       case Operand::kBytes:
       case Operand::kComment:
@@ -289,43 +295,78 @@ bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops)
   return true;
 }
 
-bool Renderer::Pop(size_t n, std::vector<Frag>& out) {
-  // On an underflow the statement gets what there is; its line is marked.
-  bool enough = n <= stack_.size();
-  size_t take = enough ? n : stack_.size();
-  for (size_t i = stack_.size() - take; i < stack_.size(); ++i) out.push_back(std::move(stack_[i]));
-  stack_.resize(stack_.size() - take);
-  return enough;
+std::string_view Renderer::Name(uint16_t ref) {
+  const SaveNames::Entry* entry = names_.At(ref);
+  if (entry == nullptr) {
+    Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
+    return "?";
+  }
+  if (entry->lineEnd) {
+    Problem("the name at ref " + HexWord(ref) + " holds a line-end byte (offset " + HexWord(opOffset_) + ")");
+  }
+  return entry->text;
 }
 
-std::string Renderer::Name(uint16_t ref) {
-  const std::string* text = names_.Find(ref);
-  if (text != nullptr) return *text;
-  Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
-  return "?";
-}
-
-std::string Renderer::Suffix(unsigned param) {
+std::string_view Renderer::Suffix(unsigned param) {
+  if (param == 0) return "";
   const char* suffix = TypeSuffix(param, qbx71_);
   if (suffix != nullptr) return suffix;
   Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(opOffset_) + " is no type");
   return "";
 }
 
+void Renderer::CheckBytes(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
+      return;
+    }
+  }
+}
+
+void Renderer::AppendSpan(std::string& out, Span span) {
+  if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) {
+    pool_.reserve(2 * (pool_.size() + span.size) + 64);
+  }
+  out.append(pool_.data() + span.begin, span.size);
+}
+
+Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
+  Frag f;
+  f.kind = kind;
+  f.text = Span{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(text.size())};
+  pool_.append(text);
+  return f;
+}
+
+Span Renderer::RenderToPool(std::string_view text, const Operands& ops) {
+  auto begin = static_cast<uint32_t>(pool_.size());
+  Render(pool_, text, ops);
+  return Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+}
+
+const Frag& Renderer::Arg(size_t i) const {
+  static const Frag kEmpty;
+  return i < args_.size() ? args_[i] : kEmpty;
+}
+
 bool Renderer::LineIsEmpty() const { return !labelled_ && line_->text.size() <= contentStart_; }
+
+void Renderer::BeginText() {
+  verbatimEnd_ = false;
+  if (!labelNeedsSpace_) return;
+  labelNeedsSpace_ = false;
+  if (labelColumn_ != 0) {
+    PadTo(labelColumn_);
+  } else {
+    line_->text += ' ';
+  }
+}
 
 void Renderer::Append(std::string_view text) {
   if (text.empty()) return;
-  if (labelNeedsSpace_) {
-    labelNeedsSpace_ = false;
-    if (labelColumn_ != 0) {
-      PadTo(labelColumn_);
-    } else {
-      line_->text += ' ';
-    }
-  }
+  BeginText();
   line_->text += text;
-  verbatimEnd_ = false;
 }
 
 void Renderer::AppendVerbatim(std::string_view text) {
@@ -347,63 +388,55 @@ void Renderer::PadTo(unsigned column) {
   }
 }
 
-namespace {
-
-void Join(std::string& out, const std::vector<Frag>& args, size_t from, size_t to) {
-  for (size_t i = from; i < to; ++i) {
-    if (i > from) out += ", ";
-    out += args[i].text;
-  }
-}
-
-}  // namespace
-
-std::string Renderer::Positional(const std::vector<Frag>& args, bool markFollows) const {
-  std::vector<const std::string*> positions;
-  static const std::string kEmpty;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const Frag& a = args[i];
-    if (a.kind == FragKind::kMark && markFollows && i + 1 < args.size() &&
-        args[i + 1].kind != FragKind::kMark && args[i + 1].kind != FragKind::kAbsent) {
-      positions.push_back(&args[i + 1].text);
+std::string Renderer::Positional(size_t from, bool markFollows) {
+  std::vector<Span> positions;
+  for (size_t i = from; i < args_.size(); ++i) {
+    const Frag& a = args_[i];
+    if (a.kind == FragKind::kMark && markFollows && i + 1 < args_.size() &&
+        args_[i + 1].kind != FragKind::kMark && args_[i + 1].kind != FragKind::kAbsent) {
+      positions.push_back(args_[i + 1].text);
       ++i;
     } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
-      positions.push_back(&kEmpty);
+      positions.push_back(Span{});
     } else {
-      positions.push_back(&a.text);
+      positions.push_back(a.text);
     }
   }
-  while (!positions.empty() && positions.back()->empty()) positions.pop_back();
+  while (!positions.empty() && positions.back().size == 0) positions.pop_back();
   std::string out;
   for (size_t i = 0; i < positions.size(); ++i) {
     if (i > 0) out += ", ";
-    out += *positions[i];
+    out += View(positions[i]);
   }
   return out;
 }
 
-std::string Renderer::Render(std::string_view text, const std::vector<Frag>& args, const Operands& ops) {
-  std::string out;
-  out.reserve(text.size() + 16);
+void Renderer::Render(std::string& out, std::string_view text, const Operands& ops) {
+  const size_t n = args_.size();
+  auto join = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      if (i > from) out += ", ";
+      AppendSpan(out, args_[i].text);
+    }
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '$' && i + 1 < text.size()) {
       char d = text[++i];
-      size_t n = args.size();
       size_t before = out.size();
       if (d >= '1' && d <= '9') {
         size_t index = static_cast<size_t>(d - '1');
-        if (index < n) out += args[index].text;
+        if (index < n) AppendSpan(out, args_[index].text);
       } else if (d == '*') {
-        Join(out, args, 0, n);
+        join(0, n);
       } else if (d == 'R') {
-        Join(out, args, n > 0 ? 1 : 0, n);
+        join(n > 0 ? 1 : 0, n);
       } else if (d == 'A') {
-        Join(out, args, 0, n > 0 ? n - 1 : 0);
+        join(0, n > 0 ? n - 1 : 0);
       } else if (d == 'B') {
-        Join(out, args, n > 0 ? 1 : 0, n > 1 ? n - 1 : 0);
+        join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0);
       } else if (d == 'Z') {
-        if (n > 0) out += args[n - 1].text;
+        if (n > 0) AppendSpan(out, args_[n - 1].text);
       } else {
         out += c;
         out += d;
@@ -423,23 +456,26 @@ std::string Renderer::Render(std::string_view text, const std::vector<Frag>& arg
       }
       i += 2;
     } else if (c == '@' && text.substr(i).starts_with("@P")) {
-      out += Positional(args, true);
+      out += Positional(0, true);
       i += 1;
     } else if (c == '@' && text.substr(i).starts_with("@A")) {
-      out += Positional(args, false);
+      out += Positional(0, false);
       i += 1;
     } else if (c == '@' && text.substr(i).starts_with("@callargs")) {
-      if (!args.empty()) {
+      if (n > 0) {
         out += '(';
-        Join(out, args, 0, args.size());
+        join(0, n);
         out += ')';
       }
       i += 8;
     } else {
-      out += c;
+      // A run of plain text up to the next special character.
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != '$' && text[end] != '{' && text[end] != '@') ++end;
+      out.append(text.data() + i, end - i);
+      i = end - 1;
     }
   }
-  return out;
 }
 
 }  // namespace verto::qbsave

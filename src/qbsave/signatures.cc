@@ -58,7 +58,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
     if (mode & kModeAs) {
       const char* builtIn = BuiltInTypeName(type, qbx71_);
       params += " AS ";
-      params += builtIn != nullptr ? std::string(builtIn) : Name(type);
+      params += builtIn != nullptr ? std::string(builtIn) : std::string(Name(type));
     }
   }
   size_t aliasLength = (flags >> 10) & 0x1F;
@@ -68,6 +68,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
       Problem("the ALIAS of the signature at offset " + HexWord(opOffset_) + " runs past its block");
       return out;
     }
+    CheckBytes(alias);
     out += " ALIAS \"" + std::string(alias) + "\"";
   }
   if (count != kNoList && (count > 0 || !definition)) out += " (" + params + ")";
@@ -81,7 +82,7 @@ std::string Renderer::DefFn(std::string_view block) {
   in.Word(ref);
   in.Word(flags);
   in.Word(count);
-  std::string out = "DEF " + Name(ref);
+  std::string out = "DEF " + std::string(Name(ref));
   if (flags & kNameSuffixFlag) out += Suffix(flags & 0xF);
   size_t records = count == kNoList ? 0 : count;
   std::string params;
@@ -97,7 +98,7 @@ std::string Renderer::DefFn(std::string_view block) {
     if (mode & kModeAs) {
       const char* builtIn = BuiltInTypeName(type, qbx71_);
       params += " AS ";
-      params += builtIn != nullptr ? std::string(builtIn) : Name(type);
+      params += builtIn != nullptr ? std::string(builtIn) : std::string(Name(type));
     }
   }
   if (records > 0) out += " (" + params + ")";

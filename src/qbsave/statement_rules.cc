@@ -29,27 +29,21 @@ const char* OpenMode(unsigned mode) {
   }
 }
 
-// The i-th popped operand, or an empty one when the statement popped fewer
-// (a statement that pops the whole stack may find it empty).
-const Frag& Arg(const std::vector<Frag>& args, size_t i) {
-  static const Frag kEmpty;
-  return i < args.size() ? args[i] : kEmpty;
-}
+constexpr unsigned kMaxColumn = 255;
 
 }  // namespace
 
-void Renderer::ListItem(ListKind kind, std::string_view head, const std::string& item) {
+void Renderer::ListItem(ListKind kind, std::string_view head, std::string_view item) {
   if (list_ != kind) {
     list_ = kind;
     listItems_ = 0;
-    std::string start(head);
-    if (!start.empty()) start += ' ';
-    Append(start);
+    if (!head.empty()) {
+      Append(head);
+      line_->text += ' ';
+    }
   }
-  if (listItems_ > 0) {
+  if (listItems_ > 0 || listFirstComma_) {
     line_->text += ", ";
-  } else {
-    line_->text += listSeparatorFirst_;
   }
   ++listItems_;
   Append(item);
@@ -57,7 +51,7 @@ void Renderer::ListItem(ListKind kind, std::string_view head, const std::string&
 
 bool Renderer::TakeAsClause(Frag& as) {
   if (!stack_.empty() && stack_.back().kind == FragKind::kAsClause) {
-    as = std::move(stack_.back());
+    as = stack_.back();
     stack_.pop_back();
     return true;
   }
@@ -65,25 +59,27 @@ bool Renderer::TakeAsClause(Frag& as) {
 }
 
 std::string Renderer::AsText(const Frag& as, size_t at) {
-  if (as.column > 255) {
+  if (as.column > kMaxColumn) {
     Problem("the AS column " + std::to_string(as.column) + " at offset " + HexWord(opOffset_) +
             " is past a line's 255 characters");
-    return " " + as.text;
+    return " " + std::string(View(as.text));
   }
   std::string pad(as.column > at ? as.column - at : 1, ' ');
-  return pad + as.text;
+  return pad + std::string(View(as.text));
 }
 
-std::string Renderer::Bounds(const std::vector<Frag>& args) const {
+std::string Renderer::Bounds(const Frag* args, size_t n) const {
   std::string out;
-  for (size_t i = 0; i < args.size(); i += 2) {
+  for (size_t i = 0; i < n; i += 2) {
     if (i > 0) out += ", ";
-    if (i + 1 >= args.size()) {
-      out += args[i].text;
+    if (i + 1 >= n) {
+      out += View(args[i].text);
     } else if (args[i].kind == FragKind::kNoLower) {
-      out += args[i + 1].text;
+      out += View(args[i + 1].text);
     } else {
-      out += args[i].text + " TO " + args[i + 1].text;
+      out += View(args[i].text);
+      out += " TO ";
+      out += View(args[i + 1].text);
     }
   }
   return out;
@@ -91,42 +87,61 @@ std::string Renderer::Bounds(const std::vector<Frag>& args) const {
 
 // A declaration item: the name (and bounds), then its AS clause padded to
 // the clause's column.
-void Renderer::DeclarationItem(std::string text, std::vector<Frag>& args) {
+void Renderer::DeclarationItem(std::string text, bool array) {
   Frag as;
   bool hasAs = false;
   std::vector<Frag> bounds;
-  for (Frag& a : args) {
+  for (const Frag& a : args_) {
     if (a.kind == FragKind::kAsClause) {
-      as = std::move(a);
+      as = a;
       hasAs = true;
     } else {
-      bounds.push_back(std::move(a));
+      bounds.push_back(a);
     }
   }
-  if (!hasAs) hasAs = TakeAsClause(as);
-  text += "(" + Bounds(bounds) + ")";
+  if (array) text += "(" + Bounds(bounds.data(), bounds.size()) + ")";
   ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
-  size_t at = line_->text.size() + (listItems_ > 0 ? 2 : listSeparatorFirst_.size()) + text.size();
+  size_t at = line_->text.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
   if (hasAs) text += AsText(as, at);
   ListItem(kind, "", text);
 }
 
-std::string Renderer::PrintItem(const std::string& text) {
-  std::string out;
-  if (!printStarted_) out = "PRINT ";
+void Renderer::PrintItem(std::string_view text) {
+  if (!printStarted_) Append("PRINT ");
   printStarted_ = true;
-  return out + text;
+  Append(text);
 }
 
-void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operands& ops, ByteCursor& in) {
+void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
   const std::string_view text = row.text;
   switch (row.rule) {
     case Rule::kNone: {
-      std::string rendered = Render(text, args, ops);
+      if (row.opcode == 0x000B) {  // a variable, the commonest opcode
+        Frag f;
+        f.text.begin = static_cast<uint32_t>(pool_.size());
+        pool_ += Name(ops.name);
+        pool_ += Suffix(param_);
+        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+        Push(f);
+        return;
+      }
+      if (row.opcode == 0x0164) {  // a small integer in the parameter
+        Frag f;
+        f.text.begin = static_cast<uint32_t>(pool_.size());
+        if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
+        pool_ += static_cast<char>('0' + param_ % 10);
+        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+        Push(f);
+        return;
+      }
       if (row.kind == OpKind::kExpression) {
-        Push(Frag{FragKind::kExpr, std::move(rendered), 0, {}, {}});
+        Frag f;
+        f.text = RenderToPool(text, ops);
+        Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
-        Append(rendered);
+        BeginText();
+        Render(line_->text, text, ops);
+        verbatimEnd_ = false;
       }
       return;
     }
@@ -146,132 +161,168 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kLabel:
     case Rule::kEnd:
       return;
-    case Rule::kRaw:
-      Append(" ");
-      line_->text.pop_back();
-      AppendVerbatim(ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view());
+    case Rule::kRaw: {
+      std::string_view body = ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view();
+      CheckBytes(body);
+      BeginText();
+      AppendVerbatim(body);
       return;
+    }
 
     // Literals.
-    case Rule::kInt:
-      Push(Frag{FragKind::kExpr, std::to_string(ops.values[0]), 0, {}, {}});
+    case Rule::kInt: {
+      char digits[8];
+      int n = std::snprintf(digits, sizeof digits, "%u", unsigned{ops.values[0]});
+      PushText(std::string_view(digits, static_cast<size_t>(n)));
       return;
+    }
     case Rule::kLong:
-      Push(Frag{FragKind::kExpr, LongLiteral(static_cast<int32_t>(ops.long32)), 0, {}, {}});
+      PushText(LongLiteral(static_cast<int32_t>(ops.long32)));
       return;
     case Rule::kHex:
-      Push(Frag{FragKind::kExpr, HexLiteral(ops.values[0]), 0, {}, {}});
+      PushText(HexLiteral(ops.values[0]));
       return;
     case Rule::kHexl:
-      Push(Frag{FragKind::kExpr, HexLongLiteral(ops.long32), 0, {}, {}});
+      PushText(HexLongLiteral(ops.long32));
       return;
     case Rule::kOct:
-      Push(Frag{FragKind::kExpr, OctalLiteral(ops.values[0]), 0, {}, {}});
+      PushText(OctalLiteral(ops.values[0]));
       return;
     case Rule::kOctl:
-      Push(Frag{FragKind::kExpr, OctalLongLiteral(ops.long32), 0, {}, {}});
+      PushText(OctalLongLiteral(ops.long32));
       return;
     case Rule::kSingle: {
       float f;
       std::memcpy(&f, &ops.long32, sizeof f);
-      Push(Frag{FragKind::kExpr, SingleLiteral(f), 0, {}, {}});
+      PushText(SingleLiteral(f));
       return;
     }
     case Rule::kDouble: {
       double d;
       std::memcpy(&d, &ops.long64, sizeof d);
-      Push(Frag{FragKind::kExpr, DoubleLiteral(d), 0, {}, {}});
+      PushText(DoubleLiteral(d));
       return;
     }
     case Rule::kCur:
-      Push(Frag{FragKind::kExpr, CurrencyLiteral(static_cast<int64_t>(ops.long64)), 0, {}, {}});
+      PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
       return;
-    case Rule::kString:
-      Push(Frag{FragKind::kExpr, "\"" + std::string(ops.bytes) + "\"", 0, {}, {}});
+    case Rule::kString: {
+      CheckBytes(ops.bytes);
+      Frag f;
+      f.text.begin = static_cast<uint32_t>(pool_.size());
+      pool_ += '"';
+      pool_.append(ops.bytes);
+      pool_ += '"';
+      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+      Push(f);
       return;
+    }
     case Rule::kAbsent:
-      Push(Frag{FragKind::kAbsent, "", 0, {}, {}});
+      Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
       return;
     case Rule::kMark:
-      Push(Frag{FragKind::kMark, "", 0, {}, {}});
+      Push(Frag{FragKind::kMark, 0, {}, {}, {}});
       return;
     case Rule::kNolb:
-      Push(Frag{FragKind::kNoLower, "", 0, {}, {}});
+      Push(Frag{FragKind::kNoLower, 0, {}, {}, {}});
       return;
     case Rule::kConv: {
       static const char* const kNames[] = {nullptr, "CINT", "CLNG", "CSNG", "CDBL", "CCUR"};
       unsigned p = param_;
       const char* name = p >= 1 && p <= (qbx71_ ? 5u : 4u) ? kNames[p] : nullptr;
-      if (name == nullptr) Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Push(Frag{FragKind::kExpr, std::string(name ? name : "?") + "(" + Arg(args, 0).text + ")", 0, {}, {}});
+      if (name == nullptr) {
+        Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(opOffset_) +
+                " is unknown");
+      }
+      PushText(std::string(name ? name : "?") + "(" + ArgText(0) + ")");
       return;
     }
-    case Rule::kCarg:
-      Push(Frag{FragKind::kTagged, Arg(args, 0).text, static_cast<unsigned>(text[0] - '0'), {}, {}});
+    case Rule::kCarg: {
+      Frag f = Arg(0);
+      f.kind = FragKind::kTagged;
+      f.column = static_cast<uint32_t>(text[0] - '0');
+      Push(f);
       return;
+    }
 
     // Names.
     case Rule::kAref: {
       Frag f;
       f.kind = FragKind::kArray;
-      f.name = Name(ops.name) + Suffix(param_);
-      f.text = f.name;
+      f.text.begin = static_cast<uint32_t>(pool_.size());
+      pool_ += Name(ops.name);
+      pool_ += Suffix(param_);
+      f.name = Span{f.text.begin, static_cast<uint32_t>(pool_.size() - f.text.begin)};
       if ((ops.rawCount & 0x8000) == 0) {
-        f.text += '(';
+        pool_ += '(';
         bool first = true;
-        for (const Frag& a : args) {
+        for (const Frag& a : args_) {
           if (a.kind == FragKind::kAsClause) continue;
-          if (!first) f.text += ", ";
-          f.text += a.text;
+          if (!first) pool_ += ", ";
+          AppendSpan(pool_, a.text);
           first = false;
         }
-        f.text += ')';
+        pool_ += ')';
       }
-      // Only REDIM reads the parts, and only of the reference it takes:
-      // nested references keep their text alone.
-      for (Frag& a : args) a.parts = {};
-      f.parts = std::move(args);
-      Push(std::move(f));
+      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+      // Only REDIM reads the parts, and only of the reference it takes.
+      f.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
+      partsPool_.insert(partsPool_.end(), args_.begin(), args_.end());
+      Push(f);
       return;
     }
     case Rule::kAssign: {
-      std::string item = Name(ops.name) + Suffix(param_) + " = " + Arg(args, 0).text;
       if (list_ == ListKind::kConst) {
+        std::string item(Name(ops.name));
+        item += Suffix(param_);
+        item += " = ";
+        item += View(Arg(0).text);
         ListItem(ListKind::kConst, "", item);
-      } else {
-        Append(item);
+        return;
       }
+      BeginText();
+      line_->text += Name(ops.name);
+      line_->text += Suffix(param_);
+      line_->text += " = ";
+      AppendSpan(line_->text, Arg(0).text);
+      verbatimEnd_ = false;
       return;
     }
     case Rule::kLet:
       Append("LET ");
       return;
     case Rule::kAstype: {
-      Frag f;
-      f.kind = FragKind::kAsClause;
+      std::string clause;
+      uint32_t column = 0;
       if (row.opcode == 0x0015) {
-        f.text = "AS " + Name(ops.name);
-        f.column = ops.values[1];
+        clause = "AS " + std::string(Name(ops.name));
+        column = ops.values[1];
       } else if (row.opcode == 0x0016) {
         const char* type = BuiltInTypeName(ops.values[0], qbx71_);
-        if (type == nullptr) Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(opOffset_) + " is no built-in type");
-        f.text = std::string("AS ") + (type ? type : "?");
-        f.column = ops.values[1];
+        if (type == nullptr) {
+          Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(opOffset_) +
+                  " is no built-in type");
+        }
+        clause = std::string("AS ") + (type ? type : "?");
+        column = ops.values[1];
       } else {
-        f.text = "AS STRING * " + std::to_string(ops.values[1]);
-        f.column = ops.values[2];
+        clause = "AS STRING * " + std::to_string(ops.values[1]);
+        column = ops.values[2];
       }
+      Frag f = MakeFrag(clause, FragKind::kAsClause);
+      f.column = column;
       if (memberPending_) {
         memberPending_ = false;
         line_->text += AsText(f, line_->text.size());
         return;
       }
-      Push(std::move(f));
+      Push(f);
       return;
     }
     case Rule::kMember: {
-      std::string item = Name(ops.name) + Suffix(param_);
-      if (row.opcode == 0x017E) item += "(" + Bounds(args) + ")";
+      std::string item(Name(ops.name));
+      item += Suffix(param_);
+      if (row.opcode == 0x017E) item += "(" + Bounds(args_.data(), args_.size()) + ")";
       Append(item);
       memberPending_ = true;
       return;
@@ -280,63 +331,56 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       shared_ = true;
       return;
     case Rule::kList: {
-      std::string head(Render(text, args, ops));
+      std::string head;
+      Render(head, text, ops);
       if (shared_) head += " SHARED";
       list_ = row.opcode == 0x0023 ? ListKind::kConst : row.opcode == 0x0085 ? ListKind::kField : ListKind::kDeclare;
       listItems_ = 0;
-      listSeparatorFirst_ = row.opcode == 0x0085 ? ", " : "";
-      Append(row.opcode == 0x0085 ? head : head + " ");
+      listFirstComma_ = row.opcode == 0x0085;
+      Append(head);
+      if (row.opcode != 0x0085) line_->text += ' ';
       return;
     }
     case Rule::kCommon: {
       std::string head = "COMMON ";
       if (shared_) head += "SHARED ";
-      if (ops.values[1] != 0xFFFF) head += "/" + Name(ops.values[1]) + "/ ";
+      if (ops.values[1] != 0xFFFF) head += "/" + std::string(Name(ops.values[1])) + "/ ";
       list_ = ListKind::kDeclare;
       listItems_ = 0;
       Append(head);
       return;
     }
     case Rule::kDecl: {
-      std::string item = Name(ops.name) + Suffix(param_);
-      if (row.opcode == 0x000D) {
-        Frag as;
-        bool hasAs = false;
-        for (Frag& a : args) {
-          if (a.kind == FragKind::kAsClause) {
-            as = std::move(a);
-            hasAs = true;
-          }
-        }
-        size_t at = line_->text.size() + (listItems_ > 0 ? 2 : listSeparatorFirst_.size()) + item.size();
-        if (hasAs) item += AsText(as, at);
-        ListItem(list_ == ListKind::kNone ? ListKind::kDeclare : list_, "", item);
-      } else {
-        DeclarationItem(item, args);
-      }
+      std::string item(Name(ops.name));
+      item += Suffix(param_);
+      DeclarationItem(item, row.opcode == 0x0010);
       return;
     }
     case Rule::kRedim: {
-      if (args.empty()) args.emplace_back();
-      Frag& array = args[0];
       std::string head = "REDIM ";
       if (!text.empty()) head += std::string(text) + " ";
       if (shared_) head += "SHARED ";
-      std::vector<Frag> parts = std::move(array.parts);
-      std::string item = array.kind == FragKind::kArray ? array.name : array.text;
+      const Frag array = Arg(0);
+      std::string item;
       Frag as;
       bool hasAs = false;
-      std::vector<Frag> bounds;
-      for (Frag& p : parts) {
-        if (p.kind == FragKind::kAsClause) {
-          as = std::move(p);
-          hasAs = true;
-        } else {
-          bounds.push_back(std::move(p));
+      if (array.kind == FragKind::kArray) {
+        item = View(array.name);
+        std::vector<Frag> bounds;
+        for (uint32_t i = 0; i < array.parts.size; ++i) {
+          const Frag& p = partsPool_[array.parts.begin + i];
+          if (p.kind == FragKind::kAsClause) {
+            as = p;
+            hasAs = true;
+          } else {
+            bounds.push_back(p);
+          }
         }
+        item += "(" + Bounds(bounds.data(), bounds.size()) + ")";
+      } else {
+        item = View(array.text);
       }
       if (!hasAs) hasAs = TakeAsClause(as);
-      if (array.kind == FragKind::kArray) item += "(" + Bounds(bounds) + ")";
       if (list_ != ListKind::kRedim) {
         list_ = ListKind::kRedim;
         listItems_ = 0;
@@ -348,30 +392,39 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       return;
     }
     case Rule::kCase: {
-      ListItem(ListKind::kCase, "CASE", Render(text, args, ops));
+      std::string item;
+      Render(item, text, ops);
+      ListItem(ListKind::kCase, "CASE", item);
       return;
     }
     case Rule::kNext:
-      ListItem(ListKind::kNext, "NEXT", Arg(args, 0).text);
+      ListItem(ListKind::kNext, "NEXT", View(Arg(0).text));
       return;
     case Rule::kErase:
-      ListItem(ListKind::kErase, "ERASE", Arg(args, 0).text);
+      ListItem(ListKind::kErase, "ERASE", View(Arg(0).text));
       return;
     case Rule::kItem: {
-      auto [head, item] = SplitHead(text);
-      ListItem(head.empty() ? (list_ == ListKind::kNone ? ListKind::kRead : list_) : ListKind::kRead, head,
-               Render(item, args, ops));
+      auto [head, itemText] = SplitHead(text);
+      std::string item;
+      Render(item, itemText, ops);
+      ListItem(head.empty() ? (list_ == ListKind::kNone ? ListKind::kRead : list_) : ListKind::kRead, head, item);
       return;
     }
 
     // Blocks and jumps.
     case Rule::kIf:
-      Append(Render(text, args, ops) + " ");
+      BeginText();
+      Render(line_->text, text, ops);
+      line_->text += ' ';
+      verbatimEnd_ = false;
       ResetStatement();
       return;
     case Rule::kElse: {
       std::string word = "ELSE";
-      if (!text.empty()) word += " " + Render(text, args, ops);
+      if (!text.empty()) {
+        word += ' ';
+        Render(word, text, ops);
+      }
       if (LineIsEmpty()) {
         Append(word);
       } else {
@@ -399,15 +452,15 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       } else if (ops.name == 0xFFFE) {
         Append(head + " RESUME NEXT");
       } else {
-        Append(head + " GOTO " + Name(ops.name));
+        Append(head + " GOTO " + std::string(Name(ops.name)));
       }
       return;
     }
     case Rule::kResume:
-      Append(ops.name == 0xFFFF ? std::string("RESUME 0") : "RESUME " + Name(ops.name));
+      Append(ops.name == 0xFFFF ? std::string("RESUME 0") : "RESUME " + std::string(Name(ops.name)));
       return;
     case Rule::kOnjump: {
-      std::string out = "ON " + Arg(args, 0).text + " " + std::string(text) + " ";
+      std::string out = "ON " + ArgText(0) + " " + std::string(text) + " ";
       for (unsigned i = 0; i < ops.count / 2u; ++i) {
         uint16_t ref = 0;
         if (!in.Word(ref)) {
@@ -440,8 +493,10 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     // Comments, DATA, metacommands.
     case Rule::kComment: {
       if (row.opcode == 0x00E3) {
+        std::string body = ExpandRunLength(ops.bytes);
+        CheckBytes(body);
         Append("REM");
-        AppendVerbatim(ExpandRunLength(ops.bytes));
+        AppendVerbatim(body);
         return;
       }
       if (ops.bytes.size() < 2) {
@@ -449,24 +504,29 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
         return;
       }
       unsigned column = static_cast<uint8_t>(ops.bytes[0]) | (static_cast<uint8_t>(ops.bytes[1]) << 8);
-      std::string body = ExpandRunLength(ops.bytes.substr(2));
-      if (body.find('\0') != std::string::npos) {
+      std::string_view stored = ops.bytes.substr(2);
+      std::string body = ExpandRunLength(stored);
+      CheckBytes(body);
+      if (stored.find('\0') != std::string_view::npos) {
         Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
       }
-      if (LineIsEmpty() && column <= 255) {
+      if (LineIsEmpty() && column <= kMaxColumn) {
         line_->text.assign(column, ' ');
       } else {
         PadTo(column);
       }
-      AppendVerbatim("'" + body);
+      line_->text += '\'';
+      AppendVerbatim(body);
       return;
     }
     case Rule::kInclude:
+      CheckBytes(ops.bytes);
       AppendVerbatim("$INCLUDE: '" + std::string(ops.bytes));
       return;
     case Rule::kData: {
       std::string_view body = ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view();
       if (!body.empty() && body.back() == '\0') body.remove_suffix(1);
+      CheckBytes(body);
       Append("DATA");
       AppendVerbatim(body);
       return;
@@ -474,42 +534,45 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
 
     // PRINT family.
     case Rule::kPi:
-      Append(PrintItem(Render(text, args, ops)));
+    case Rule::kPe: {
+      if (!printStarted_) Append("PRINT ");
+      printStarted_ = true;
+      BeginText();
+      Render(line_->text, text, ops);
+      verbatimEnd_ = false;
       return;
-    case Rule::kPe:
-      Append(PrintItem(Render(text, args, ops)));
-      return;
+    }
     case Rule::kPhead:
-      Append(std::string(text) + " ");
+      Append(text);
+      line_->text += ' ';
       printStarted_ = true;
       return;
     case Rule::kPrintfile:
-      Append(PrintItem(Arg(args, 0).text + ", "));
+      PrintItem(ArgText(0) + ", ");
       return;
     case Rule::kUsing:
-      Append(PrintItem("USING " + Arg(args, 0).text + "; "));
+      PrintItem("USING " + ArgText(0) + "; ");
       return;
 
     // INPUT family.
     case Rule::kInputfile:
-      inputFile_ = Arg(args, 0).text;
+      inputFile_ = Arg(0);
+      hasInputFile_ = true;
       return;
     case Rule::kInputhead:
-      inputHead_ = true;
       inputFlags_ = ops.inputWords[1];
-      if (!args.empty()) inputPrompt_ = Arg(args, args.size() - 1).text;
+      if (!args_.empty()) inputPrompt_ = args_.back();
       return;
     case Rule::kInputitem:
-      inputItems_.push_back(Arg(args, 0).text);
+      inputItems_.push_back(Arg(0));
       return;
     case Rule::kInput: {
-      std::string out = "INPUT ";
-      if (inputFlags_ & 0x2) out = "INPUT; ";
-      if (!inputFile_.empty()) out += inputFile_ + ", ";
-      if (inputFlags_ & 0x4) out += inputPrompt_ + ((inputFlags_ & 0x1) ? ", " : "; ");
+      std::string out = (inputFlags_ & 0x2) ? "INPUT; " : "INPUT ";
+      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
+      if (inputFlags_ & 0x4) out += std::string(View(inputPrompt_.text)) + ((inputFlags_ & 0x1) ? ", " : "; ");
       for (size_t i = 0; i < inputItems_.size(); ++i) {
         if (i > 0) out += ", ";
-        out += inputItems_[i];
+        out += View(inputItems_[i].text);
       }
       Append(out);
       return;
@@ -517,10 +580,9 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kLineinput: {
       uint16_t flags = ops.values[0];
       std::string out = (flags & 0x2) ? "LINE INPUT; " : "LINE INPUT ";
-      if (!inputFile_.empty()) out += inputFile_ + ", ";
-      size_t var = args.empty() ? 0 : args.size() - 1;
-      if ((flags & 0x4) && args.size() >= 2) out += Arg(args, 0).text + ((flags & 0x1) ? ", " : "; ");
-      if (!args.empty()) out += Arg(args, var).text;
+      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
+      if ((flags & 0x4) && args_.size() >= 2) out += ArgText(0) + ((flags & 0x1) ? ", " : "; ");
+      if (!args_.empty()) out += ArgText(args_.size() - 1);
       Append(out);
       return;
     }
@@ -529,7 +591,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kOpen: {
       uint16_t flags = ops.values[0];
       const char* mode = OpenMode(flags & 0xFF);
-      std::string out = "OPEN " + Arg(args, 0).text;
+      std::string out = "OPEN " + ArgText(0);
       if (mode != nullptr) out += std::string(" FOR ") + mode;
       static const char* const kAccess[] = {"", " ACCESS READ", " ACCESS WRITE", " ACCESS READ WRITE"};
       out += kAccess[(flags >> 8) & 3];
@@ -540,16 +602,18 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       } else {
         Problem("the OPEN lock bits at offset " + HexWord(opOffset_) + " are unknown");
       }
-      if (mode == nullptr) Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(opOffset_) + " is unknown");
-      out += " AS " + Arg(args, 1).text;
-      if (args.size() > 2) out += " LEN = " + Arg(args, 2).text;
+      if (mode == nullptr) {
+        Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(opOffset_) + " is unknown");
+      }
+      out += " AS " + ArgText(1);
+      if (args_.size() > 2) out += " LEN = " + ArgText(2);
       Append(out);
       return;
     }
     case Rule::kLock: {
-      std::string out = std::string(text) + " " + (args.empty() ? std::string() : Arg(args, 0).text);
-      if (args.size() == 2) out += (ops.values[0] & 0x4000) ? ", TO " + Arg(args, 1).text : ", " + Arg(args, 1).text;
-      if (args.size() >= 3) out += ", " + Arg(args, 1).text + " TO " + Arg(args, 2).text;
+      std::string out = std::string(text) + " " + ArgText(0);
+      if (args_.size() == 2) out += (ops.values[0] & 0x4000) ? ", TO " + ArgText(1) : ", " + ArgText(1);
+      if (args_.size() >= 3) out += ", " + ArgText(1) + " TO " + ArgText(2);
       Append(out);
       return;
     }
@@ -567,11 +631,12 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kLine2:
     case Rule::kLine3: {
       size_t extras = row.rule == Rule::kLine0 ? 0 : row.rule == Rule::kLine3 ? 2 : 1;
-      size_t points = args.size() >= extras ? args.size() - extras : 0;
+      size_t points = args_.size() >= extras ? args_.size() - extras : 0;
       std::string out = "LINE ";
-      for (size_t i = 0; i < points; ++i) out += args[i].text;
-      std::string colour = row.rule == Rule::kLine1 || row.rule == Rule::kLine3 ? Arg(args, points).text : "";
-      std::string style = row.rule == Rule::kLine2 || row.rule == Rule::kLine3 ? Arg(args, args.size() - 1).text : "";
+      for (size_t i = 0; i < points; ++i) out += View(args_[i].text);
+      std::string colour = row.rule == Rule::kLine1 || row.rule == Rule::kLine3 ? ArgText(points) : "";
+      std::string style =
+          (row.rule == Rule::kLine2 || row.rule == Rule::kLine3) && !args_.empty() ? ArgText(args_.size() - 1) : "";
       unsigned box = ops.values[0];
       std::string boxWord = box == 1 ? "B" : box == 2 ? "BF" : "";
       std::vector<std::string> tail = {colour, boxWord, style};
@@ -583,15 +648,13 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     case Rule::kCircle: {
       std::vector<std::string> positions;
       size_t i = 0;
-      for (; i < args.size() && args[i].kind != FragKind::kTagged; ++i) {
-        positions.push_back(args[i].text);
-      }
+      for (; i < args_.size() && args_[i].kind != FragKind::kTagged; ++i) positions.push_back(ArgText(i));
       // Without a colour opcode there is no colour position.
       if (text.empty() && positions.size() == 2) positions.push_back("");
-      for (; i < args.size(); ++i) {
-        unsigned at = args[i].kind == FragKind::kTagged ? args[i].column - 1 : static_cast<unsigned>(positions.size());
+      for (; i < args_.size(); ++i) {
+        size_t at = args_[i].kind == FragKind::kTagged ? args_[i].column - 1 : positions.size();
         if (positions.size() <= at) positions.resize(at + 1);
-        positions[at] = args[i].text;
+        positions[at] = ArgText(i);
       }
       while (!positions.empty() && positions.back().empty()) positions.pop_back();
       std::string out = "CIRCLE ";
@@ -604,7 +667,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     }
     case Rule::kGput: {
       static const char* const kMethods[] = {"OR", "AND", "PRESET", "PSET", "XOR"};
-      std::string out = "PUT " + Arg(args, 0).text + ", " + Arg(args, 1).text;
+      std::string out = "PUT " + ArgText(0) + ", " + ArgText(1);
       uint16_t method = ops.values[0];
       if (method < 5) {
         out += std::string(", ") + kMethods[method];
@@ -616,11 +679,10 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
     }
     case Rule::kView: {
       std::string out(text);
-      size_t i = 0;
       out += ' ';
-      for (; i < args.size() && i < 2; ++i) out += args[i].text;
-      std::vector<Frag> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-      std::string tail = Positional(rest, false);
+      size_t i = 0;
+      for (; i < args_.size() && i < 2; ++i) out += View(args_[i].text);
+      std::string tail = Positional(i, false);
       if (!tail.empty()) out += ", " + tail;
       Append(out);
       return;
@@ -634,7 +696,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       static const char* const kWords[] = {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS"};
       unsigned v = ops.values[0];
       if (v > 3) Problem("the MOVE form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + Arg(args, 0).text);
+      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + ArgText(0));
       return;
     }
     case Rule::kSeek: {
@@ -642,7 +704,7 @@ void Renderer::Apply(const OpcodeRow& row, std::vector<Frag>& args, const Operan
       unsigned v = ops.values[0];
       if (v > 2) Problem("the SEEK form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
       std::string out = std::string(v <= 2 ? kWords[v] : "SEEK?") + " ";
-      for (size_t i = 0; i < args.size(); ++i) out += (i > 0 ? ", " : "") + args[i].text;
+      for (size_t i = 0; i < args_.size(); ++i) out += (i > 0 ? ", " : "") + ArgText(i);
       Append(out);
       return;
     }
