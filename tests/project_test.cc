@@ -116,17 +116,13 @@ TEST(Project, AnIncludeTwiceInOneSourceIsWrittenOnceAndTheStateGoesOn) {
   EXPECT_EQ(out.back(), "x = STRPTR(s)");
 }
 
-TEST(Project, AnIncludeThatWouldOverwriteItselfOrIsBinaryIsLeftAlone) {
+TEST(Project, AnIncludeThatWouldOverwriteItselfIsLeftAlone) {
   ScratchDir dir;
-  dir.Write("main/M.BAS", "'$INCLUDE: '..\\lib\\X.BI'\r\n'$INCLUDE: 'B.BI'\r\n");
-  dir.Write("main/B.BI", "\xFC\x00\x01");
+  dir.Write("main/M.BAS", "'$INCLUDE: '..\\lib\\X.BI'\r\n");
   dir.Write("lib/X.BI", "CLS 1\r\n");
   ProgramRun run = RunVerto(dir, {"--includes", "-y", "main/M.BAS", "TO", "lib"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Has(run.err, "main/M.BAS:1: warning: main/../lib/X.BI is not converted: its output"))
-      << run.err;
-  EXPECT_TRUE(Has(run.err, "main/M.BAS:2: warning: main/B.BI is not converted: it is in "
-                           "QuickBASIC's binary save format"))
       << run.err;
   EXPECT_EQ(dir.Read("lib/X.BI"), "CLS 1\r\n") << "the include is untouched";
   EXPECT_TRUE(dir.Exists("lib/M.BAS"));

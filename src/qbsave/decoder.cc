@@ -1,6 +1,15 @@
-// The binary save decoder: for now it tells the versions apart and reads
-// none of them.
+// Decodes a binary save: the header and name table, the section chain, each
+// section's lines, then the editor's layout (module first, procedures by
+// name, blank lines between them, DEFtype lines where the defaults change).
 #include "qbsave/decoder.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "qbsave/layout.h"
+#include "qbsave/save_names.h"
+#include "qbsave/section_chain.h"
+#include "qbsave/section_renderer.h"
 
 namespace verto {
 
@@ -39,7 +48,28 @@ bool IsReadableBinarySave(BinarySaveVersion version) {
 BinarySaveText DecodeBinarySave(std::string_view bytes) {
   BinarySaveText text;
   text.version = BinarySaveVersionOf(bytes);
-  text.error = "binary saves are not read yet";
+  if (!IsReadableBinarySave(text.version)) {
+    if (text.version == BinarySaveVersion::kNone) {
+      text.error = "not a binary save: the first byte is not 0xFC";
+    } else {
+      text.error = "binary saves of " + BinarySaveVersionName(text.version) +
+                   " are not read; only QuickBASIC 4.5 and QuickBASIC Extended 7.1";
+    }
+    return text;
+  }
+  const bool qbx71 = text.version == BinarySaveVersion::kQBX71;
+  qbsave::SaveNames names;
+  if (!names.Read(bytes, qbsave::HeaderLength(text.version), text.error)) return text;
+  std::vector<qbsave::Section> sections;
+  if (!qbsave::FrameSections(bytes, names.codeStart(), sections, text.error)) return text;
+  std::vector<qbsave::RenderedSection> rendered;
+  rendered.reserve(sections.size());
+  for (const qbsave::Section& section : sections) {
+    rendered.push_back(qbsave::RenderSection(bytes, section, names, qbx71));
+    if (text.error.empty() && !rendered.back().error.empty()) text.error = rendered.back().error;
+  }
+  qbsave::LayOut(sections, rendered, qbx71, text);
+  text.ok = text.error.empty();
   return text;
 }
 

@@ -76,6 +76,8 @@ std::vector<std::string> OptionLines() {
       "          --diff         write nothing; show each file's changes as a unified diff",
       "          --library DIR  name DIR (as the PowerBASIC machine sees it, e.g. C:\\PB) in",
       "                         the SCREEN13 library's $LINK and $INCLUDE lines",
+      "          --decode       convert nothing; write the text of each QuickBASIC binary",
+      "                         save (to standard output, or with TO under its name there)",
       "          -q, --quiet    no banner, progress or summary",
       "          -h, --help     show this text",
       "          --version      show the version",
@@ -161,6 +163,8 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
         options.diff = true;
       } else if (arg == "--quiet") {
         options.quiet = true;
+      } else if (arg == "--decode") {
+        options.decode = true;
       } else {
         RefuseOption(run, "unrecognized option '" + arg + "'");
       }
@@ -229,6 +233,14 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
     RefuseOption(run,
                  "--includes needs TO DIRECTORY: the converted includes keep their names "
                  "there, so the $INCLUDE lines still name them");
+  }
+  if (run.options.decode && (run.options.diff || run.options.notes || run.options.includes)) {
+    RefuseOption(run, "--decode converts nothing, so it does not go with --diff, --notes or "
+                      "--includes");
+  }
+  if (run.options.decode && run.sources.size() > 1 && run.outputDirectory.empty()) {
+    RefuseOption(run, "--decode of several sources needs TO DIRECTORY: each text is written "
+                      "there under its source's name");
   }
   const bool writes = !run.options.diff;
   if (writes && !run.options.yes && !run.outputDirectory.empty() &&

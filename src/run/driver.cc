@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "reader/source_line.h"
+#include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/includes.h"
 #include "run/keyword_tables.h"
@@ -172,6 +173,13 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
   out.byteOrderMark = source.SkipPrefix(kByteOrderMark) && !source.AtEnd();
 }
 
+// The lines to convert: the file's own, or a binary save's decoded text.
+std::unique_ptr<LineReader> OpenSourceLines(RunContext& run, const std::string& path,
+                                            SourceText& text, const char* what) {
+  if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
+  return OpenSourceFile(run, path, what);
+}
+
 [[noreturn]] void FailToRead(LineReader& source) {
   Fail(BasicErrorFor(source.error()), kSiteSourceFile,
        "cannot read the source file: " + std::string(std::strerror(source.error())));
@@ -329,19 +337,17 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
     return;
   }
   std::string output = run.outputDirectory + "/" + FileNamePart(path);
-  auto reader = OpenSourceFile(run, path, "include file");
-  std::string refusal;
   if (!run.options.diff && OutputIsSource(run, path, output)) {
-    refusal = "its output " + output + " would be the include itself";
-  } else if (reader->ReadByte() == 252) {
-    refusal = "it is in QuickBASIC's binary save format";
-  }
-  if (!refusal.empty()) {
     run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
-                    " is not converted: " + refusal + "\n");
+                    " is not converted: its output " + output + " would be the include itself\n");
     return;
   }
-  reader = OpenSourceFile(run, path, "include file");  // from its first byte again
+  SourceText text = ReadSource(run, path);
+  if (!text.refusal.empty()) {
+    // Its text cannot be read, and the file naming it needs its state.
+    Fail(kIllegalFunctionCall, kSiteSourceFile, "the include file " + text.refusal);
+  }
+  auto reader = OpenSourceLines(run, path, text, "include file");
   if (ShowsProgress(run)) {
     run.console.Out("Including " + path + " (" + parent.source + " line " + std::to_string(line) +
                     ") as " + output + "\n");
@@ -350,8 +356,11 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   if (run.options.diff) reader = KeepSourceBytes(*reader, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
   SkipByteOrderMark(*reader, out);
+  out.undecoded = std::move(text.undecoded);
   FileLines fileLines;
   fileLines.SwapWith(run.ctx);
+  // An include has no head: its first line says which form it was read from.
+  if (text.binary()) EmitLine(run.ctx, DecodedFromLine(text.version));
   ++run.conversionDepth;
   if (!run.options.diff) OpenWorkFile(run);
   // An include ends at the end of its file, like any source; one that is
@@ -387,7 +396,10 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   do {
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
+    const long outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
+    const size_t noteIndex = ctx.notes.size();
     ConvertSourceLine(ctx, line, &following);
+    if (!out.undecoded.empty()) NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);
     if (keepPieces) {
       out.pieces.push_back(
           {static_cast<size_t>(source.Offset()), out.text.size() + ctx.outputLines.bytes()});
@@ -417,14 +429,6 @@ std::string OutputFileName(const RunContext& run, const std::string& fileName) {
   return BaseName(fileName) + ".VRT";
 }
 
-void CheckAsciiSource(RunContext& run, const std::string& fileName) {
-  auto reader = OpenSourceFile(run, fileName, "source file");
-  if (reader->ReadByte() == 252) {
-    run.console.Err(fileName + " is not an ASCII file.\n");
-    throw RunEnd(2);
-  }
-}
-
 void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) {
   if (TokenizeSourceLine(ctx, line, source)) WriteConvertedLine(ctx);
 }
@@ -449,15 +453,21 @@ void ConvertFile(RunContext& run, std::string fileName) {
                     "Rename the source or give another directory with TO.\n");
     throw RunEnd(2);
   }
-  CheckAsciiSource(run, fileName);
+  SourceText text = ReadSource(run, fileName);
+  if (ShowRefusal(run, fileName, text)) throw RunEnd(2);
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName);
+  if (text.binary()) {
+    // After the date line: the head says which form the text was read from.
+    run.ctx.supportLines.insert(run.ctx.supportLines.begin() + 2, DecodedFromLine(text.version));
+  }
 
-  auto source = OpenSourceFile(run, fileName, "source file");
+  auto source = OpenSourceLines(run, fileName, text, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
   if (!run.options.diff) OpenWorkFile(run);
   if (run.options.diff) source = KeepSourceBytes(*source, out);
   SkipByteOrderMark(*source, out);
+  out.undecoded = std::move(text.undecoded);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);

@@ -29,8 +29,6 @@ void ConvertFile(RunContext& run, std::string fileName);
 // `source`) and writes it to the output line list. `line` is not read once
 // the continuation lines are (it may view the reader's buffer).
 void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source);
-// Ends the run when the source is in QuickBASIC's binary save format.
-void CheckAsciiSource(RunContext& run, const std::string& fileName);
 // Appends the waiting output lines to the work file and empties the list.
 void FlushOutputLines(RunContext& run);
 // The name of the output file for `fileName`, with or without TO.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/run_error.h"
+#include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/driver.h"
 #include "run/keyword_tables.h"
@@ -37,9 +38,8 @@ void CheckSources(RunContext& run) {
   bool refused = false;
   std::map<std::string, std::string> outputs;  // canonical output path, source
   for (const std::string& source : run.sources) {
-    auto reader = run.files.OpenForReading(source);
-    if (reader && reader->ReadByte() == 252) {
-      run.console.Err(source + " is not an ASCII file.\n");
+    // (A source that cannot be opened fails when it is converted.)
+    if (run.files.OpenForReading(source) && ShowRefusal(run, source, ReadSource(run, source))) {
       refused = true;
     }
     if (run.options.diff) continue;  // nothing is written
@@ -140,6 +140,7 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
     ReadCommandLine(run, args);
     if (run.sources.size() > 1) CheckSources(run);
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
+    if (run.options.decode) return;  // no conversion: no keyword tables
     LoadKeywordTables(run);
     run.pbOnlyNames = run.ctx.pbOnlyNames;
     run.pbOnlyFunctionNames = run.ctx.pbOnlyFunctionNames;
@@ -151,7 +152,13 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
   bool failed = false;
   for (const std::string& source : run.sources) {
     FreshState(run);
-    status = Guarded(run, [&] { ConvertFile(run, source); });
+    status = Guarded(run, [&] {
+      if (run.options.decode) {
+        WriteDecodedSource(run, source);
+      } else {
+        ConvertFile(run, source);
+      }
+    });
     if (status == 1) failed = true;
     if (status == 2) return status;  // a source refused (only a run of one source gets here)
   }

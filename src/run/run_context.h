@@ -32,6 +32,7 @@ struct RunOptions {
   bool notes = false;     // --notes: every note listed after the run
   bool diff = false;      // --diff: diffs instead of output files
   bool quiet = false;     // --quiet: no banner, progress or summary
+  bool decode = false;    // --decode: binary saves written out as text, nothing converted
 };
 
 // What became of one file of the run, for the closing table.
@@ -62,6 +63,8 @@ struct FileOutput {
   std::string sourceBytes;
   std::string text;
   std::vector<DiffPiece> pieces;
+  // A binary save's lines that could not be decoded, by source line.
+  std::vector<Note> undecoded;
   // A checksum and size of every output byte, to tell whether a file
   // converted twice gives the same bytes.
   unsigned long long checksum = 14695981039346656037ull;

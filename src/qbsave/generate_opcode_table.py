@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Turns the opcode table (opcodes.tsv) into C++ rows for the decoder.
+
+    generate_opcode_table.py opcodes.tsv OUTPUT.inc
+
+Each row gives the opcode, the versions, the operand fields, the stack use,
+the kind, the named rule (when the template starts with @name) and the
+template text. The rules are listed once, as an enum, in the same output.
+"""
+import sys
+
+OPERANDS = {"w": "kWord", "v": "kValue", "k": "kCount", "i": "kName", "s": "kBytes",
+            "c": "kComment", "l4": "kLong", "f4": "kSingle", "f8": "kDouble",
+            "q8": "kCurrency", "g": "kSignature", "fn": "kDefFn", "@inp": "kInputHead"}
+VERSIONS = {"both": "kBothVersions", "4.5": "kOnly45", "7.1": "kOnly71"}
+KINDS = {"E": "kExpression", "S": "kStatement", "L": "kListItem", "X": "kSilent", "LINE": "kLineHeader"}
+
+
+def cxx_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def main():
+    source, target = sys.argv[1], sys.argv[2]
+    rows = []
+    with open(source, encoding="utf-8") as f:
+        header = f.readline().rstrip("\n").split("\t")
+        if header[:6] != ["opcode", "versions", "operands", "pops", "kind", "template"]:
+            sys.exit(f"{source}: unexpected columns {header[:6]}")
+        for number, line in enumerate(f, start=2):
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            cols = line.split("\t")
+            if len(cols) < 6:
+                sys.exit(f"{source}:{number}: too few columns")
+            rows.append((number, cols))
+    rules = set()
+    out_rows = []
+    for number, (op, versions, operands, pops, kind, template) in ((n, c[:6]) for n, c in rows):
+        try:
+            code = int(op, 16)
+        except ValueError:
+            sys.exit(f"{source}:{number}: bad opcode {op!r}")
+        fields = [] if operands == "-" else operands.split(" ")
+        for field in fields:
+            if field not in OPERANDS:
+                sys.exit(f"{source}:{number}: unknown operand field {field!r}")
+        if len(fields) > 4:
+            sys.exit(f"{source}:{number}: more than 4 operand fields")
+        if pops == "*":
+            pop_kind, pop_n = "kAll", 0
+        elif pops.startswith("k"):
+            pop_kind, pop_n = "kCountPlus", int(pops[2:]) if len(pops) > 1 else 0
+        else:
+            pop_kind, pop_n = "kFixed", int(pops)
+        rule, text = "kNone", template
+        if template == "-":
+            text = ""
+        elif template.startswith("@"):
+            name, _, text = template[1:].partition(" ")
+            rules.add(name)
+            rule = "k" + name[0].upper() + name[1:]
+        ops = ", ".join("Operand::" + OPERANDS[f] for f in fields)
+        out_rows.append(f"    {{0x{code:04X}, {VERSIONS[versions]}, {{{ops}}}, {len(fields)}, "
+                        f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
+                        f"{cxx_string(text)}}},")
+    with open(target, "w", encoding="utf-8") as out:
+        out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
+        out.write("#define VERTO_QBSAVE_RULES \\\n")
+        out.write(" \\\n".join(f"  X(k{r[0].upper()}{r[1:]})" for r in sorted(rules)) + "\n")
+        out.write("#define VERTO_QBSAVE_ROWS \\\n")
+        out.write(" \\\n".join(out_rows) + "\n")
+
+
+if __name__ == "__main__":
+    main()

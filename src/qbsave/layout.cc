@@ -1,0 +1,84 @@
+// Procedures sort by name without regard to letter case. QuickBASIC stores a
+// copy of the DEFtype defaults as the first line of each procedure section;
+// that line is counted but not printed, and decides which DEFtype lines go
+// before the procedure.
+#include "qbsave/layout.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/text.h"
+#include "qbsave/type_names.h"
+
+namespace verto::qbsave {
+namespace {
+
+struct Printer {
+  BinarySaveText& text;
+  LetterTypes printed = DefaultLetterTypes();
+
+  void Emit(RenderedLine& line) {
+    if (line.included) return;
+    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size());
+    text.lines.push_back(std::move(line.text));
+    for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
+  }
+
+  void BlankAfterSection() {
+    if (text.lines.empty() || !text.lines.back().empty()) text.lines.emplace_back();
+  }
+
+  // The DEFtype lines that turn the printed defaults into `needed`, one per
+  // type, in the order of the type codes.
+  void SwitchDefaults(const LetterTypes& needed, bool qbx71) {
+    for (unsigned type = 1; type <= 6; ++type) {
+      uint32_t mask = type;
+      for (unsigned letter = 0; letter < 26; ++letter) {
+        if (needed[letter] == type && printed[letter] != type) mask |= 1u << (31 - letter);
+      }
+      if ((mask >> 6) == 0) continue;
+      std::string statement = DefTypeStatement(mask, qbx71);
+      if (!statement.empty()) text.lines.push_back(statement);
+    }
+    printed = needed;
+  }
+};
+
+bool IsHiddenDefaults(const RenderedSection& section, size_t index) {
+  if (index != 0 || section.lines.empty()) return false;
+  const RenderedLine& line = section.lines[0];
+  return line.onlyDefType && !line.defTypes.empty() && line.problem.empty();
+}
+
+}  // namespace
+
+void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
+            BinarySaveText& text) {
+  Printer printer{text};
+  size_t total = 0;
+  for (const RenderedSection& r : rendered) total += r.lines.size() + 2;
+  text.lines.reserve(total);
+  std::vector<size_t> order(sections.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (sections[a].module != sections[b].module) return sections[a].module;
+    return UpperCase(sections[a].name) < UpperCase(sections[b].name);
+  });
+  for (size_t s : order) {
+    RenderedSection& section = rendered[s];
+    if (!sections[s].module) {
+      LetterTypes needed = DefaultLetterTypes();
+      if (IsHiddenDefaults(section, 0)) {
+        for (uint32_t mask : section.lines[0].defTypes) ApplyDefType(needed, mask);
+      }
+      if (needed != printer.printed) printer.SwitchDefaults(needed, qbx71);
+    }
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+      if (!sections[s].module && IsHiddenDefaults(section, i)) continue;
+      printer.Emit(section.lines[i]);
+    }
+    if (!sections[s].module || sections.size() > 1) printer.BlankAfterSection();
+  }
+}
+
+}  // namespace verto::qbsave

@@ -1,0 +1,66 @@
+// The opcode table of binary saves, generated from opcodes.tsv: per opcode
+// its operand fields, its stack use, what it prints and the versions that
+// have it.
+#ifndef VERTO_QBSAVE_OPCODE_TABLE_H_
+#define VERTO_QBSAVE_OPCODE_TABLE_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "qbsave/opcode_table.inc"
+
+namespace verto::qbsave {
+
+// The fields that follow an opcode word.
+enum class Operand : uint8_t {
+  kWord,        // ignored word
+  kValue,       // word the template uses
+  kCount,       // count word for the stack use (masked with 0x7FFF)
+  kName,        // name-table ref
+  kBytes,       // length word, bytes, pad to even
+  kComment,     // like kBytes: column word, then run-length text
+  kLong,        // 32-bit integer
+  kSingle,      // IEEE single
+  kDouble,      // IEEE double
+  kCurrency,    // 64-bit currency
+  kSignature,   // length word, then a procedure signature block
+  kDefFn,       // DEF FN signature: name ref, flags, count, records
+  kInputHead,   // INPUT head: count, flags, and one more word when count > 2
+};
+
+enum class PopKind : uint8_t { kFixed, kCountPlus, kAll };
+enum class OpKind : uint8_t { kExpression, kStatement, kListItem, kSilent, kLineHeader };
+enum VersionMask : uint8_t { kOnly45 = 1, kOnly71 = 2, kBothVersions = 3 };
+
+// The named rules of templates that start with @name.
+enum class Rule : uint8_t {
+  kNone,
+#define X(name) name,
+  VERTO_QBSAVE_RULES
+#undef X
+};
+
+struct OpcodeRow {
+  uint16_t opcode;
+  uint8_t versions;
+  Operand operands[4];
+  uint8_t operandCount;
+  PopKind popKind;
+  uint8_t pops;  // the fixed count, or what is added to the count operand
+  OpKind kind;
+  Rule rule;
+  // The template, or the rule's argument when `rule` is set.
+  std::string_view text;
+};
+
+// Every row of the table, in the order of opcodes.tsv.
+std::span<const OpcodeRow> OpcodeRows();
+
+// The row for an opcode (low 10 bits) in a version (kOnly45 or kOnly71), or
+// nullptr when the table has none.
+const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version);
+
+}  // namespace verto::qbsave
+
+#endif  // VERTO_QBSAVE_OPCODE_TABLE_H_

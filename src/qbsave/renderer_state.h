@@ -1,0 +1,155 @@
+// The state of the section renderer, shared by the engine
+// (section_renderer.cc) and the named rules (statement_rules.cc).
+#ifndef VERTO_QBSAVE_RENDERER_STATE_H_
+#define VERTO_QBSAVE_RENDERER_STATE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qbsave/byte_cursor.h"
+#include "qbsave/opcode_table.h"
+#include "qbsave/save_names.h"
+#include "qbsave/section_chain.h"
+#include "qbsave/section_renderer.h"
+
+namespace verto::qbsave {
+
+// What an entry of the expression stack holds.
+enum class FragKind : uint8_t {
+  kExpr,     // rendered expression text
+  kAbsent,   // 0172: an absent argument
+  kMark,     // 0173: a positional marker
+  kNoLower,  // 0018: no lower bound written
+  kAsClause, // 0015/0016/017C: `AS type`, with its column
+  kArray,    // 000E: an array reference, with its parts kept for REDIM
+  kTagged,   // a CIRCLE argument tagged with its position
+};
+
+// A span of the line's text pool.
+struct Span {
+  uint32_t begin = 0;
+  uint32_t size = 0;
+};
+
+// An entry of the expression stack. Its texts live in the renderer's pool
+// for the current line, so entries copy as plain values.
+struct Frag {
+  FragKind kind = FragKind::kExpr;
+  uint32_t column = 0;  // AS column, or the CIRCLE position
+  Span text;
+  Span name;            // kArray: the name with its suffix
+  Span parts;           // kArray: its arguments, in the parts pool
+};
+
+// The operands read after an opcode word.
+struct Operands {
+  uint16_t values[6] = {};  // the word fields in order (w, v, k, i)
+  unsigned valueCount = 0;
+  uint16_t count = 0;       // the k field, masked
+  uint16_t rawCount = 0;    // the k field as stored
+  uint16_t name = 0xFFFF;   // the first i field
+  std::string_view bytes;   // s, c, g: the bytes without padding
+  uint32_t long32 = 0;
+  uint64_t long64 = 0;
+  uint16_t inputWords[3] = {};
+};
+
+// Which list statement is open on the current statement.
+enum class ListKind : uint8_t { kNone, kDeclare, kConst, kField, kRedim, kCase, kNext, kErase, kRead };
+
+class Renderer {
+ public:
+  Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71);
+  RenderedSection Run();
+
+  // Engine (section_renderer.cc).
+  void StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops);
+  void EndLine();
+  void EndStatement(size_t offset);
+  void ResetStatement();
+  void Problem(const std::string& words);
+  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
+  std::string_view Name(uint16_t ref);
+  std::string_view Suffix(unsigned param);
+
+  // The text pool of the line: entries' texts are spans of it.
+  std::string_view View(Span span) const { return std::string_view(pool_).substr(span.begin, span.size); }
+  // Appends a span of the pool to `out`, which may be the pool itself.
+  void AppendSpan(std::string& out, Span span);
+  // Adds text to the pool as an entry of `kind`.
+  Frag MakeFrag(std::string_view text, FragKind kind = FragKind::kExpr);
+  void Push(const Frag& frag) { stack_.push_back(frag); }
+  void PushText(std::string_view text) { stack_.push_back(MakeFrag(text)); }
+  // Renders a template with the popped operands into `out`.
+  void Render(std::string& out, std::string_view text, const Operands& ops);
+  // Renders a template into the pool and returns its span.
+  Span RenderToPool(std::string_view text, const Operands& ops);
+  std::string Positional(size_t from, bool markFollows);
+  const Frag& Arg(size_t i) const;
+  std::string ArgText(size_t i) const { return std::string(i < args_.size() ? View(args_[i].text) : ""); }
+
+  // Statement text on the line: BeginText puts the blank (or the column)
+  // after a label before the first statement.
+  void BeginText();
+  void Append(std::string_view text);
+  void AppendVerbatim(std::string_view text);
+  bool LineIsEmpty() const;
+  void PadTo(unsigned column);
+  // Marks the line when stored bytes would put a line end inside it.
+  void CheckBytes(std::string_view bytes);
+
+  // Named rules (statement_rules.cc).
+  void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
+
+ private:
+  void ListItem(ListKind kind, std::string_view head, std::string_view item);
+  void DeclarationItem(std::string text, bool array);
+  std::string AsText(const Frag& as, size_t at);
+  bool TakeAsClause(Frag& as);
+  std::string Bounds(const Frag* args, size_t n) const;
+  std::string Signature(std::string_view head, std::string_view block, bool definition);
+  std::string DefFn(std::string_view block);
+  void PrintItem(std::string_view text);
+
+ public:
+  std::string_view bytes_;
+  const Section& section_;
+  const SaveNames& names_;
+  bool qbx71_;
+  uint16_t param_ = 0;   // the parameter bits of the current opcode
+  size_t opOffset_ = 0;  // file offset of the current opcode word
+
+  RenderedSection out_;
+  RenderedLine* line_ = nullptr;
+  size_t contentStart_ = 0;  // where the line's statements start (after the indent)
+  bool labelled_ = false;
+  bool labelNeedsSpace_ = false;
+  unsigned labelColumn_ = 0;
+  bool verbatimEnd_ = false;
+  std::string pool_;
+  std::vector<Frag> stack_;
+  std::vector<Frag> args_;      // the operands the current opcode popped
+  std::vector<Frag> partsPool_;  // the arguments kept by array references
+
+  // Statement state, reset at each colon and line header.
+  ListKind list_ = ListKind::kNone;
+  unsigned listItems_ = 0;
+  bool listFirstComma_ = false;  // FIELD: the first item too follows ", "
+  bool shared_ = false;
+  bool printStarted_ = false;
+  bool memberPending_ = false;
+  bool hasInputFile_ = false;
+  Frag inputFile_;
+  uint16_t inputFlags_ = 0;
+  Frag inputPrompt_;
+  std::vector<Frag> inputItems_;
+
+  // Section state.
+  std::string procedureKind_;  // "SUB" or "FUNCTION" after its head line
+};
+
+}  // namespace verto::qbsave
+
+#endif  // VERTO_QBSAVE_RENDERER_STATE_H_

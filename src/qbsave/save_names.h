@@ -1,0 +1,54 @@
+// The header of a binary save and its name table: where the symbol area and
+// the code start, and the printed text of every name entry by its ref.
+#ifndef VERTO_QBSAVE_SAVE_NAMES_H_
+#define VERTO_QBSAVE_SAVE_NAMES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qbsave/decoder.h"
+
+namespace verto::qbsave {
+
+// The header length of a version: 28 for QuickBASIC 4.5, 29 for 7.x, 14
+// for 4.0; 0 for the others.
+size_t HeaderLength(BinarySaveVersion version);
+
+// The name entries, by ref (file offset minus the header length).
+class SaveNames {
+ public:
+  // Walks the table from its first entry to its end ref. False, with
+  // `error` set, when the table does not fit the file or the walk does not
+  // land on the end.
+  bool Read(std::string_view bytes, size_t headerLength, std::string& error);
+  // The printed text of the entry at `ref`, or nullptr when no entry starts
+  // there.
+  const std::string* Find(uint16_t ref) const;
+  // True when the entry at `ref` is a line number.
+  bool IsLineNumber(uint16_t ref) const;
+  // True when the text of the entry at `ref` holds a CR or LF byte.
+  bool HasLineEnd(uint16_t ref) const;
+  // Where the code area starts (file offset).
+  size_t codeStart() const { return codeStart_; }
+
+  struct Entry {
+    std::string text;
+    bool lineNumber = false;
+    bool lineEnd = false;  // the text holds a CR or LF byte
+  };
+  // The entry that starts at `ref`, or nullptr.
+  const Entry* At(uint16_t ref) const {
+    return ref < index_.size() && index_[ref] >= 0 ? &entries_[static_cast<size_t>(index_[ref])] : nullptr;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::vector<int32_t> index_;  // by ref: the entry's position, or -1
+  size_t codeStart_ = 0;
+};
+
+}  // namespace verto::qbsave
+
+#endif  // VERTO_QBSAVE_SAVE_NAMES_H_

@@ -1,0 +1,481 @@
+// The engine of the section renderer: frames the stream into lines and
+// opcodes, reads operands, keeps the expression stack and checks that it is
+// empty at every statement end.
+#include "qbsave/section_renderer.h"
+
+#include <algorithm>
+
+#include "qbsave/literals.h"
+#include "qbsave/renderer_state.h"
+#include "qbsave/type_names.h"
+
+namespace verto::qbsave {
+namespace {
+
+constexpr uint16_t kEndPrefix = 0x0009;
+constexpr uint16_t kEndWord = 0x0008;
+// The editor's lines hold at most 255 characters: a larger indent or column
+// is damage, and would let a small file print lines of any size.
+constexpr unsigned kMaxColumn = 255;
+constexpr const char* kUndecodedPrefix = "'VERTO Ver 2 Comment: this line could not be decoded (";
+
+std::string SectionName(const Section& section) {
+  return section.module ? std::string("the module section") : "the section of " + section.name;
+}
+
+bool IsLineHeader(uint16_t word) { return (word & 0x3FF) <= 5; }
+
+// The position of the first name field of a row.
+unsigned FirstName(const OpcodeRow& row) {
+  for (unsigned f = 0; f < row.operandCount; ++f) {
+    if (row.operands[f] == Operand::kName) return f;
+  }
+  return row.operandCount;
+}
+
+}  // namespace
+
+Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71)
+    : bytes_(bytes), section_(section), names_(names), qbx71_(qbx71) {}
+
+RenderedSection RenderSection(std::string_view bytes, const Section& section, const SaveNames& names,
+                              bool qbx71) {
+  Renderer renderer(bytes, section, names, qbx71);
+  return renderer.Run();
+}
+
+RenderedSection Renderer::Run() {
+  const size_t end = section_.streamOffset + section_.streamLength;
+  ByteCursor in(bytes_, section_.streamOffset, end);
+  const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
+  out_.lines.reserve(section_.lineCount);
+  bool resynchronised = false;
+  Operands ops;
+  size_t firstLost = 0;
+  while (true) {
+    opOffset_ = in.offset();
+    uint16_t word = 0;
+    if (!in.Word(word)) {
+      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) +
+                   " without its end pair 0009 0008";
+      break;
+    }
+    uint16_t op = word & 0x3FF;
+    param_ = static_cast<uint16_t>(word >> 10);
+    if (word == kEndPrefix) {
+      uint16_t next = 0;
+      if (in.PeekWord(next) && next == kEndWord) {
+        in.Word(next);
+        if (!in.AtEnd()) {
+          out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
+                       " comes before the stream's declared end at " + HexWord(end);
+        }
+        break;
+      }
+    }
+    const OpcodeRow* row = FindOpcode(op, version);
+    if (row == nullptr) {
+      if (line_ == nullptr) {
+        out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
+                     " at offset " + HexWord(opOffset_) + ")";
+        break;
+      }
+      Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_));
+      if (!resynchronised) firstLost = opOffset_;
+      resynchronised = true;
+      // The operands of an unknown opcode have no known length: go on at the
+      // next word that can start a line, or at the end pair.
+      uint16_t next = 0;
+      while (in.PeekWord(next) && !IsLineHeader(next)) {
+        if (next == kEndPrefix && in.left() == 4) break;
+        in.Skip(2);
+      }
+      continue;
+    }
+    ops.valueCount = 0;
+    ops.name = 0xFFFF;
+    ops.bytes = {};
+    if (!ReadOperands(*row, in, ops)) {
+      if (line_ != nullptr) Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " run past the stream's end");
+      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
+                   SectionName(section_) + " run past the stream's end at " + HexWord(end);
+      break;
+    }
+    if (row->kind == OpKind::kLineHeader) {
+      if (line_ != nullptr) EndStatement(opOffset_);
+      EndLine();
+      StartLine(word, *row, ops);
+      continue;
+    }
+    if (line_ == nullptr) {
+      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
+                   " at offset " + HexWord(opOffset_) + ")";
+      break;
+    }
+    if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
+    size_t n = 0;
+    switch (row->popKind) {
+      case PopKind::kFixed: n = row->pops; break;
+      case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
+      case PopKind::kAll: n = stack_.size(); break;
+    }
+    // A declaration's AS clause is pushed after its bounds (in REDIM, before
+    // the array reference): lift it first, and hand it over last.
+    bool lifted = false;
+    Frag as;
+    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && !stack_.empty() &&
+        stack_.back().kind == FragKind::kAsClause) {
+      as = stack_.back();
+      stack_.pop_back();
+      lifted = true;
+    }
+    if (n > stack_.size()) {
+      Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
+              " at offset " + HexWord(opOffset_));
+      n = stack_.size();
+    }
+    args_.assign(stack_.end() - static_cast<std::ptrdiff_t>(n), stack_.end());
+    stack_.resize(stack_.size() - n);
+    if (lifted) args_.push_back(as);
+    Apply(*row, ops, in);
+  }
+  if (line_ != nullptr) EndStatement(opOffset_);
+  EndLine();
+  if (out_.error.empty() && out_.lines.size() != section_.lineCount) {
+    out_.error = SectionName(section_) + " has " + std::to_string(out_.lines.size()) +
+                 " lines, but its trailer at offset " + HexWord(section_.trailerOffset) + " counts " +
+                 std::to_string(section_.lineCount);
+    if (resynchronised) out_.error += " (framing was lost at offset " + HexWord(firstLost) + ")";
+  }
+  return std::move(out_);
+}
+
+void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
+  line_ = &out_.lines.emplace_back();
+  pool_.clear();
+  partsPool_.clear();
+  line_->onlyDefType = true;
+  labelled_ = false;
+  labelNeedsSpace_ = false;
+  labelColumn_ = 0;
+  verbatimEnd_ = false;
+  unsigned indent = word >> 10;
+  switch (row.rule) {
+    case Rule::kLine:
+      if (ops.valueCount > 0) {
+        uint16_t w = ops.values[0];
+        indent = (w & 0x3FF) != 0 ? w : w >> 10;
+      }
+      break;
+    case Rule::kIncline:
+      line_->included = true;
+      break;
+    case Rule::kLabel: {
+      labelled_ = true;
+      labelNeedsSpace_ = true;
+      line_->text = std::string(Name(ops.name));
+      if (!names_.IsLineNumber(ops.name)) line_->text += ':';
+      if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
+      indent = 0;
+      break;
+    }
+    default: break;
+  }
+  if (indent > kMaxColumn || labelColumn_ > kMaxColumn) {
+    Problem("the indent or column " + std::to_string(std::max(indent, labelColumn_)) + " of the line header at offset " +
+            HexWord(opOffset_) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
+    indent = 0;
+    labelColumn_ = 0;
+  }
+  if (!labelled_) line_->text.assign(indent, ' ');
+  contentStart_ = line_->text.size();
+  ResetStatement();
+}
+
+void Renderer::EndLine() {
+  if (line_ == nullptr) return;
+  std::string& text = line_->text;
+  if (!line_->problem.empty()) {
+    text = kUndecodedPrefix + line_->problem + ")";
+  } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  line_ = nullptr;
+  stack_.clear();
+}
+
+void Renderer::EndStatement(size_t offset) {
+  if (!stack_.empty()) {
+    Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
+            HexWord(offset));
+    stack_.clear();
+  }
+  ResetStatement();
+}
+
+void Renderer::ResetStatement() {
+  list_ = ListKind::kNone;
+  listItems_ = 0;
+  listFirstComma_ = false;
+  shared_ = false;
+  printStarted_ = false;
+  memberPending_ = false;
+  hasInputFile_ = false;
+  inputFile_ = Frag{};
+  inputFlags_ = 0;
+  inputPrompt_ = Frag{};
+  inputItems_.clear();
+}
+
+void Renderer::Problem(const std::string& words) {
+  if (line_ != nullptr && line_->problem.empty()) line_->problem = words;
+}
+
+bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+  for (unsigned f = 0; f < row.operandCount; ++f) {
+    uint16_t w = 0;
+    switch (row.operands[f]) {
+      case Operand::kWord:
+      case Operand::kValue:
+      case Operand::kCount:
+      case Operand::kName:
+        if (!in.Word(w)) return false;
+        if (ops.valueCount < 6) ops.values[ops.valueCount++] = w;
+        if (row.operands[f] == Operand::kCount) {
+          ops.rawCount = w;
+          ops.count = w & 0x7FFF;
+        }
+        if (row.operands[f] == Operand::kName && f == FirstName(row)) ops.name = w;
+        break;
+      case Operand::kBytes:
+      case Operand::kComment:
+      case Operand::kSignature:
+        if (!in.Word(w) || !in.Take(w, ops.bytes) || !in.Skip(w % 2)) return false;
+        break;
+      case Operand::kLong:
+      case Operand::kSingle: {
+        uint16_t lo = 0, hi = 0;
+        if (!in.Word(lo) || !in.Word(hi)) return false;
+        ops.long32 = lo | (uint32_t{hi} << 16);
+        break;
+      }
+      case Operand::kDouble:
+      case Operand::kCurrency: {
+        uint64_t value = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+          if (!in.Word(w)) return false;
+          value |= uint64_t{w} << (16 * i);
+        }
+        ops.long64 = value;
+        break;
+      }
+      case Operand::kDefFn: {
+        // name ref, flags, count, then the argument records.
+        size_t start = in.offset();
+        uint16_t ref = 0, flags = 0, count = 0;
+        if (!in.Word(ref) || !in.Word(flags) || !in.Word(count)) return false;
+        size_t records = count == 0xFFFF ? 0 : count;
+        if (!in.Skip(records * (qbx71_ ? 8 : 6))) return false;
+        size_t alias = (flags >> 10) & 0x1F;
+        if (!in.Skip(alias + alias % 2)) return false;
+        ops.bytes = bytes_.substr(start, in.offset() - start);
+        break;
+      }
+      case Operand::kInputHead: {
+        uint16_t count = 0, flags = 0, extra = 0;
+        if (!in.Word(count) || !in.Word(flags)) return false;
+        if (count > 2 && !in.Word(extra)) return false;
+        ops.inputWords[0] = count;
+        ops.inputWords[1] = flags;
+        ops.inputWords[2] = extra;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+std::string_view Renderer::Name(uint16_t ref) {
+  const SaveNames::Entry* entry = names_.At(ref);
+  if (entry == nullptr) {
+    Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
+    return "?";
+  }
+  if (entry->lineEnd) {
+    Problem("the name at ref " + HexWord(ref) + " holds a line-end byte (offset " + HexWord(opOffset_) + ")");
+  }
+  return entry->text;
+}
+
+std::string_view Renderer::Suffix(unsigned param) {
+  if (param == 0) return "";
+  const char* suffix = TypeSuffix(param, qbx71_);
+  if (suffix != nullptr) return suffix;
+  Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(opOffset_) + " is no type");
+  return "";
+}
+
+void Renderer::CheckBytes(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
+      return;
+    }
+  }
+}
+
+void Renderer::AppendSpan(std::string& out, Span span) {
+  if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) {
+    pool_.reserve(2 * (pool_.size() + span.size) + 64);
+  }
+  out.append(pool_.data() + span.begin, span.size);
+}
+
+Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
+  Frag f;
+  f.kind = kind;
+  f.text = Span{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(text.size())};
+  pool_.append(text);
+  return f;
+}
+
+Span Renderer::RenderToPool(std::string_view text, const Operands& ops) {
+  auto begin = static_cast<uint32_t>(pool_.size());
+  Render(pool_, text, ops);
+  return Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+}
+
+const Frag& Renderer::Arg(size_t i) const {
+  static const Frag kEmpty;
+  return i < args_.size() ? args_[i] : kEmpty;
+}
+
+bool Renderer::LineIsEmpty() const { return !labelled_ && line_->text.size() <= contentStart_; }
+
+void Renderer::BeginText() {
+  verbatimEnd_ = false;
+  if (!labelNeedsSpace_) return;
+  labelNeedsSpace_ = false;
+  if (labelColumn_ != 0) {
+    PadTo(labelColumn_);
+  } else {
+    line_->text += ' ';
+  }
+}
+
+void Renderer::Append(std::string_view text) {
+  if (text.empty()) return;
+  BeginText();
+  line_->text += text;
+}
+
+void Renderer::AppendVerbatim(std::string_view text) {
+  line_->text += text;
+  verbatimEnd_ = true;
+}
+
+void Renderer::PadTo(unsigned column) {
+  labelNeedsSpace_ = false;
+  if (column > kMaxColumn) {
+    Problem("the column " + std::to_string(column) + " at offset " + HexWord(opOffset_) + " is past a line's " +
+            std::to_string(kMaxColumn) + " characters");
+    column = 0;
+  }
+  if (line_->text.size() < column) {
+    line_->text.append(column - line_->text.size(), ' ');
+  } else {
+    line_->text += ' ';
+  }
+}
+
+std::string Renderer::Positional(size_t from, bool markFollows) {
+  std::vector<Span> positions;
+  for (size_t i = from; i < args_.size(); ++i) {
+    const Frag& a = args_[i];
+    if (a.kind == FragKind::kMark && markFollows && i + 1 < args_.size() &&
+        args_[i + 1].kind != FragKind::kMark && args_[i + 1].kind != FragKind::kAbsent) {
+      positions.push_back(args_[i + 1].text);
+      ++i;
+    } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
+      positions.push_back(Span{});
+    } else {
+      positions.push_back(a.text);
+    }
+  }
+  while (!positions.empty() && positions.back().size == 0) positions.pop_back();
+  std::string out;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += View(positions[i]);
+  }
+  return out;
+}
+
+void Renderer::Render(std::string& out, std::string_view text, const Operands& ops) {
+  const size_t n = args_.size();
+  auto join = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      if (i > from) out += ", ";
+      AppendSpan(out, args_[i].text);
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '$' && i + 1 < text.size()) {
+      char d = text[++i];
+      size_t before = out.size();
+      if (d >= '1' && d <= '9') {
+        size_t index = static_cast<size_t>(d - '1');
+        if (index < n) AppendSpan(out, args_[index].text);
+      } else if (d == '*') {
+        join(0, n);
+      } else if (d == 'R') {
+        join(n > 0 ? 1 : 0, n);
+      } else if (d == 'A') {
+        join(0, n > 0 ? n - 1 : 0);
+      } else if (d == 'B') {
+        join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0);
+      } else if (d == 'Z') {
+        if (n > 0) AppendSpan(out, args_[n - 1].text);
+      } else {
+        out += c;
+        out += d;
+      }
+      // An empty list leaves no blank before it: `CLOSE`, `Foo`.
+      if (d == '*' && out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
+    } else if (c == '{' && i + 2 < text.size() && text[i + 2] == '}') {
+      char d = text[i + 1];
+      if (d == 'n') {
+        out += Name(ops.name);
+      } else if (d == 't') {
+        out += Suffix(param_);
+      } else if (d == 'p') {
+        out += std::to_string(param_);
+      } else {
+        out.append(text.substr(i, 3));
+      }
+      i += 2;
+    } else if (c == '@' && text.substr(i).starts_with("@P")) {
+      out += Positional(0, true);
+      i += 1;
+    } else if (c == '@' && text.substr(i).starts_with("@A")) {
+      out += Positional(0, false);
+      i += 1;
+    } else if (c == '@' && text.substr(i).starts_with("@callargs")) {
+      if (n > 0) {
+        out += '(';
+        join(0, n);
+        out += ')';
+      }
+      i += 8;
+    } else {
+      // A run of plain text up to the next special character.
+      size_t end = i + 1;
+      while (end < text.size() && text[end] != '$' && text[end] != '{' && text[end] != '@') ++end;
+      out.append(text.data() + i, end - i);
+      i = end - 1;
+    }
+  }
+}
+
+}  // namespace verto::qbsave

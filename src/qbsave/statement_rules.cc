@@ -1,0 +1,714 @@
+// The opcodes' renderings: plain templates, and the named rules that carry
+// statement state (lists, PRINT and INPUT parts, AS clauses, signatures).
+#include <cstring>
+
+#include "qbsave/literals.h"
+#include "qbsave/renderer_state.h"
+#include "qbsave/type_names.h"
+
+namespace verto::qbsave {
+namespace {
+
+// The head word of a list rule's argument (`READ $1` gives `READ`) and the
+// item template after it.
+std::pair<std::string_view, std::string_view> SplitHead(std::string_view text) {
+  if (text.empty() || text[0] == '$') return {"", text};
+  size_t space = text.find(' ');
+  if (space == std::string_view::npos) return {text, ""};
+  return {text.substr(0, space), text.substr(space + 1)};
+}
+
+const char* OpenMode(unsigned mode) {
+  switch (mode) {
+    case 0x01: return "INPUT";
+    case 0x02: return "OUTPUT";
+    case 0x04: return "RANDOM";
+    case 0x08: return "APPEND";
+    case 0x20: return "BINARY";
+    default: return nullptr;
+  }
+}
+
+constexpr unsigned kMaxColumn = 255;
+
+}  // namespace
+
+void Renderer::ListItem(ListKind kind, std::string_view head, std::string_view item) {
+  if (list_ != kind) {
+    list_ = kind;
+    listItems_ = 0;
+    if (!head.empty()) {
+      Append(head);
+      line_->text += ' ';
+    }
+  }
+  if (listItems_ > 0 || listFirstComma_) {
+    line_->text += ", ";
+  }
+  ++listItems_;
+  Append(item);
+}
+
+bool Renderer::TakeAsClause(Frag& as) {
+  if (!stack_.empty() && stack_.back().kind == FragKind::kAsClause) {
+    as = stack_.back();
+    stack_.pop_back();
+    return true;
+  }
+  return false;
+}
+
+std::string Renderer::AsText(const Frag& as, size_t at) {
+  if (as.column > kMaxColumn) {
+    Problem("the AS column " + std::to_string(as.column) + " at offset " + HexWord(opOffset_) +
+            " is past a line's 255 characters");
+    return " " + std::string(View(as.text));
+  }
+  std::string pad(as.column > at ? as.column - at : 1, ' ');
+  return pad + std::string(View(as.text));
+}
+
+std::string Renderer::Bounds(const Frag* args, size_t n) const {
+  std::string out;
+  for (size_t i = 0; i < n; i += 2) {
+    if (i > 0) out += ", ";
+    if (i + 1 >= n) {
+      out += View(args[i].text);
+    } else if (args[i].kind == FragKind::kNoLower) {
+      out += View(args[i + 1].text);
+    } else {
+      out += View(args[i].text);
+      out += " TO ";
+      out += View(args[i + 1].text);
+    }
+  }
+  return out;
+}
+
+// A declaration item: the name (and bounds), then its AS clause padded to
+// the clause's column.
+void Renderer::DeclarationItem(std::string text, bool array) {
+  Frag as;
+  bool hasAs = false;
+  std::vector<Frag> bounds;
+  for (const Frag& a : args_) {
+    if (a.kind == FragKind::kAsClause) {
+      as = a;
+      hasAs = true;
+    } else {
+      bounds.push_back(a);
+    }
+  }
+  if (array) text += "(" + Bounds(bounds.data(), bounds.size()) + ")";
+  ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
+  size_t at = line_->text.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
+  if (hasAs) text += AsText(as, at);
+  ListItem(kind, "", text);
+}
+
+void Renderer::PrintItem(std::string_view text) {
+  if (!printStarted_) Append("PRINT ");
+  printStarted_ = true;
+  Append(text);
+}
+
+void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
+    case Rule::kNone: {
+      if (row.opcode == 0x000B) {  // a variable, the commonest opcode
+        Frag f;
+        f.text.begin = static_cast<uint32_t>(pool_.size());
+        pool_ += Name(ops.name);
+        pool_ += Suffix(param_);
+        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+        Push(f);
+        return;
+      }
+      if (row.opcode == 0x0164) {  // a small integer in the parameter
+        Frag f;
+        f.text.begin = static_cast<uint32_t>(pool_.size());
+        if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
+        pool_ += static_cast<char>('0' + param_ % 10);
+        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+        Push(f);
+        return;
+      }
+      if (row.kind == OpKind::kExpression) {
+        Frag f;
+        f.text = RenderToPool(text, ops);
+        Push(f);
+      } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
+        BeginText();
+        Render(line_->text, text, ops);
+        verbatimEnd_ = false;
+      }
+      return;
+    }
+    // Separators and line structure.
+    case Rule::kColon:
+      EndStatement(opOffset_);
+      if (ops.valueCount > 0) {
+        line_->text += ':';
+        PadTo(ops.values[0]);
+      } else {
+        line_->text += ": ";
+      }
+      verbatimEnd_ = false;
+      return;
+    case Rule::kLine:
+    case Rule::kIncline:
+    case Rule::kLabel:
+    case Rule::kEnd:
+      return;
+    case Rule::kRaw: {
+      std::string_view body = ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view();
+      CheckBytes(body);
+      BeginText();
+      AppendVerbatim(body);
+      return;
+    }
+
+    // Literals.
+    case Rule::kInt: {
+      char digits[8];
+      int n = std::snprintf(digits, sizeof digits, "%u", unsigned{ops.values[0]});
+      PushText(std::string_view(digits, static_cast<size_t>(n)));
+      return;
+    }
+    case Rule::kLong:
+      PushText(LongLiteral(static_cast<int32_t>(ops.long32)));
+      return;
+    case Rule::kHex:
+      PushText(HexLiteral(ops.values[0]));
+      return;
+    case Rule::kHexl:
+      PushText(HexLongLiteral(ops.long32));
+      return;
+    case Rule::kOct:
+      PushText(OctalLiteral(ops.values[0]));
+      return;
+    case Rule::kOctl:
+      PushText(OctalLongLiteral(ops.long32));
+      return;
+    case Rule::kSingle: {
+      float f;
+      std::memcpy(&f, &ops.long32, sizeof f);
+      PushText(SingleLiteral(f));
+      return;
+    }
+    case Rule::kDouble: {
+      double d;
+      std::memcpy(&d, &ops.long64, sizeof d);
+      PushText(DoubleLiteral(d));
+      return;
+    }
+    case Rule::kCur:
+      PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
+      return;
+    case Rule::kString: {
+      CheckBytes(ops.bytes);
+      Frag f;
+      f.text.begin = static_cast<uint32_t>(pool_.size());
+      pool_ += '"';
+      pool_.append(ops.bytes);
+      pool_ += '"';
+      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+      Push(f);
+      return;
+    }
+    case Rule::kAbsent:
+      Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
+      return;
+    case Rule::kMark:
+      Push(Frag{FragKind::kMark, 0, {}, {}, {}});
+      return;
+    case Rule::kNolb:
+      Push(Frag{FragKind::kNoLower, 0, {}, {}, {}});
+      return;
+    case Rule::kConv: {
+      static const char* const kNames[] = {nullptr, "CINT", "CLNG", "CSNG", "CDBL", "CCUR"};
+      unsigned p = param_;
+      const char* name = p >= 1 && p <= (qbx71_ ? 5u : 4u) ? kNames[p] : nullptr;
+      if (name == nullptr) {
+        Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(opOffset_) +
+                " is unknown");
+      }
+      PushText(std::string(name ? name : "?") + "(" + ArgText(0) + ")");
+      return;
+    }
+    case Rule::kCarg: {
+      Frag f = Arg(0);
+      f.kind = FragKind::kTagged;
+      f.column = static_cast<uint32_t>(text[0] - '0');
+      Push(f);
+      return;
+    }
+
+    // Names.
+    case Rule::kAref: {
+      Frag f;
+      f.kind = FragKind::kArray;
+      f.text.begin = static_cast<uint32_t>(pool_.size());
+      pool_ += Name(ops.name);
+      pool_ += Suffix(param_);
+      f.name = Span{f.text.begin, static_cast<uint32_t>(pool_.size() - f.text.begin)};
+      if ((ops.rawCount & 0x8000) == 0) {
+        pool_ += '(';
+        bool first = true;
+        for (const Frag& a : args_) {
+          if (a.kind == FragKind::kAsClause) continue;
+          if (!first) pool_ += ", ";
+          AppendSpan(pool_, a.text);
+          first = false;
+        }
+        pool_ += ')';
+      }
+      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+      // Only REDIM reads the parts, and only of the reference it takes.
+      f.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
+      partsPool_.insert(partsPool_.end(), args_.begin(), args_.end());
+      Push(f);
+      return;
+    }
+    case Rule::kAssign: {
+      if (list_ == ListKind::kConst) {
+        std::string item(Name(ops.name));
+        item += Suffix(param_);
+        item += " = ";
+        item += View(Arg(0).text);
+        ListItem(ListKind::kConst, "", item);
+        return;
+      }
+      BeginText();
+      line_->text += Name(ops.name);
+      line_->text += Suffix(param_);
+      line_->text += " = ";
+      AppendSpan(line_->text, Arg(0).text);
+      verbatimEnd_ = false;
+      return;
+    }
+    case Rule::kLet:
+      Append("LET ");
+      return;
+    case Rule::kAstype: {
+      std::string clause;
+      uint32_t column = 0;
+      if (row.opcode == 0x0015) {
+        clause = "AS " + std::string(Name(ops.name));
+        column = ops.values[1];
+      } else if (row.opcode == 0x0016) {
+        const char* type = BuiltInTypeName(ops.values[0], qbx71_);
+        if (type == nullptr) {
+          Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(opOffset_) +
+                  " is no built-in type");
+        }
+        clause = std::string("AS ") + (type ? type : "?");
+        column = ops.values[1];
+      } else {
+        clause = "AS STRING * " + std::to_string(ops.values[1]);
+        column = ops.values[2];
+      }
+      Frag f = MakeFrag(clause, FragKind::kAsClause);
+      f.column = column;
+      if (memberPending_) {
+        memberPending_ = false;
+        line_->text += AsText(f, line_->text.size());
+        return;
+      }
+      Push(f);
+      return;
+    }
+    case Rule::kMember: {
+      std::string item(Name(ops.name));
+      item += Suffix(param_);
+      if (row.opcode == 0x017E) item += "(" + Bounds(args_.data(), args_.size()) + ")";
+      Append(item);
+      memberPending_ = true;
+      return;
+    }
+    case Rule::kShared:
+      shared_ = true;
+      return;
+    case Rule::kList: {
+      std::string head;
+      Render(head, text, ops);
+      if (shared_) head += " SHARED";
+      list_ = row.opcode == 0x0023 ? ListKind::kConst : row.opcode == 0x0085 ? ListKind::kField : ListKind::kDeclare;
+      listItems_ = 0;
+      listFirstComma_ = row.opcode == 0x0085;
+      Append(head);
+      if (row.opcode != 0x0085) line_->text += ' ';
+      return;
+    }
+    case Rule::kCommon: {
+      std::string head = "COMMON ";
+      if (shared_) head += "SHARED ";
+      if (ops.values[1] != 0xFFFF) head += "/" + std::string(Name(ops.values[1])) + "/ ";
+      list_ = ListKind::kDeclare;
+      listItems_ = 0;
+      Append(head);
+      return;
+    }
+    case Rule::kDecl: {
+      std::string item(Name(ops.name));
+      item += Suffix(param_);
+      DeclarationItem(item, row.opcode == 0x0010);
+      return;
+    }
+    case Rule::kRedim: {
+      std::string head = "REDIM ";
+      if (!text.empty()) head += std::string(text) + " ";
+      if (shared_) head += "SHARED ";
+      const Frag array = Arg(0);
+      std::string item;
+      Frag as;
+      bool hasAs = false;
+      if (array.kind == FragKind::kArray) {
+        item = View(array.name);
+        std::vector<Frag> bounds;
+        for (uint32_t i = 0; i < array.parts.size; ++i) {
+          const Frag& p = partsPool_[array.parts.begin + i];
+          if (p.kind == FragKind::kAsClause) {
+            as = p;
+            hasAs = true;
+          } else {
+            bounds.push_back(p);
+          }
+        }
+        item += "(" + Bounds(bounds.data(), bounds.size()) + ")";
+      } else {
+        item = View(array.text);
+      }
+      if (!hasAs) hasAs = TakeAsClause(as);
+      if (list_ != ListKind::kRedim) {
+        list_ = ListKind::kRedim;
+        listItems_ = 0;
+        Append(head);
+      }
+      if (listItems_++ > 0) line_->text += ", ";
+      if (hasAs) item += AsText(as, line_->text.size() + item.size());
+      Append(item);
+      return;
+    }
+    case Rule::kCase: {
+      std::string item;
+      Render(item, text, ops);
+      ListItem(ListKind::kCase, "CASE", item);
+      return;
+    }
+    case Rule::kNext:
+      ListItem(ListKind::kNext, "NEXT", View(Arg(0).text));
+      return;
+    case Rule::kErase:
+      ListItem(ListKind::kErase, "ERASE", View(Arg(0).text));
+      return;
+    case Rule::kItem: {
+      auto [head, itemText] = SplitHead(text);
+      std::string item;
+      Render(item, itemText, ops);
+      ListItem(head.empty() ? (list_ == ListKind::kNone ? ListKind::kRead : list_) : ListKind::kRead, head, item);
+      return;
+    }
+
+    // Blocks and jumps.
+    case Rule::kIf:
+      BeginText();
+      Render(line_->text, text, ops);
+      line_->text += ' ';
+      verbatimEnd_ = false;
+      ResetStatement();
+      return;
+    case Rule::kElse: {
+      std::string word = "ELSE";
+      if (!text.empty()) {
+        word += ' ';
+        Render(word, text, ops);
+      }
+      if (LineIsEmpty()) {
+        Append(word);
+      } else {
+        while (!line_->text.empty() && line_->text.back() == ' ') line_->text.pop_back();
+        Append(" " + word + " ");
+        ResetStatement();
+      }
+      return;
+    }
+    case Rule::kEndproc:
+    case Rule::kExitproc: {
+      std::string kind = procedureKind_;
+      if (section_.module) {
+        kind = "DEF";
+      } else if (kind.empty()) {
+        Problem("END or EXIT at offset " + HexWord(opOffset_) + " comes before its SUB or FUNCTION line");
+      }
+      Append((row.rule == Rule::kEndproc ? "END " : "EXIT ") + kind);
+      return;
+    }
+    case Rule::kOnerror: {
+      std::string head(text);
+      if (ops.name == 0xFFFF) {
+        Append(head + " GOTO 0");
+      } else if (ops.name == 0xFFFE) {
+        Append(head + " RESUME NEXT");
+      } else {
+        Append(head + " GOTO " + std::string(Name(ops.name)));
+      }
+      return;
+    }
+    case Rule::kResume:
+      Append(ops.name == 0xFFFF ? std::string("RESUME 0") : "RESUME " + std::string(Name(ops.name)));
+      return;
+    case Rule::kOnjump: {
+      std::string out = "ON " + ArgText(0) + " " + std::string(text) + " ";
+      for (unsigned i = 0; i < ops.count / 2u; ++i) {
+        uint16_t ref = 0;
+        if (!in.Word(ref)) {
+          Problem("the label list of ON at offset " + HexWord(opOffset_) + " runs past the stream's end");
+          return;
+        }
+        if (i > 0) out += ", ";
+        out += Name(ref);
+      }
+      Append(out);
+      return;
+    }
+
+    // Procedures.
+    case Rule::kSig:
+      Append(Signature(text, ops.bytes, row.opcode != 0x0044));
+      return;
+    case Rule::kDeffn:
+      Append(DefFn(ops.bytes));
+      return;
+    case Rule::kDeftype: {
+      uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
+      std::string statement = DefTypeStatement(mask, qbx71_);
+      if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
+      line_->defTypes.push_back(mask);
+      Append(statement);
+      return;
+    }
+
+    // Comments, DATA, metacommands.
+    case Rule::kComment: {
+      if (row.opcode == 0x00E3) {
+        std::string body = ExpandRunLength(ops.bytes);
+        CheckBytes(body);
+        Append("REM");
+        AppendVerbatim(body);
+        return;
+      }
+      if (ops.bytes.size() < 2) {
+        Problem("the comment at offset " + HexWord(opOffset_) + " has no column word");
+        return;
+      }
+      unsigned column = static_cast<uint8_t>(ops.bytes[0]) | (static_cast<uint8_t>(ops.bytes[1]) << 8);
+      std::string_view stored = ops.bytes.substr(2);
+      std::string body = ExpandRunLength(stored);
+      CheckBytes(body);
+      if (stored.find('\0') != std::string_view::npos) {
+        Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
+      }
+      if (LineIsEmpty() && column <= kMaxColumn) {
+        line_->text.assign(column, ' ');
+      } else {
+        PadTo(column);
+      }
+      line_->text += '\'';
+      AppendVerbatim(body);
+      return;
+    }
+    case Rule::kInclude:
+      CheckBytes(ops.bytes);
+      AppendVerbatim("$INCLUDE: '" + std::string(ops.bytes));
+      return;
+    case Rule::kData: {
+      std::string_view body = ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view();
+      if (!body.empty() && body.back() == '\0') body.remove_suffix(1);
+      CheckBytes(body);
+      Append("DATA");
+      AppendVerbatim(body);
+      return;
+    }
+
+    // PRINT family.
+    case Rule::kPi:
+    case Rule::kPe: {
+      if (!printStarted_) Append("PRINT ");
+      printStarted_ = true;
+      BeginText();
+      Render(line_->text, text, ops);
+      verbatimEnd_ = false;
+      return;
+    }
+    case Rule::kPhead:
+      Append(text);
+      line_->text += ' ';
+      printStarted_ = true;
+      return;
+    case Rule::kPrintfile:
+      PrintItem(ArgText(0) + ", ");
+      return;
+    case Rule::kUsing:
+      PrintItem("USING " + ArgText(0) + "; ");
+      return;
+
+    // INPUT family.
+    case Rule::kInputfile:
+      inputFile_ = Arg(0);
+      hasInputFile_ = true;
+      return;
+    case Rule::kInputhead:
+      inputFlags_ = ops.inputWords[1];
+      if (!args_.empty()) inputPrompt_ = args_.back();
+      return;
+    case Rule::kInputitem:
+      inputItems_.push_back(Arg(0));
+      return;
+    case Rule::kInput: {
+      std::string out = (inputFlags_ & 0x2) ? "INPUT; " : "INPUT ";
+      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
+      if (inputFlags_ & 0x4) out += std::string(View(inputPrompt_.text)) + ((inputFlags_ & 0x1) ? ", " : "; ");
+      for (size_t i = 0; i < inputItems_.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += View(inputItems_[i].text);
+      }
+      Append(out);
+      return;
+    }
+    case Rule::kLineinput: {
+      uint16_t flags = ops.values[0];
+      std::string out = (flags & 0x2) ? "LINE INPUT; " : "LINE INPUT ";
+      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
+      if ((flags & 0x4) && args_.size() >= 2) out += ArgText(0) + ((flags & 0x1) ? ", " : "; ");
+      if (!args_.empty()) out += ArgText(args_.size() - 1);
+      Append(out);
+      return;
+    }
+
+    // Files and devices.
+    case Rule::kOpen: {
+      uint16_t flags = ops.values[0];
+      const char* mode = OpenMode(flags & 0xFF);
+      std::string out = "OPEN " + ArgText(0);
+      if (mode != nullptr) out += std::string(" FOR ") + mode;
+      static const char* const kAccess[] = {"", " ACCESS READ", " ACCESS WRITE", " ACCESS READ WRITE"};
+      out += kAccess[(flags >> 8) & 3];
+      static const char* const kLock[] = {"", " LOCK READ WRITE", " LOCK WRITE", " LOCK READ", " SHARED"};
+      unsigned lock = (flags >> 12) & 7;
+      if (lock <= 4) {
+        out += kLock[lock];
+      } else {
+        Problem("the OPEN lock bits at offset " + HexWord(opOffset_) + " are unknown");
+      }
+      if (mode == nullptr) {
+        Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(opOffset_) + " is unknown");
+      }
+      out += " AS " + ArgText(1);
+      if (args_.size() > 2) out += " LEN = " + ArgText(2);
+      Append(out);
+      return;
+    }
+    case Rule::kLock: {
+      std::string out = std::string(text) + " " + ArgText(0);
+      if (args_.size() == 2) out += (ops.values[0] & 0x4000) ? ", TO " + ArgText(1) : ", " + ArgText(1);
+      if (args_.size() >= 3) out += ", " + ArgText(1) + " TO " + ArgText(2);
+      Append(out);
+      return;
+    }
+    case Rule::kKeysw: {
+      static const char* const kWords[] = {"KEY ON", "KEY OFF", "KEY LIST"};
+      unsigned v = ops.values[0];
+      if (v > 2) Problem("the KEY switch " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
+      Append(v <= 2 ? kWords[v] : "KEY ?");
+      return;
+    }
+
+    // Graphics.
+    case Rule::kLine0:
+    case Rule::kLine1:
+    case Rule::kLine2:
+    case Rule::kLine3: {
+      size_t extras = row.rule == Rule::kLine0 ? 0 : row.rule == Rule::kLine3 ? 2 : 1;
+      size_t points = args_.size() >= extras ? args_.size() - extras : 0;
+      std::string out = "LINE ";
+      for (size_t i = 0; i < points; ++i) out += View(args_[i].text);
+      std::string colour = row.rule == Rule::kLine1 || row.rule == Rule::kLine3 ? ArgText(points) : "";
+      std::string style =
+          (row.rule == Rule::kLine2 || row.rule == Rule::kLine3) && !args_.empty() ? ArgText(args_.size() - 1) : "";
+      unsigned box = ops.values[0];
+      std::string boxWord = box == 1 ? "B" : box == 2 ? "BF" : "";
+      std::vector<std::string> tail = {colour, boxWord, style};
+      while (!tail.empty() && tail.back().empty()) tail.pop_back();
+      for (const std::string& t : tail) out += ", " + t;
+      Append(out);
+      return;
+    }
+    case Rule::kCircle: {
+      std::vector<std::string> positions;
+      size_t i = 0;
+      for (; i < args_.size() && args_[i].kind != FragKind::kTagged; ++i) positions.push_back(ArgText(i));
+      // Without a colour opcode there is no colour position.
+      if (text.empty() && positions.size() == 2) positions.push_back("");
+      for (; i < args_.size(); ++i) {
+        size_t at = args_[i].kind == FragKind::kTagged ? args_[i].column - 1 : positions.size();
+        if (positions.size() <= at) positions.resize(at + 1);
+        positions[at] = ArgText(i);
+      }
+      while (!positions.empty() && positions.back().empty()) positions.pop_back();
+      std::string out = "CIRCLE ";
+      for (size_t p = 0; p < positions.size(); ++p) {
+        if (p > 0) out += ", ";
+        out += positions[p];
+      }
+      Append(out);
+      return;
+    }
+    case Rule::kGput: {
+      static const char* const kMethods[] = {"OR", "AND", "PRESET", "PSET", "XOR"};
+      std::string out = "PUT " + ArgText(0) + ", " + ArgText(1);
+      uint16_t method = ops.values[0];
+      if (method < 5) {
+        out += std::string(", ") + kMethods[method];
+      } else if (method != 0xFFFF) {
+        Problem("the PUT method " + HexWord(method) + " at offset " + HexWord(opOffset_) + " is unknown");
+      }
+      Append(out);
+      return;
+    }
+    case Rule::kView: {
+      std::string out(text);
+      out += ' ';
+      size_t i = 0;
+      for (; i < args_.size() && i < 2; ++i) out += View(args_[i].text);
+      std::string tail = Positional(i, false);
+      if (!tail.empty()) out += ", " + tail;
+      Append(out);
+      return;
+    }
+
+    // 7.1 statements whose parameter selects the word.
+    case Rule::kEvent:
+      Append(param_ == 0 ? "EVENT OFF" : "EVENT ON");
+      return;
+    case Rule::kMove: {
+      static const char* const kWords[] = {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS"};
+      unsigned v = ops.values[0];
+      if (v > 3) Problem("the MOVE form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
+      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + ArgText(0));
+      return;
+    }
+    case Rule::kSeek: {
+      static const char* const kWords[] = {"SEEKEQ", "SEEKGE", "SEEKGT"};
+      unsigned v = ops.values[0];
+      if (v > 2) Problem("the SEEK form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
+      std::string out = std::string(v <= 2 ? kWords[v] : "SEEK?") + " ";
+      for (size_t i = 0; i < args_.size(); ++i) out += (i > 0 ? ", " : "") + ArgText(i);
+      Append(out);
+      return;
+    }
+  }
+}
+
+}  // namespace verto::qbsave

@@ -1,0 +1,214 @@
+#include "run/binary_source.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/run_error.h"
+#include "run/driver.h"
+#include "run/report.h"
+
+namespace verto {
+
+namespace {
+
+constexpr int kBinarySaveByte = 0xFC;
+constexpr const char* kUndecodedMark = "VERTO Ver 2 Comment: ";
+
+std::unique_ptr<LineReader> OpenOrFail(RunContext& run, const std::string& path) {
+  auto reader = run.files.OpenForReading(path);
+  if (!reader) {
+    int err = run.files.LastError();
+    Fail(BasicErrorFor(err), kSiteSourceFile,
+         "cannot open " + path + ": " + std::strerror(err));
+  }
+  return reader;
+}
+
+[[noreturn]] void FailToRead(const std::string& path, int err) {
+  Fail(BasicErrorFor(err), kSiteSourceFile, "cannot read " + path + ": " + std::strerror(err));
+}
+
+// The bytes as the refusals show them: "FC 13 00".
+std::string HexBytes(std::string_view bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", c);
+    if (!text.empty()) text += ' ';
+    text += hex;
+  }
+  return text;
+}
+
+// Why a binary save of this version is not read; "" for the versions read.
+std::string VersionRefusal(const std::string& path, BinarySaveVersion version,
+                           std::string_view head) {
+  const std::string read =
+      "; VERTO reads the binary saves of QuickBASIC 4.5 and QuickBASIC Extended 7.1 only: "
+      "load it in its editor and save it as text";
+  switch (version) {
+    case BinarySaveVersion::kQB40:
+    case BinarySaveVersion::kPDS70:
+      return path + " is a " + BinarySaveVersionName(version) + " binary save (it begins " +
+             HexBytes(head) + ")" + read;
+    case BinarySaveVersion::kLater:
+      return path + " is a binary save of a later Microsoft BASIC (it begins " + HexBytes(head) +
+             ")" + read;
+    case BinarySaveVersion::kUnknown:
+      if (head.size() < 3) {
+        return path + " begins with the byte FC of a QuickBASIC binary save but holds only " +
+               std::to_string(head.size()) + (head.size() == 1 ? " byte" : " bytes");
+      }
+      return path + " begins with the byte FC of a QuickBASIC binary save, but " +
+             HexBytes(head) + " is the header of no version VERTO knows" + read;
+    case BinarySaveVersion::kNone:
+    case BinarySaveVersion::kQB45:
+    case BinarySaveVersion::kQBX71:
+      break;
+  }
+  return "";
+}
+
+// What the undecoded line says about itself, for its note.
+std::string UndecodedWords(const std::string& line) {
+  size_t mark = line.find(kUndecodedMark);
+  if (mark == std::string::npos) return "this line could not be decoded";
+  return line.substr(mark + std::strlen(kUndecodedMark));
+}
+
+// Fills `source` from the decoder's result.
+void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText& source) {
+  if (!decoded.ok) {
+    source.refusal = path + " is a " + BinarySaveVersionName(source.version) +
+                     " binary save too damaged to read: " +
+                     (decoded.error.empty() ? std::string("it cannot be framed") : decoded.error);
+    return;
+  }
+  size_t size = 0;
+  for (const std::string& line : decoded.lines) size += line.size() + 2;
+  source.text.reserve(size);
+  for (const std::string& line : decoded.lines) {
+    source.text += line;
+    source.text += "\r\n";
+  }
+  source.lineCount = decoded.lines.size();
+  std::vector<size_t> undecoded = std::move(decoded.undecodedLines);
+  std::sort(undecoded.begin(), undecoded.end());
+  undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
+  for (size_t index : undecoded) {
+    if (index >= decoded.lines.size()) continue;
+    Note note;
+    note.sourceLine = static_cast<long>(index) + 1;
+    note.words = UndecodedWords(decoded.lines[index]);
+    source.undecoded.push_back(std::move(note));
+  }
+}
+
+}  // namespace
+
+SourceText ReadSource(RunContext& run, const std::string& path) {
+  SourceText source;
+  auto reader = OpenOrFail(run, path);
+  std::string bytes;
+  for (int i = 0; i < 3; ++i) {
+    int byte = reader->ReadByte();
+    if (byte < 0) break;
+    bytes += static_cast<char>(byte);
+    if (i == 0 && byte != kBinarySaveByte) break;
+  }
+  if (reader->error() != 0) FailToRead(path, reader->error());
+  source.version = BinarySaveVersionOf(bytes);
+  if (!source.binary()) return source;
+  if (!IsReadableBinarySave(source.version)) {
+    source.refusal = VersionRefusal(path, source.version, bytes);
+    return source;
+  }
+  std::string chunk;
+  while (reader->ReadChunk(chunk)) {
+    if (bytes.size() + chunk.size() > kMaxBinarySaveBytes) {
+      source.refusal = path + " begins like a " + BinarySaveVersionName(source.version) +
+                       " binary save but is larger than " +
+                       std::to_string(kMaxBinarySaveBytes >> 20) +
+                       " MiB, which no binary save is";
+      return source;
+    }
+    bytes += chunk;
+  }
+  if (reader->error() != 0) FailToRead(path, reader->error());
+  reader.reset();
+  TakeDecodedText(path, DecodeBinarySave(bytes), source);
+  return source;
+}
+
+bool ShowRefusal(RunContext& run, const std::string& path, const SourceText& source) {
+  if (run.options.decode && !source.binary()) {
+    run.console.Err("verto: " + path +
+                    " is a text file, not a QuickBASIC binary save: --decode has nothing to "
+                    "decode\n");
+    return true;
+  }
+  if (source.refusal.empty()) return false;
+  run.console.Err(path + " is not an ASCII file.\n");
+  run.console.Err("verto: " + source.refusal + "\n");
+  return true;
+}
+
+std::string DecodedFromLine(BinarySaveVersion version) {
+  return "'Decoded from a " + BinarySaveVersionName(version) + " binary save";
+}
+
+void NoteUndecodedLines(Context& ctx, const std::vector<Note>& undecoded, long outputLine,
+                        size_t noteIndex) {
+  auto it = std::lower_bound(undecoded.begin(), undecoded.end(), ctx.lineStartNumber,
+                             [](const Note& note, long line) { return note.sourceLine < line; });
+  for (; it != undecoded.end() && it->sourceLine <= ctx.physicalLineNumber; ++it) {
+    ++ctx.attentionCount;
+    if (!ctx.keepAllNotes && noteIndex >= kShownAttentionLines) continue;
+    // Before the notes the line's conversion gave, which stand on its
+    // later output lines.
+    Note note = *it;
+    note.outputLine = outputLine;
+    ctx.notes.insert(ctx.notes.begin() + static_cast<long>(noteIndex), std::move(note));
+    ++noteIndex;
+    if (!ctx.keepAllNotes && ctx.notes.size() > kShownAttentionLines) ctx.notes.pop_back();
+  }
+}
+
+void WriteDecodedSource(RunContext& run, const std::string& path) {
+  SourceText source = ReadSource(run, path);
+  if (ShowRefusal(run, path, source)) throw RunEnd(2);
+  if (run.outputDirectory.empty()) {
+    run.console.Out(source.text);
+  } else {
+    const std::string output = OutputFileName(run, path);
+    if (run.files.SameFile(path, output) ||
+        run.files.CanonicalPath(path) == run.files.CanonicalPath(output)) {
+      run.console.Err("VERTO: the output file " + output +
+                      " would be the source file itself; nothing was written.\n");
+      throw RunEnd(2);
+    }
+    auto writer = run.files.OpenForWriting(output, WriteMode::kCreate);
+    if (!writer) {
+      int err = run.files.LastError();
+      Fail(BasicErrorFor(err), kSiteOutputFile,
+           "cannot create the decoded file " + output + ": " + std::strerror(err));
+    }
+    writer->WriteRaw(source.text);
+    if (!writer->Close()) {
+      Fail(BasicErrorFor(writer->error()), kSiteOutputFile,
+           "cannot write the decoded file " + output + ": " + std::strerror(writer->error()));
+    }
+    if (ShowsProgress(run)) {
+      run.console.Out("Decoded " + path + " (" + BinarySaveVersionName(source.version) +
+                      " binary save, " + std::to_string(source.lineCount) + " lines) to " +
+                      output + "\n");
+    }
+  }
+  for (const Note& note : source.undecoded) {
+    run.console.Err(path + ":" + std::to_string(note.sourceLine) + ": warning: " + note.words +
+                    "\n");
+  }
+}
+
+}  // namespace verto
