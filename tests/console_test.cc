@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,22 @@ extern char** environ;
 
 namespace verto::testing {
 namespace {
+
+// True when the text holds ESC [ row ; column H, which places the cursor.
+bool HasCursorPlacement(const std::string& text) {
+  auto digits = [&text](size_t at) {
+    size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end;
+  };
+  for (size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+    size_t row = digits(at + 2);
+    if (row == at + 2 || row >= text.size() || text[row] != ';') continue;
+    size_t column = digits(row + 1);
+    if (column != row + 1 && column < text.size() && text[column] == 'H') return true;
+  }
+  return false;
+}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -110,7 +125,7 @@ TEST(Terminal, LinesComeInSequenceAndTheCountIsRedrawnInPlace) {
   // No screen clearing, no cursor placed at a row, no cursor hidden.
   EXPECT_FALSE(Has(shown, "\x1b[2J"));
   EXPECT_FALSE(Has(shown, "\x1b[H"));
-  EXPECT_FALSE(std::regex_search(shown, std::regex("\x1b\\[[0-9]+;[0-9]+H")));
+  EXPECT_FALSE(HasCursorPlacement(shown));
   EXPECT_FALSE(Has(shown, "\x1b[?25l"));
   // The count is redrawn on its own line and its final value shown.
   EXPECT_TRUE(Has(shown, "Converting P.BAS to P.VRT\r\nConverting Line")) << shown.substr(0, 400);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,37 @@
 
 namespace verto::testing {
 namespace {
+
+// One line of --notes: OUTPUT:LINE: note: WORDS [SOURCE:LINE].
+struct NoteLine {
+  std::string output, words, source;
+  size_t outputLine = 0, sourceLine = 0;
+};
+
+// Splits "NAME:DIGITS" at its last colon; false when it is not of that form.
+bool SplitPlace(const std::string& place, std::string& name, size_t& number) {
+  size_t colon = place.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == place.size()) return false;
+  for (size_t i = colon + 1; i < place.size(); ++i) {
+    if (place[i] < '0' || place[i] > '9') return false;
+  }
+  name = place.substr(0, colon);
+  number = std::stoul(place.substr(colon + 1));
+  return name.find(' ') == std::string::npos;
+}
+
+bool ParseNoteLine(const std::string& line, NoteLine& note) {
+  const std::string marker = ": note: ";
+  size_t at = line.find(marker);
+  size_t open = line.rfind(" [");
+  if (at == std::string::npos || open == std::string::npos || open < at + marker.size() ||
+      line.back() != ']') {
+    return false;
+  }
+  note.words = line.substr(at + marker.size(), open - at - marker.size());
+  return SplitPlace(line.substr(0, at), note.output, note.outputLine) &&
+         SplitPlace(line.substr(open + 2, line.size() - open - 3), note.source, note.sourceLine);
+}
 
 using Lines = std::vector<std::string>;
 
@@ -38,22 +68,21 @@ TEST(Notes, EachLineNamesAnOutputLineThatSaysItAndTheSourceLine) {
   dir.Write("out/.keep", "");
   ProgramRun run = RunVerto(dir, {"--notes", "--includes", "-y", "src/P.BAS", "TO", "out"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex form(R"((\S+):(\d+): note: (.*) \[(\S+):(\d+)\])");
   int notes = 0;
   for (const std::string& line : TextLines(run.out)) {
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) continue;
+    NoteLine m;
+    if (!ParseNoteLine(line, m)) continue;
     SCOPED_TRACE(line);
     ++notes;
-    std::string output = m[1], words = m[3], from = m[4];
+    std::string output = m.output, words = m.words, from = m.source;
     ASSERT_EQ(output.rfind("out/", 0), 0u) << "the TO directory as given";
     Lines written = CrLfLines(dir.Read(output));
-    size_t at = std::stoul(m[2].str());
+    size_t at = m.outputLine;
     ASSERT_GE(at, 1u);
     ASSERT_LE(at, written.size());
     EXPECT_NE(written[at - 1].find(words), std::string::npos) << written[at - 1];
     Lines source_lines = CrLfLines(dir.Read(from));
-    size_t line_number = std::stoul(m[5].str());
+    size_t line_number = m.sourceLine;
     ASSERT_GE(line_number, 1u);
     ASSERT_LE(line_number, source_lines.size());
   }
