@@ -49,6 +49,8 @@ RenderedSection Renderer::Run() {
   ByteCursor in(bytes_, section_.streamOffset, end);
   const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
   out_.lines.reserve(section_.lineCount);
+  pool_.reserve(1024);
+  text_.reserve(256);
   bool resynchronised = false;
   Operands ops;
   size_t firstLost = 0;
@@ -152,6 +154,7 @@ RenderedSection Renderer::Run() {
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   line_ = &out_.lines.emplace_back();
+  text_.clear();
   pool_.clear();
   partsPool_.clear();
   line_->onlyDefType = true;
@@ -173,8 +176,8 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     case Rule::kLabel: {
       labelled_ = true;
       labelNeedsSpace_ = true;
-      line_->text = std::string(Name(ops.name));
-      if (!names_.IsLineNumber(ops.name)) line_->text += ':';
+      text_ = Name(ops.name);
+      if (!names_.IsLineNumber(ops.name)) text_ += ':';
       if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
       indent = 0;
       break;
@@ -187,19 +190,21 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     indent = 0;
     labelColumn_ = 0;
   }
-  if (!labelled_) line_->text.assign(indent, ' ');
-  contentStart_ = line_->text.size();
+  if (!labelled_) text_.assign(indent, ' ');
+  contentStart_ = text_.size();
   ResetStatement();
 }
 
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
-  std::string& text = line_->text;
+  std::string& text = text_;
   if (!line_->problem.empty()) {
     text = kUndecodedPrefix + line_->problem + ")";
   } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
+  // The line is built in one buffer and kept in a string of its own size.
+  line_->text.assign(text);
   line_ = nullptr;
   stack_.clear();
 }
@@ -324,12 +329,7 @@ void Renderer::CheckBytes(std::string_view bytes) {
   }
 }
 
-void Renderer::AppendSpan(std::string& out, Span span) {
-  if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) {
-    pool_.reserve(2 * (pool_.size() + span.size) + 64);
-  }
-  out.append(pool_.data() + span.begin, span.size);
-}
+void Renderer::GrowPool(size_t more) { pool_.reserve(2 * (pool_.size() + more) + 64); }
 
 Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
   Frag f;
@@ -350,7 +350,7 @@ const Frag& Renderer::Arg(size_t i) const {
   return i < args_.size() ? args_[i] : kEmpty;
 }
 
-bool Renderer::LineIsEmpty() const { return !labelled_ && line_->text.size() <= contentStart_; }
+bool Renderer::LineIsEmpty() const { return !labelled_ && text_.size() <= contentStart_; }
 
 void Renderer::BeginText() {
   verbatimEnd_ = false;
@@ -359,18 +359,18 @@ void Renderer::BeginText() {
   if (labelColumn_ != 0) {
     PadTo(labelColumn_);
   } else {
-    line_->text += ' ';
+    text_ += ' ';
   }
 }
 
 void Renderer::Append(std::string_view text) {
   if (text.empty()) return;
   BeginText();
-  line_->text += text;
+  text_ += text;
 }
 
 void Renderer::AppendVerbatim(std::string_view text) {
-  line_->text += text;
+  text_ += text;
   verbatimEnd_ = true;
 }
 
@@ -381,10 +381,10 @@ void Renderer::PadTo(unsigned column) {
             std::to_string(kMaxColumn) + " characters");
     column = 0;
   }
-  if (line_->text.size() < column) {
-    line_->text.append(column - line_->text.size(), ' ');
+  if (text_.size() < column) {
+    text_.append(column - text_.size(), ' ');
   } else {
-    line_->text += ' ';
+    text_ += ' ';
   }
 }
 

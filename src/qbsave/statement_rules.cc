@@ -39,11 +39,11 @@ void Renderer::ListItem(ListKind kind, std::string_view head, std::string_view i
     listItems_ = 0;
     if (!head.empty()) {
       Append(head);
-      line_->text += ' ';
+      text_ += ' ';
     }
   }
   if (listItems_ > 0 || listFirstComma_) {
-    line_->text += ", ";
+    text_ += ", ";
   }
   ++listItems_;
   Append(item);
@@ -101,7 +101,7 @@ void Renderer::DeclarationItem(std::string text, bool array) {
   }
   if (array) text += "(" + Bounds(bounds.data(), bounds.size()) + ")";
   ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
-  size_t at = line_->text.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
+  size_t at = text_.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
   if (hasAs) text += AsText(as, at);
   ListItem(kind, "", text);
 }
@@ -140,7 +140,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
         BeginText();
-        Render(line_->text, text, ops);
+        Render(text_, text, ops);
         verbatimEnd_ = false;
       }
       return;
@@ -149,10 +149,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kColon:
       EndStatement(opOffset_);
       if (ops.valueCount > 0) {
-        line_->text += ':';
+        text_ += ':';
         PadTo(ops.values[0]);
       } else {
-        line_->text += ": ";
+        text_ += ": ";
       }
       verbatimEnd_ = false;
       return;
@@ -281,10 +281,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         return;
       }
       BeginText();
-      line_->text += Name(ops.name);
-      line_->text += Suffix(param_);
-      line_->text += " = ";
-      AppendSpan(line_->text, Arg(0).text);
+      text_ += Name(ops.name);
+      text_ += Suffix(param_);
+      text_ += " = ";
+      AppendSpan(text_, Arg(0).text);
       verbatimEnd_ = false;
       return;
     }
@@ -313,7 +313,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       f.column = column;
       if (memberPending_) {
         memberPending_ = false;
-        line_->text += AsText(f, line_->text.size());
+        text_ += AsText(f, text_.size());
         return;
       }
       Push(f);
@@ -338,7 +338,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       listItems_ = 0;
       listFirstComma_ = row.opcode == 0x0085;
       Append(head);
-      if (row.opcode != 0x0085) line_->text += ' ';
+      if (row.opcode != 0x0085) text_ += ' ';
       return;
     }
     case Rule::kCommon: {
@@ -386,8 +386,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         listItems_ = 0;
         Append(head);
       }
-      if (listItems_++ > 0) line_->text += ", ";
-      if (hasAs) item += AsText(as, line_->text.size() + item.size());
+      if (listItems_++ > 0) text_ += ", ";
+      if (hasAs) item += AsText(as, text_.size() + item.size());
       Append(item);
       return;
     }
@@ -414,8 +414,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Blocks and jumps.
     case Rule::kIf:
       BeginText();
-      Render(line_->text, text, ops);
-      line_->text += ' ';
+      Render(text_, text, ops);
+      text_ += ' ';
       verbatimEnd_ = false;
       ResetStatement();
       return;
@@ -428,7 +428,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       if (LineIsEmpty()) {
         Append(word);
       } else {
-        while (!line_->text.empty() && line_->text.back() == ' ') line_->text.pop_back();
+        while (!text_.empty() && text_.back() == ' ') text_.pop_back();
         Append(" " + word + " ");
         ResetStatement();
       }
@@ -511,11 +511,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
       }
       if (LineIsEmpty() && column <= kMaxColumn) {
-        line_->text.assign(column, ' ');
+        text_.assign(column, ' ');
       } else {
         PadTo(column);
       }
-      line_->text += '\'';
+      text_ += '\'';
       AppendVerbatim(body);
       return;
     }
@@ -538,13 +538,13 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       if (!printStarted_) Append("PRINT ");
       printStarted_ = true;
       BeginText();
-      Render(line_->text, text, ops);
+      Render(text_, text, ops);
       verbatimEnd_ = false;
       return;
     }
     case Rule::kPhead:
       Append(text);
-      line_->text += ' ';
+      text_ += ' ';
       printStarted_ = true;
       return;
     case Rule::kPrintfile:
