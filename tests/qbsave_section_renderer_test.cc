@@ -19,21 +19,20 @@ using namespace std::string_literals;
 // Opcodes used below, by what they do.
 constexpr uint16_t kIndentWord = 0x0001, kIncluded1 = 0x0002, kIncluded2 = 0x0003, kLabel = 0x0004,
                    kLabelColumn = 0x0005, kColon = 0x0006, kVar = 0x000B, kAssign = 0x000C,
-                   kDeclScalar = 0x000D, kArrayRef = 0x000E, kArrayAssign = 0x000F,
-                   kDeclArray = 0x0010, kAsBuiltIn = 0x0016, kAsUser = 0x0015, kNoLower = 0x0018,
-                   kShared = 0x001A, kDefType = 0x001B, kRedim = 0x001C, kEndType = 0x001D, kType = 0x0020,
-                   kMember = 0x0019, kConst = 0x0023, kDeclare = 0x0044, kElse = 0x0049, kEndIf = 0x0050,
-                   kFunctionHead = 0x0058, kGoto = 0x005B, kIfThen = 0x005D, kBlockIf = 0x0061,
-                   kOnError = 0x0067, kSubHead = 0x0076, kPrintFile = 0x007D, kPoint = 0x0081,
+                   kDeclScalar = 0x000D, kArrayRef = 0x000E, kArrayAssign = 0x000F, kDeclArray = 0x0010,
+                   kAsBuiltIn = 0x0016, kAsUser = 0x0015, kNoLower = 0x0018, kShared = 0x001A,
+                   kRedim = 0x001C, kEndType = 0x001D, kType = 0x0020, kMember = 0x0019, kConst = 0x0023,
+                   kDeclare = 0x0044, kElse = 0x0049, kEndIf = 0x0050, kGoto = 0x005B, kIfThen = 0x005D,
+                   kBlockIf = 0x0061, kOnError = 0x0067, kPrintFile = 0x007D, kPoint = 0x0081,
                    kPoint2 = 0x0083, kInputFile = 0x0087, kInputEnd = 0x0088, kInputHead = 0x0089,
                    kFileNumber = 0x008A, kTab = 0x0090, kPrintSemi = 0x0092, kPrintEnd = 0x0093,
                    kItemComma = 0x0094, kItemSemi = 0x0095, kItemLast = 0x0096, kInclude = 0x0099,
                    kCircle = 0x009F, kCls = 0x00A3, kColor = 0x00A4, kErase = 0x00AC, kInputItem = 0x00B6,
                    kLine = 0x00BC, kLocate = 0x00C1, kOpen = 0x00C9, kData = 0x00A6, kRem = 0x00E3,
                    kUsing = 0x00FF, kPlus = 0x0100, kLeft = 0x012C, kEq = 0x0103, kLong = 0x0166,
-                   kHex = 0x0167, kSingle = 0x016B, kDouble = 0x016C, kParen = 0x016E, kTimes = 0x0170,
-                   kAbsent = 0x0172, kMark = 0x0173, kNot = 0x0174, kMinus = 0x0178, kDim = 0x017D,
-                   kAsString = 0x017C, kEndProc = 0x0051, kExitProc = 0x0055, kCircleStart = 0x0080;
+                   kHex = 0x0167, kSingle = 0x016B, kParen = 0x016E, kTimes = 0x0170, kAbsent = 0x0172,
+                   kMark = 0x0173, kNot = 0x0174, kMinus = 0x0178, kDim = 0x017D, kAsString = 0x017C,
+                   kCircleStart = 0x0080;
 
 struct LineCase {
   const char* what;
