@@ -172,8 +172,14 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Literals.
     case Rule::kInt: {
       char digits[8];
-      int n = std::snprintf(digits, sizeof digits, "%u", unsigned{ops.values[0]});
-      PushText(std::string_view(digits, static_cast<size_t>(n)));
+      char* end = digits + sizeof digits;
+      char* p = end;
+      unsigned v = ops.values[0];
+      do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      PushText(std::string_view(p, static_cast<size_t>(end - p)));
       return;
     }
     case Rule::kLong:
@@ -493,10 +499,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Comments, DATA, metacommands.
     case Rule::kComment: {
       if (row.opcode == 0x00E3) {
-        std::string body = ExpandRunLength(ops.bytes);
-        CheckBytes(body);
         Append("REM");
-        AppendVerbatim(body);
+        size_t at = text_.size();
+        AppendRunLength(text_, ops.bytes);
+        verbatimEnd_ = true;
+        CheckBytes(std::string_view(text_).substr(at));
         return;
       }
       if (ops.bytes.size() < 2) {
@@ -505,8 +512,6 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       unsigned column = static_cast<uint8_t>(ops.bytes[0]) | (static_cast<uint8_t>(ops.bytes[1]) << 8);
       std::string_view stored = ops.bytes.substr(2);
-      std::string body = ExpandRunLength(stored);
-      CheckBytes(body);
       if (stored.find('\0') != std::string_view::npos) {
         Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
       }
@@ -516,7 +521,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         PadTo(column);
       }
       text_ += '\'';
-      AppendVerbatim(body);
+      size_t at = text_.size();
+      AppendRunLength(text_, stored);
+      verbatimEnd_ = true;
+      CheckBytes(std::string_view(text_).substr(at));
       return;
     }
     case Rule::kInclude:
