@@ -89,6 +89,11 @@ TEST(QbsaveSectionRenderer, LineHeadersSetIndentLabelsAndIncludedLines) {
          s.Op(kLabel, {0, ten}).Op(kGoto, {ten}).Op(kLabel, {0, b.Name("Done")});
        },
        {"10 GOTO 10", "Done:"}},
+      {"a separator right after a label follows the label's blank",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Op(kLabel, {0, b.LineNumber(10)}).Op(kColon).Small(1).Op(kAssign, {b.Name("x")});
+       },
+       {"10 : x = 1"}},
       {"0005 pads the statement to its column",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          s.Op(kLabelColumn, {0, b.Name("L1"), 8}).Small(1).Op(kAssign, {b.Name("x")});
@@ -310,6 +315,35 @@ TEST(QbsaveSectionRenderer, VersionsDifferInEraseSignaturesAndTheStringSuffix) {
        },
        {"DECLARE FUNCTION Peek2% ALIAS \"PEEK\" ()"}},
   });
+}
+
+TEST(QbsaveSectionRenderer, StatementsWhoseStoredFormIsNotKnownAreMarkedNotGuessed) {
+  struct Case {
+    BinarySaveVersion version;
+    uint16_t opcode;
+    std::vector<uint16_t> operands;
+    unsigned param;
+    const char* says;
+  };
+  const Case cases[] = {
+      {BinarySaveVersion::kQB45, 0x00B8, {1}, 0, "KEY ON, OFF or LIST: the form 1"},
+      {BinarySaveVersion::kQBX71, 0x0196, {}, 1, "EVENT ON or OFF: the form 1"},
+      {BinarySaveVersion::kQBX71, 0x0198, {2}, 0, "MOVENEXT or MOVEPREVIOUS: the form 2"},
+      {BinarySaveVersion::kQBX71, 0x019F, {1, 0}, 0, "SEEKEQ, SEEKGE or SEEKGT: the form 1"},
+  };
+  for (const Case& c : cases) {
+    BinarySaveBuilder b(c.version);
+    BinarySaveSection& s = b.Module().Line();
+    if (c.opcode == 0x0198) s.Small(1);
+    s.Op(c.opcode, {}, c.param);
+    for (uint16_t w : c.operands) s.Word(w);
+    s.Line().Op(0x004E);
+    BinarySaveText text = DecodeBinarySave(b.Build());
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_NE(text.lines[0].find(c.says), std::string::npos) << text.lines[0];
+    EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0}));
+    EXPECT_EQ(text.lines[1], "END");
+  }
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Separators and line structure.
     case Rule::kColon:
       EndStatement(opOffset_);
+      // Right after a label the separator follows the label's blank.
+      BeginText();
       if (ops.valueCount > 0) {
         text_ += ':';
         PadTo(ops.values[0]);
@@ -625,13 +627,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       Append(out);
       return;
     }
-    case Rule::kKeysw: {
-      static const char* const kWords[] = {"KEY ON", "KEY OFF", "KEY LIST"};
-      unsigned v = ops.values[0];
-      if (v > 2) Problem("the KEY switch " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(v <= 2 ? kWords[v] : "KEY ?");
+    case Rule::kKeysw:
+      // Which value means ON, OFF or LIST is not known: say so rather than guess.
+      Problem("KEY ON, OFF or LIST: the form " + std::to_string(ops.values[0]) + " at offset " +
+              HexWord(opOffset_) + " is not known");
       return;
-    }
 
     // Graphics.
     case Rule::kLine0:
@@ -696,26 +696,20 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       return;
     }
 
-    // 7.1 statements whose parameter selects the word.
+    // 7.1 statements whose value selects the keyword: which value is which
+    // is not known, so the line says so rather than guess.
     case Rule::kEvent:
-      Append(param_ == 0 ? "EVENT OFF" : "EVENT ON");
+      Problem("EVENT ON or OFF: the form " + std::to_string(param_) + " at offset " + HexWord(opOffset_) +
+              " is not known");
       return;
-    case Rule::kMove: {
-      static const char* const kWords[] = {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS"};
-      unsigned v = ops.values[0];
-      if (v > 3) Problem("the MOVE form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + ArgText(0));
+    case Rule::kMove:
+      Problem("MOVEFIRST, MOVELAST, MOVENEXT or MOVEPREVIOUS: the form " + std::to_string(ops.values[0]) +
+              " at offset " + HexWord(opOffset_) + " is not known");
       return;
-    }
-    case Rule::kSeek: {
-      static const char* const kWords[] = {"SEEKEQ", "SEEKGE", "SEEKGT"};
-      unsigned v = ops.values[0];
-      if (v > 2) Problem("the SEEK form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      std::string out = std::string(v <= 2 ? kWords[v] : "SEEK?") + " ";
-      for (size_t i = 0; i < args_.size(); ++i) out += (i > 0 ? ", " : "") + ArgText(i);
-      Append(out);
+    case Rule::kSeek:
+      Problem("SEEKEQ, SEEKGE or SEEKGT: the form " + std::to_string(ops.values[0]) + " at offset " +
+              HexWord(opOffset_) + " is not known");
       return;
-    }
   }
 }
 
