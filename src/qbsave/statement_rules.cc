@@ -248,7 +248,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kCarg: {
       Frag f = Arg(0);
       f.kind = FragKind::kTagged;
-      f.column = static_cast<uint32_t>(text[0] - '0');
+      f.column = text.empty() ? 1 : static_cast<uint32_t>(text[0] - '0');
       Push(f);
       return;
     }
