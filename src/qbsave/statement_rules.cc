@@ -12,7 +12,7 @@ namespace {
 // The head word of a list rule's argument (`READ $1` gives `READ`) and the
 // item template after it.
 std::pair<std::string_view, std::string_view> SplitHead(std::string_view text) {
-  if (text.empty() || text[0] == '$') return {"", text};
+  if (text.empty() || static_cast<unsigned char>(text[0]) < 0x20) return {"", text};
   size_t space = text.find(' ');
   if (space == std::string_view::npos) return {text, ""};
   return {text.substr(0, space), text.substr(space + 1)};
