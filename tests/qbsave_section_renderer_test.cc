@@ -221,6 +221,58 @@ TEST(QbsaveSectionRenderer, StatementListsAndTheirSeparators) {
   });
 }
 
+TEST(QbsaveSectionRenderer, CallsCasesJumpsAndFileStatements) {
+  ExpectCases({
+      {"CALL with and without arguments; an implicit call with none leaves no blank",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t draw = b.Name("DrawBox");
+         s.Line().Small(1).Op(kVar, {b.Name("x")}).Op(0x0037, {2, draw}).Op(kColon).Op(0x0037, {0, draw});
+         s.Line().Op(0x0038, {0, draw}).Op(kColon).Small(2).Op(0x0038, {1, draw});
+       },
+       {"CALL DrawBox(1, x): CALL DrawBox", "DrawBox: DrawBox 2"}},
+      {"SELECT CASE with items, ranges and IS",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line().Op(kVar, {b.Name("k")}).Op(0x0074, {0});
+         s.Line().Small(1).Op(0x003B).Small(3).Small(5).Op(0x003C).Small(9).Op(0x003F);
+         s.Line().Op(0x003A).Line().Op(0x0052);
+       },
+       {"SELECT CASE k", "CASE 1, 3 TO 5, IS > 9", "CASE ELSE", "END SELECT"}},
+      {"ON ... GOTO reads its label list; a separator at a column pads to it",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t one = b.Name("One"), two = b.Name("Two");
+         s.Line().Op(kVar, {b.Name("n")}).Op(0x0069, {4}).Words({one, two}).Op(0x0007, {21}).Op(0x004E);
+       },
+       {"ON n GOTO One, Two:  END"}},
+      {"LINE INPUT from a file and with a prompt",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t l = b.Name("l");
+         s.Line().Small(1).Op(kFileNumber).Op(kInputFile).Op(kVar, {l}, 5).Op(0x00C0, {0});
+         s.Line().String("Name? ").Op(kVar, {l}, 5).Op(0x00C0, {0x4});
+       },
+       {"LINE INPUT #1, l$", "LINE INPUT \"Name? \"; l$"}},
+      {"OPEN with ACCESS and LOCK; the comma form",
+       [](BinarySaveBuilder&, BinarySaveSection& s) {
+         s.Line().String("d.dat").Small(2).Op(kFileNumber).Int(64).Op(0x00CA, {0x2304});
+         s.Line().String("O").Small(1).String("x").Op(0x00CB);
+       },
+       {"OPEN \"d.dat\" FOR RANDOM ACCESS READ WRITE LOCK WRITE AS #2 LEN = 64", "OPEN \"O\", 1, \"x\""}},
+      {"graphics GET and PUT",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t img = b.Name("img");
+         s.Line().Small(0).Small(0).Op(kPoint).Small(9).Small(9).Op(kPoint2).Op(kArrayRef, {0x8000, img}).Op(0x00B4);
+         s.Line().Small(5).Small(5).Op(kPoint).Op(kArrayRef, {0x8000, img}).Op(0x00B5, {4});
+         s.Line().Small(5).Small(5).Op(kPoint).Op(kArrayRef, {0x8000, img}).Op(0x00B5, {0xFFFF});
+       },
+       {"GET (0, 0)-(9, 9), img", "PUT (5, 5), img, XOR", "PUT (5, 5), img"}},
+      {"SUB parameters: arrays, BYVAL, AS types, a user type",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t sub = b.Name("Fill"), a = b.Name("a"), v = b.Name("v"), r = b.Name("r"), t = b.Name("RegType");
+         s.Line().Op(kDeclare).Word(24).Words({sub, 0x0100, 3, a, 0x0600, 1, v, 0x3000, 2, r, 0x2000, t});
+       },
+       {"DECLARE SUB Fill (a%(), BYVAL v AS LONG, r AS RegType)"}},
+  });
+}
+
 TEST(QbsaveSectionRenderer, PrintListsPrintTheirHeadAndSeparators) {
   ExpectCases({
       {"items with ; and , and an open end",
