@@ -317,6 +317,15 @@ for c in "${checks[@]}"; do
   fi
 done
 
+# Decoding a binary save against converting its text (needs the tests'
+# tools in the same build).
+echo
+if [[ -x $build/verto_make_binary_save && -x $build/tests/verto_decode_binary_save ]]; then
+  REPEAT=$repeat "$here/binary_save_bench.sh" "$build" || echo "binary save bench failed" >&2
+else
+  echo "binary save bench: skipped (build with the tests for verto_make_binary_save)"
+fi
+
 echo
 echo "targets: ratio <= 1.0 on the plain and the dense programs; <= 80 Ir/B on the"
 echo "         plain one; peak RSS < 16 MiB at every size; linear growth"

@@ -19,21 +19,20 @@ using namespace std::string_literals;
 // Opcodes used below, by what they do.
 constexpr uint16_t kIndentWord = 0x0001, kIncluded1 = 0x0002, kIncluded2 = 0x0003, kLabel = 0x0004,
                    kLabelColumn = 0x0005, kColon = 0x0006, kVar = 0x000B, kAssign = 0x000C,
-                   kDeclScalar = 0x000D, kArrayRef = 0x000E, kArrayAssign = 0x000F,
-                   kDeclArray = 0x0010, kAsBuiltIn = 0x0016, kAsUser = 0x0015, kNoLower = 0x0018,
-                   kShared = 0x001A, kDefType = 0x001B, kRedim = 0x001C, kEndType = 0x001D, kType = 0x0020,
-                   kMember = 0x0019, kConst = 0x0023, kDeclare = 0x0044, kElse = 0x0049, kEndIf = 0x0050,
-                   kFunctionHead = 0x0058, kGoto = 0x005B, kIfThen = 0x005D, kBlockIf = 0x0061,
-                   kOnError = 0x0067, kSubHead = 0x0076, kPrintFile = 0x007D, kPoint = 0x0081,
+                   kDeclScalar = 0x000D, kArrayRef = 0x000E, kArrayAssign = 0x000F, kDeclArray = 0x0010,
+                   kAsBuiltIn = 0x0016, kAsUser = 0x0015, kNoLower = 0x0018, kShared = 0x001A,
+                   kRedim = 0x001C, kEndType = 0x001D, kType = 0x0020, kMember = 0x0019, kConst = 0x0023,
+                   kDeclare = 0x0044, kElse = 0x0049, kEndIf = 0x0050, kGoto = 0x005B, kIfThen = 0x005D,
+                   kBlockIf = 0x0061, kOnError = 0x0067, kPrintFile = 0x007D, kPoint = 0x0081,
                    kPoint2 = 0x0083, kInputFile = 0x0087, kInputEnd = 0x0088, kInputHead = 0x0089,
                    kFileNumber = 0x008A, kTab = 0x0090, kPrintSemi = 0x0092, kPrintEnd = 0x0093,
                    kItemComma = 0x0094, kItemSemi = 0x0095, kItemLast = 0x0096, kInclude = 0x0099,
                    kCircle = 0x009F, kCls = 0x00A3, kColor = 0x00A4, kErase = 0x00AC, kInputItem = 0x00B6,
                    kLine = 0x00BC, kLocate = 0x00C1, kOpen = 0x00C9, kData = 0x00A6, kRem = 0x00E3,
                    kUsing = 0x00FF, kPlus = 0x0100, kLeft = 0x012C, kEq = 0x0103, kLong = 0x0166,
-                   kHex = 0x0167, kSingle = 0x016B, kDouble = 0x016C, kParen = 0x016E, kTimes = 0x0170,
-                   kAbsent = 0x0172, kMark = 0x0173, kNot = 0x0174, kMinus = 0x0178, kDim = 0x017D,
-                   kAsString = 0x017C, kEndProc = 0x0051, kExitProc = 0x0055, kCircleStart = 0x0080;
+                   kHex = 0x0167, kSingle = 0x016B, kParen = 0x016E, kTimes = 0x0170, kAbsent = 0x0172,
+                   kMark = 0x0173, kNot = 0x0174, kMinus = 0x0178, kDim = 0x017D, kAsString = 0x017C,
+                   kCircleStart = 0x0080;
 
 struct LineCase {
   const char* what;
@@ -90,6 +89,11 @@ TEST(QbsaveSectionRenderer, LineHeadersSetIndentLabelsAndIncludedLines) {
          s.Op(kLabel, {0, ten}).Op(kGoto, {ten}).Op(kLabel, {0, b.Name("Done")});
        },
        {"10 GOTO 10", "Done:"}},
+      {"a separator right after a label follows the label's blank",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Op(kLabel, {0, b.LineNumber(10)}).Op(kColon).Small(1).Op(kAssign, {b.Name("x")});
+       },
+       {"10 : x = 1"}},
       {"0005 pads the statement to its column",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          s.Op(kLabelColumn, {0, b.Name("L1"), 8}).Small(1).Op(kAssign, {b.Name("x")});
@@ -217,6 +221,58 @@ TEST(QbsaveSectionRenderer, StatementListsAndTheirSeparators) {
   });
 }
 
+TEST(QbsaveSectionRenderer, CallsCasesJumpsAndFileStatements) {
+  ExpectCases({
+      {"CALL with and without arguments; an implicit call with none leaves no blank",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t draw = b.Name("DrawBox");
+         s.Line().Small(1).Op(kVar, {b.Name("x")}).Op(0x0037, {2, draw}).Op(kColon).Op(0x0037, {0, draw});
+         s.Line().Op(0x0038, {0, draw}).Op(kColon).Small(2).Op(0x0038, {1, draw});
+       },
+       {"CALL DrawBox(1, x): CALL DrawBox", "DrawBox: DrawBox 2"}},
+      {"SELECT CASE with items, ranges and IS",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line().Op(kVar, {b.Name("k")}).Op(0x0074, {0});
+         s.Line().Small(1).Op(0x003B).Small(3).Small(5).Op(0x003C).Small(9).Op(0x003F);
+         s.Line().Op(0x003A).Line().Op(0x0052);
+       },
+       {"SELECT CASE k", "CASE 1, 3 TO 5, IS > 9", "CASE ELSE", "END SELECT"}},
+      {"ON ... GOTO reads its label list; a separator at a column pads to it",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t one = b.Name("One"), two = b.Name("Two");
+         s.Line().Op(kVar, {b.Name("n")}).Op(0x0069, {4}).Words({one, two}).Op(0x0007, {21}).Op(0x004E);
+       },
+       {"ON n GOTO One, Two:  END"}},
+      {"LINE INPUT from a file and with a prompt",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t l = b.Name("l");
+         s.Line().Small(1).Op(kFileNumber).Op(kInputFile).Op(kVar, {l}, 5).Op(0x00C0, {0});
+         s.Line().String("Name? ").Op(kVar, {l}, 5).Op(0x00C0, {0x4});
+       },
+       {"LINE INPUT #1, l$", "LINE INPUT \"Name? \"; l$"}},
+      {"OPEN with ACCESS and LOCK; the comma form",
+       [](BinarySaveBuilder&, BinarySaveSection& s) {
+         s.Line().String("d.dat").Small(2).Op(kFileNumber).Int(64).Op(0x00CA, {0x2304});
+         s.Line().String("O").Small(1).String("x").Op(0x00CB);
+       },
+       {"OPEN \"d.dat\" FOR RANDOM ACCESS READ WRITE LOCK WRITE AS #2 LEN = 64", "OPEN \"O\", 1, \"x\""}},
+      {"graphics GET and PUT",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t img = b.Name("img");
+         s.Line().Small(0).Small(0).Op(kPoint).Small(9).Small(9).Op(kPoint2).Op(kArrayRef, {0x8000, img}).Op(0x00B4);
+         s.Line().Small(5).Small(5).Op(kPoint).Op(kArrayRef, {0x8000, img}).Op(0x00B5, {4});
+         s.Line().Small(5).Small(5).Op(kPoint).Op(kArrayRef, {0x8000, img}).Op(0x00B5, {0xFFFF});
+       },
+       {"GET (0, 0)-(9, 9), img", "PUT (5, 5), img, XOR", "PUT (5, 5), img"}},
+      {"SUB parameters: arrays, BYVAL, AS types, a user type",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t sub = b.Name("Fill"), a = b.Name("a"), v = b.Name("v"), r = b.Name("r"), t = b.Name("RegType");
+         s.Line().Op(kDeclare).Word(24).Words({sub, 0x0100, 3, a, 0x0600, 1, v, 0x3000, 2, r, 0x2000, t});
+       },
+       {"DECLARE SUB Fill (a%(), BYVAL v AS LONG, r AS RegType)"}},
+  });
+}
+
 TEST(QbsaveSectionRenderer, PrintListsPrintTheirHeadAndSeparators) {
   ExpectCases({
       {"items with ; and , and an open end",
@@ -311,6 +367,35 @@ TEST(QbsaveSectionRenderer, VersionsDifferInEraseSignaturesAndTheStringSuffix) {
        },
        {"DECLARE FUNCTION Peek2% ALIAS \"PEEK\" ()"}},
   });
+}
+
+TEST(QbsaveSectionRenderer, StatementsWhoseStoredFormIsNotKnownAreMarkedNotGuessed) {
+  struct Case {
+    BinarySaveVersion version;
+    uint16_t opcode;
+    std::vector<uint16_t> operands;
+    unsigned param;
+    const char* says;
+  };
+  const Case cases[] = {
+      {BinarySaveVersion::kQB45, 0x00B8, {1}, 0, "KEY ON, OFF or LIST: the form 1"},
+      {BinarySaveVersion::kQBX71, 0x0196, {}, 1, "EVENT ON or OFF: the form 1"},
+      {BinarySaveVersion::kQBX71, 0x0198, {2}, 0, "MOVENEXT or MOVEPREVIOUS: the form 2"},
+      {BinarySaveVersion::kQBX71, 0x019F, {1, 0}, 0, "SEEKEQ, SEEKGE or SEEKGT: the form 1"},
+  };
+  for (const Case& c : cases) {
+    BinarySaveBuilder b(c.version);
+    BinarySaveSection& s = b.Module().Line();
+    if (c.opcode == 0x0198) s.Small(1);
+    s.Op(c.opcode, {}, c.param);
+    for (uint16_t w : c.operands) s.Word(w);
+    s.Line().Op(0x004E);
+    BinarySaveText text = DecodeBinarySave(b.Build());
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_NE(text.lines[0].find(c.says), std::string::npos) << text.lines[0];
+    EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0}));
+    EXPECT_EQ(text.lines[1], "END");
+  }
 }
 
 }  // namespace

@@ -16,8 +16,37 @@ VERSIONS = {"both": "kBothVersions", "4.5": "kOnly45", "7.1": "kOnly71"}
 KINDS = {"E": "kExpression", "S": "kStatement", "L": "kListItem", "X": "kSilent", "LINE": "kLineHeader"}
 
 
+# Template tokens become single control bytes, so the renderer finds them
+# without scanning for several characters.
+TOKENS = [("$1", 1), ("$2", 2), ("$3", 3), ("$4", 4), ("$5", 5), ("$6", 6), ("$7", 7), ("$8", 8),
+          ("$9", 9), ("$*", 10), ("$R", 11), ("$A", 12), ("$B", 13), ("$Z", 14), ("{n}", 15),
+          ("{t}", 16), ("{p}", 17), ("@callargs", 20), ("@P", 18), ("@A", 19)]
+
+
+def encode(template):
+    out, i = [], 0
+    while i < len(template):
+        for token, code in TOKENS:
+            if template.startswith(token, i):
+                out.append(chr(code))
+                i += len(token)
+                break
+        else:
+            out.append(template[i])
+            i += 1
+    return "".join(out)
+
+
 def cxx_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    out = []
+    for ch in text:
+        if ch == "\\" or ch == '"':
+            out.append("\\" + ch)
+        elif ord(ch) < 0x20:
+            out.append("\\%03o" % ord(ch))
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
 
 
 def main():
@@ -62,9 +91,13 @@ def main():
             rules.add(name)
             rule = "k" + name[0].upper() + name[1:]
         ops = ", ".join("Operand::" + OPERANDS[f] for f in fields)
+        words_only = all(f in ("w", "v", "k", "i") for f in fields)
+        name_field = fields.index("i") if "i" in fields else 255
+        count_field = fields.index("k") if "k" in fields else 255
         out_rows.append(f"    {{0x{code:04X}, {VERSIONS[versions]}, {{{ops}}}, {len(fields)}, "
+                        f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
-                        f"{cxx_string(text)}}},")
+                        f"{cxx_string(encode(text))}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
         out.write("#define VERTO_QBSAVE_RULES \\\n")

@@ -30,6 +30,8 @@ std::string CurrencyLiteral(int64_t value);
 
 // Expands the run-length form `0D n ch` (n copies of ch) of comment text.
 std::string ExpandRunLength(std::string_view stored);
+// The same, appended to `out`.
+void AppendRunLength(std::string& out, std::string_view stored);
 
 }  // namespace verto::qbsave
 

@@ -41,16 +41,36 @@ enum class Rule : uint8_t {
 #undef X
 };
 
+// The tokens of templates, as the control bytes that stand for them.
+enum Token : uint8_t {
+  kArg1 = 1,        // $1 .. $9: 1 .. 9
+  kAllArgs = 10,    // $*
+  kRestArgs = 11,   // $R: all but the first
+  kInitArgs = 12,   // $A: all but the last
+  kInnerArgs = 13,  // $B: all but the first and the last
+  kLastArg = 14,    // $Z
+  kNameText = 15,   // {n}
+  kSuffix = 16,     // {t}
+  kParam = 17,      // {p}
+  kPositional = 18, // @P
+  kAbsentList = 19, // @A
+  kCallArgs = 20,   // @callargs
+};
+
 struct OpcodeRow {
   uint16_t opcode;
   uint8_t versions;
   Operand operands[4];
   uint8_t operandCount;
+  bool wordsOnly;      // every operand is one word (w, v, k, i)
+  uint8_t nameField;   // the first name field, or 255
+  uint8_t countField;  // the count field, or 255
   PopKind popKind;
   uint8_t pops;  // the fixed count, or what is added to the count operand
   OpKind kind;
   Rule rule;
-  // The template, or the rule's argument when `rule` is set.
+  // The template, or the rule's argument when `rule` is set, with each
+  // token as one control byte (see Token).
   std::string_view text;
 };
 

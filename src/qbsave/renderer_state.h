@@ -77,7 +77,11 @@ class Renderer {
   // The text pool of the line: entries' texts are spans of it.
   std::string_view View(Span span) const { return std::string_view(pool_).substr(span.begin, span.size); }
   // Appends a span of the pool to `out`, which may be the pool itself.
-  void AppendSpan(std::string& out, Span span);
+  void AppendSpan(std::string& out, Span span) {
+    if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) GrowPool(span.size);
+    out.append(pool_.data() + span.begin, span.size);
+  }
+  void GrowPool(size_t more);
   // Adds text to the pool as an entry of `kind`.
   Frag MakeFrag(std::string_view text, FragKind kind = FragKind::kExpr);
   void Push(const Frag& frag) { stack_.push_back(frag); }
@@ -128,6 +132,7 @@ class Renderer {
   bool labelNeedsSpace_ = false;
   unsigned labelColumn_ = 0;
   bool verbatimEnd_ = false;
+  std::string text_;  // the line being built
   std::string pool_;
   std::vector<Frag> stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped

@@ -25,14 +25,6 @@ std::string SectionName(const Section& section) {
 
 bool IsLineHeader(uint16_t word) { return (word & 0x3FF) <= 5; }
 
-// The position of the first name field of a row.
-unsigned FirstName(const OpcodeRow& row) {
-  for (unsigned f = 0; f < row.operandCount; ++f) {
-    if (row.operands[f] == Operand::kName) return f;
-  }
-  return row.operandCount;
-}
-
 }  // namespace
 
 Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71)
@@ -49,6 +41,8 @@ RenderedSection Renderer::Run() {
   ByteCursor in(bytes_, section_.streamOffset, end);
   const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
   out_.lines.reserve(section_.lineCount);
+  pool_.reserve(1024);
+  text_.reserve(256);
   bool resynchronised = false;
   Operands ops;
   size_t firstLost = 0;
@@ -93,6 +87,7 @@ RenderedSection Renderer::Run() {
       continue;
     }
     ops.valueCount = 0;
+    ops.count = ops.rawCount = 0;
     ops.name = 0xFFFF;
     ops.bytes = {};
     if (!ReadOperands(*row, in, ops)) {
@@ -152,6 +147,7 @@ RenderedSection Renderer::Run() {
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   line_ = &out_.lines.emplace_back();
+  text_.clear();
   pool_.clear();
   partsPool_.clear();
   line_->onlyDefType = true;
@@ -173,8 +169,8 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     case Rule::kLabel: {
       labelled_ = true;
       labelNeedsSpace_ = true;
-      line_->text = std::string(Name(ops.name));
-      if (!names_.IsLineNumber(ops.name)) line_->text += ':';
+      text_ = Name(ops.name);
+      if (!names_.IsLineNumber(ops.name)) text_ += ':';
       if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
       indent = 0;
       break;
@@ -187,19 +183,21 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     indent = 0;
     labelColumn_ = 0;
   }
-  if (!labelled_) line_->text.assign(indent, ' ');
-  contentStart_ = line_->text.size();
+  if (!labelled_) text_.assign(indent, ' ');
+  contentStart_ = text_.size();
   ResetStatement();
 }
 
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
-  std::string& text = line_->text;
+  std::string& text = text_;
   if (!line_->problem.empty()) {
     text = kUndecodedPrefix + line_->problem + ")";
   } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
+  // The line is built in one buffer and kept in a string of its own size.
+  line_->text.assign(text);
   line_ = nullptr;
   stack_.clear();
 }
@@ -232,6 +230,17 @@ void Renderer::Problem(const std::string& words) {
 }
 
 bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+  if (row.wordsOnly) {
+    if (in.left() < 2u * row.operandCount) return false;
+    for (unsigned f = 0; f < row.operandCount; ++f) in.Word(ops.values[f]);
+    ops.valueCount = row.operandCount;
+    if (row.nameField < row.operandCount) ops.name = ops.values[row.nameField];
+    if (row.countField < row.operandCount) {
+      ops.rawCount = ops.values[row.countField];
+      ops.count = ops.rawCount & 0x7FFF;
+    }
+    return true;
+  }
   for (unsigned f = 0; f < row.operandCount; ++f) {
     uint16_t w = 0;
     switch (row.operands[f]) {
@@ -245,7 +254,7 @@ bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops)
           ops.rawCount = w;
           ops.count = w & 0x7FFF;
         }
-        if (row.operands[f] == Operand::kName && f == FirstName(row)) ops.name = w;
+        if (f == row.nameField) ops.name = w;
         break;
       case Operand::kBytes:
       case Operand::kComment:
@@ -324,12 +333,7 @@ void Renderer::CheckBytes(std::string_view bytes) {
   }
 }
 
-void Renderer::AppendSpan(std::string& out, Span span) {
-  if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) {
-    pool_.reserve(2 * (pool_.size() + span.size) + 64);
-  }
-  out.append(pool_.data() + span.begin, span.size);
-}
+void Renderer::GrowPool(size_t more) { pool_.reserve(2 * (pool_.size() + more) + 64); }
 
 Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
   Frag f;
@@ -350,7 +354,7 @@ const Frag& Renderer::Arg(size_t i) const {
   return i < args_.size() ? args_[i] : kEmpty;
 }
 
-bool Renderer::LineIsEmpty() const { return !labelled_ && line_->text.size() <= contentStart_; }
+bool Renderer::LineIsEmpty() const { return !labelled_ && text_.size() <= contentStart_; }
 
 void Renderer::BeginText() {
   verbatimEnd_ = false;
@@ -359,18 +363,18 @@ void Renderer::BeginText() {
   if (labelColumn_ != 0) {
     PadTo(labelColumn_);
   } else {
-    line_->text += ' ';
+    text_ += ' ';
   }
 }
 
 void Renderer::Append(std::string_view text) {
   if (text.empty()) return;
   BeginText();
-  line_->text += text;
+  text_ += text;
 }
 
 void Renderer::AppendVerbatim(std::string_view text) {
-  line_->text += text;
+  text_ += text;
   verbatimEnd_ = true;
 }
 
@@ -381,10 +385,10 @@ void Renderer::PadTo(unsigned column) {
             std::to_string(kMaxColumn) + " characters");
     column = 0;
   }
-  if (line_->text.size() < column) {
-    line_->text.append(column - line_->text.size(), ' ');
+  if (text_.size() < column) {
+    text_.append(column - text_.size(), ' ');
   } else {
-    line_->text += ' ';
+    text_ += ' ';
   }
 }
 
@@ -420,60 +424,44 @@ void Renderer::Render(std::string& out, std::string_view text, const Operands& o
     }
   };
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '$' && i + 1 < text.size()) {
-      char d = text[++i];
-      size_t before = out.size();
-      if (d >= '1' && d <= '9') {
-        size_t index = static_cast<size_t>(d - '1');
-        if (index < n) AppendSpan(out, args_[index].text);
-      } else if (d == '*') {
-        join(0, n);
-      } else if (d == 'R') {
-        join(n > 0 ? 1 : 0, n);
-      } else if (d == 'A') {
-        join(0, n > 0 ? n - 1 : 0);
-      } else if (d == 'B') {
-        join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0);
-      } else if (d == 'Z') {
-        if (n > 0) AppendSpan(out, args_[n - 1].text);
-      } else {
-        out += c;
-        out += d;
-      }
-      // An empty list leaves no blank before it: `CLOSE`, `Foo`.
-      if (d == '*' && out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
-    } else if (c == '{' && i + 2 < text.size() && text[i + 2] == '}') {
-      char d = text[i + 1];
-      if (d == 'n') {
-        out += Name(ops.name);
-      } else if (d == 't') {
-        out += Suffix(param_);
-      } else if (d == 'p') {
-        out += std::to_string(param_);
-      } else {
-        out.append(text.substr(i, 3));
-      }
-      i += 2;
-    } else if (c == '@' && text.substr(i).starts_with("@P")) {
-      out += Positional(0, true);
-      i += 1;
-    } else if (c == '@' && text.substr(i).starts_with("@A")) {
-      out += Positional(0, false);
-      i += 1;
-    } else if (c == '@' && text.substr(i).starts_with("@callargs")) {
-      if (n > 0) {
-        out += '(';
-        join(0, n);
-        out += ')';
-      }
-      i += 8;
-    } else {
-      // A run of plain text up to the next special character.
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20) {
+      // A run of plain text up to the next token.
       size_t end = i + 1;
-      while (end < text.size() && text[end] != '$' && text[end] != '{' && text[end] != '@') ++end;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20) ++end;
       out.append(text.data() + i, end - i);
       i = end - 1;
+      continue;
+    }
+    switch (c) {
+      case kAllArgs: {
+        size_t before = out.size();
+        join(0, n);
+        // An empty list leaves no blank before it: `CLOSE`, `Foo`.
+        if (out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
+        break;
+      }
+      case kRestArgs: join(n > 0 ? 1 : 0, n); break;
+      case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
+      case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
+      case kLastArg:
+        if (n > 0) AppendSpan(out, args_[n - 1].text);
+        break;
+      case kNameText: out += Name(ops.name); break;
+      case kSuffix: out += Suffix(param_); break;
+      case kParam: out += std::to_string(param_); break;
+      case kPositional: out += Positional(0, true); break;
+      case kAbsentList: out += Positional(0, false); break;
+      case kCallArgs:
+        if (n > 0) {
+          out += '(';
+          join(0, n);
+          out += ')';
+        }
+        break;
+      default:
+        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, args_[c - kArg1].text);
+        break;
     }
   }
 }

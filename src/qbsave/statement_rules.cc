@@ -12,7 +12,7 @@ namespace {
 // The head word of a list rule's argument (`READ $1` gives `READ`) and the
 // item template after it.
 std::pair<std::string_view, std::string_view> SplitHead(std::string_view text) {
-  if (text.empty() || text[0] == '$') return {"", text};
+  if (text.empty() || static_cast<unsigned char>(text[0]) < 0x20) return {"", text};
   size_t space = text.find(' ');
   if (space == std::string_view::npos) return {text, ""};
   return {text.substr(0, space), text.substr(space + 1)};
@@ -39,11 +39,11 @@ void Renderer::ListItem(ListKind kind, std::string_view head, std::string_view i
     listItems_ = 0;
     if (!head.empty()) {
       Append(head);
-      line_->text += ' ';
+      text_ += ' ';
     }
   }
   if (listItems_ > 0 || listFirstComma_) {
-    line_->text += ", ";
+    text_ += ", ";
   }
   ++listItems_;
   Append(item);
@@ -101,7 +101,7 @@ void Renderer::DeclarationItem(std::string text, bool array) {
   }
   if (array) text += "(" + Bounds(bounds.data(), bounds.size()) + ")";
   ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
-  size_t at = line_->text.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
+  size_t at = text_.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
   if (hasAs) text += AsText(as, at);
   ListItem(kind, "", text);
 }
@@ -140,7 +140,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
         BeginText();
-        Render(line_->text, text, ops);
+        Render(text_, text, ops);
         verbatimEnd_ = false;
       }
       return;
@@ -148,11 +148,13 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Separators and line structure.
     case Rule::kColon:
       EndStatement(opOffset_);
+      // Right after a label the separator follows the label's blank.
+      BeginText();
       if (ops.valueCount > 0) {
-        line_->text += ':';
+        text_ += ':';
         PadTo(ops.values[0]);
       } else {
-        line_->text += ": ";
+        text_ += ": ";
       }
       verbatimEnd_ = false;
       return;
@@ -172,8 +174,14 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Literals.
     case Rule::kInt: {
       char digits[8];
-      int n = std::snprintf(digits, sizeof digits, "%u", unsigned{ops.values[0]});
-      PushText(std::string_view(digits, static_cast<size_t>(n)));
+      char* end = digits + sizeof digits;
+      char* p = end;
+      unsigned v = ops.values[0];
+      do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      PushText(std::string_view(p, static_cast<size_t>(end - p)));
       return;
     }
     case Rule::kLong:
@@ -240,7 +248,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kCarg: {
       Frag f = Arg(0);
       f.kind = FragKind::kTagged;
-      f.column = static_cast<uint32_t>(text[0] - '0');
+      f.column = text.empty() ? 1 : static_cast<uint32_t>(text[0] - '0');
       Push(f);
       return;
     }
@@ -281,10 +289,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         return;
       }
       BeginText();
-      line_->text += Name(ops.name);
-      line_->text += Suffix(param_);
-      line_->text += " = ";
-      AppendSpan(line_->text, Arg(0).text);
+      text_ += Name(ops.name);
+      text_ += Suffix(param_);
+      text_ += " = ";
+      AppendSpan(text_, Arg(0).text);
       verbatimEnd_ = false;
       return;
     }
@@ -313,7 +321,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       f.column = column;
       if (memberPending_) {
         memberPending_ = false;
-        line_->text += AsText(f, line_->text.size());
+        text_ += AsText(f, text_.size());
         return;
       }
       Push(f);
@@ -338,7 +346,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       listItems_ = 0;
       listFirstComma_ = row.opcode == 0x0085;
       Append(head);
-      if (row.opcode != 0x0085) line_->text += ' ';
+      if (row.opcode != 0x0085) text_ += ' ';
       return;
     }
     case Rule::kCommon: {
@@ -386,8 +394,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         listItems_ = 0;
         Append(head);
       }
-      if (listItems_++ > 0) line_->text += ", ";
-      if (hasAs) item += AsText(as, line_->text.size() + item.size());
+      if (listItems_++ > 0) text_ += ", ";
+      if (hasAs) item += AsText(as, text_.size() + item.size());
       Append(item);
       return;
     }
@@ -414,8 +422,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Blocks and jumps.
     case Rule::kIf:
       BeginText();
-      Render(line_->text, text, ops);
-      line_->text += ' ';
+      Render(text_, text, ops);
+      text_ += ' ';
       verbatimEnd_ = false;
       ResetStatement();
       return;
@@ -428,7 +436,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       if (LineIsEmpty()) {
         Append(word);
       } else {
-        while (!line_->text.empty() && line_->text.back() == ' ') line_->text.pop_back();
+        while (!text_.empty() && text_.back() == ' ') text_.pop_back();
         Append(" " + word + " ");
         ResetStatement();
       }
@@ -493,10 +501,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     // Comments, DATA, metacommands.
     case Rule::kComment: {
       if (row.opcode == 0x00E3) {
-        std::string body = ExpandRunLength(ops.bytes);
-        CheckBytes(body);
         Append("REM");
-        AppendVerbatim(body);
+        size_t at = text_.size();
+        AppendRunLength(text_, ops.bytes);
+        verbatimEnd_ = true;
+        CheckBytes(std::string_view(text_).substr(at));
         return;
       }
       if (ops.bytes.size() < 2) {
@@ -505,18 +514,19 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       unsigned column = static_cast<uint8_t>(ops.bytes[0]) | (static_cast<uint8_t>(ops.bytes[1]) << 8);
       std::string_view stored = ops.bytes.substr(2);
-      std::string body = ExpandRunLength(stored);
-      CheckBytes(body);
       if (stored.find('\0') != std::string_view::npos) {
         Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
       }
       if (LineIsEmpty() && column <= kMaxColumn) {
-        line_->text.assign(column, ' ');
+        text_.assign(column, ' ');
       } else {
         PadTo(column);
       }
-      line_->text += '\'';
-      AppendVerbatim(body);
+      text_ += '\'';
+      size_t at = text_.size();
+      AppendRunLength(text_, stored);
+      verbatimEnd_ = true;
+      CheckBytes(std::string_view(text_).substr(at));
       return;
     }
     case Rule::kInclude:
@@ -538,13 +548,13 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       if (!printStarted_) Append("PRINT ");
       printStarted_ = true;
       BeginText();
-      Render(line_->text, text, ops);
+      Render(text_, text, ops);
       verbatimEnd_ = false;
       return;
     }
     case Rule::kPhead:
       Append(text);
-      line_->text += ' ';
+      text_ += ' ';
       printStarted_ = true;
       return;
     case Rule::kPrintfile:
@@ -617,13 +627,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       Append(out);
       return;
     }
-    case Rule::kKeysw: {
-      static const char* const kWords[] = {"KEY ON", "KEY OFF", "KEY LIST"};
-      unsigned v = ops.values[0];
-      if (v > 2) Problem("the KEY switch " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(v <= 2 ? kWords[v] : "KEY ?");
+    case Rule::kKeysw:
+      // Which value means ON, OFF or LIST is not known: say so rather than guess.
+      Problem("KEY ON, OFF or LIST: the form " + std::to_string(ops.values[0]) + " at offset " +
+              HexWord(opOffset_) + " is not known");
       return;
-    }
 
     // Graphics.
     case Rule::kLine0:
@@ -688,26 +696,20 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       return;
     }
 
-    // 7.1 statements whose parameter selects the word.
+    // 7.1 statements whose value selects the keyword: which value is which
+    // is not known, so the line says so rather than guess.
     case Rule::kEvent:
-      Append(param_ == 0 ? "EVENT OFF" : "EVENT ON");
+      Problem("EVENT ON or OFF: the form " + std::to_string(param_) + " at offset " + HexWord(opOffset_) +
+              " is not known");
       return;
-    case Rule::kMove: {
-      static const char* const kWords[] = {"MOVEFIRST", "MOVELAST", "MOVENEXT", "MOVEPREVIOUS"};
-      unsigned v = ops.values[0];
-      if (v > 3) Problem("the MOVE form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      Append(std::string(v <= 3 ? kWords[v] : "MOVE?") + " " + ArgText(0));
+    case Rule::kMove:
+      Problem("MOVEFIRST, MOVELAST, MOVENEXT or MOVEPREVIOUS: the form " + std::to_string(ops.values[0]) +
+              " at offset " + HexWord(opOffset_) + " is not known");
       return;
-    }
-    case Rule::kSeek: {
-      static const char* const kWords[] = {"SEEKEQ", "SEEKGE", "SEEKGT"};
-      unsigned v = ops.values[0];
-      if (v > 2) Problem("the SEEK form " + std::to_string(v) + " at offset " + HexWord(opOffset_) + " is unknown");
-      std::string out = std::string(v <= 2 ? kWords[v] : "SEEK?") + " ";
-      for (size_t i = 0; i < args_.size(); ++i) out += (i > 0 ? ", " : "") + ArgText(i);
-      Append(out);
+    case Rule::kSeek:
+      Problem("SEEKEQ, SEEKGE or SEEKGT: the form " + std::to_string(ops.values[0]) + " at offset " +
+              HexWord(opOffset_) + " is not known");
       return;
-    }
   }
 }
 
