@@ -322,7 +322,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
                     "too deep; " + path + " is not converted\n");
     return;
   }
-  std::string output = run.outputDirectory + "/" + FileNamePart(path);
+  std::string output = JoinPath(run.outputDirectory, FileNamePart(path));
   auto reader = OpenSourceFile(run, path, "include file");
   std::string refusal;
   if (!run.options.diff && OutputIsSource(run, path, output)) {
@@ -406,7 +406,7 @@ void FlushOutputLines(RunContext& run) {
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
-  if (!run.outputDirectory.empty()) return run.outputDirectory + "/" + FileNamePart(fileName);
+  if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, FileNamePart(fileName));
   return BaseName(fileName) + ".VRT";
 }
 

@@ -23,11 +23,6 @@ std::string BaseName(const std::string& name) {
   return dot == std::string::npos ? part : part.substr(0, dot);
 }
 
-std::string FileNamePart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string UniqueFileName(RunContext& run) {
   std::uniform_int_distribution<int> letter('A', 'Z');
   for (long attempt = 1;; ++attempt) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/path_syntax.h"
 #include "run/run_context.h"
 
 namespace verto {
@@ -14,8 +15,6 @@ namespace verto {
 std::string FullPathName(RunContext& run, std::string& path);
 // The name without directories and without extension.
 std::string BaseName(const std::string& name);
-// The name without its directories (the part after the last "/").
-std::string FileNamePart(const std::string& path);
 // A name of eight capital letters that no file in the current directory
 // has, or "" after 100000 tries.
 std::string UniqueFileName(RunContext& run);

@@ -84,6 +84,9 @@ struct RunContext {
   Context ctx;  // the conversion state
 
   std::string homeDirectory;
+  // The wildcards of the arguments were expanded before the run (as verto
+  // does on Windows): an argument that still holds one matched no file.
+  bool wildcardsExpanded = false;
   std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
   std::string outputFileName;
