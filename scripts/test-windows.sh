@@ -347,4 +347,26 @@ for switches in "" "/SCREEN13"; do
     [ "$nl.$differ" = "$nw." ]
 done
 
+# The zip: verto.exe, the tables, README and help text in one folder, which
+# works unpacked anywhere and run from any other folder.
+echo "== the Windows package"
+if cmake --build build-win --target package >"$tmp/package.log" 2>&1; then
+  zip=$(ls build-win/verto-*-win64.zip 2>/dev/null | head -n 1)
+  pkg=$e2e/unpacked
+  python3 -m zipfile -e "$zip" "$pkg"
+  top=$(ls "$pkg")
+  listing=$(cd "$pkg/$top" && ls | LC_ALL=C sort | tr '\n' ' ')
+  check "the zip holds verto.exe, the tables, README and help (got: $listing)" \
+    [ "$listing" = "README.md Screen13.dat pbonly.dat pbonlyfl.dat verto-help.txt verto.exe " ]
+  mkdir -p "$e2e/elsewhere"
+  cp "$fixtures/graphics_demo.BAS" "$e2e/elsewhere/G.BAS"
+  (cd "$e2e/elsewhere" && env -u VERTO "$wine" "$pkg/$top/verto.exe" /SCREEN13 G.BAS >console 2>&1; echo $? >status)
+  check "the unpacked verto.exe converts from another folder" status_is "$e2e/elsewhere" 0
+  check "the unpacked verto.exe links the library beside itself" \
+    grep -qaF "\$LINK \"$(winpath "$pkg/$top")\\SCREEN13\\SCREEN13.PBL\"" "$e2e/elsewhere/G.VRT"
+else
+  cat "$tmp/package.log"
+  fail "cmake --build build-win --target package"
+fi
+
 finish
