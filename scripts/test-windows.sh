@@ -59,8 +59,13 @@ exe=$root/build-win/verto.exe
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')
 echo "verto.exe imports: $imports"
 # Statically linked: Windows' own DLLs only, no libstdc++ or winpthread.
-check "verto.exe needs a DLL beyond Windows' own: $imports" \
-  bash -c "! grep -qiv -E '^(kernel32|msvcrt|shell32|user32|advapi32|ucrtbase|api-ms-win-.*)\.dll$' <<<'$(tr ' ' '\n' <<<"$imports" | sed '/^$/d')'"
+windows_dlls_only() {
+  local dll
+  for dll in $imports; do
+    grep -qixE '(kernel32|msvcrt|shell32|user32|advapi32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll' <<<"$dll" || return 1
+  done
+}
+check "verto.exe needs only Windows' own DLLs: $imports" windows_dlls_only
 
 if [ ! -x build/verto ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build build -j "$jobs" >/dev/null

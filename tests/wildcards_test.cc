@@ -92,7 +92,7 @@ TEST(PathSyntax, PartsAndJoinsOfPosixPaths) {
       {"PROG.BAS", "", "PROG.BAS"},
       {"src/PROG.BAS", "src", "PROG.BAS"},
       {"/PROG.BAS", "/", "PROG.BAS"},
-      {"/a//b", "/a", "b"},
+      {"/a//b", "/a/", "b"},
       {"a/", "a", ""},
   };
   for (const auto& c : cases) {
@@ -101,6 +101,7 @@ TEST(PathSyntax, PartsAndJoinsOfPosixPaths) {
   }
   EXPECT_EQ(JoinPath("", "X.BAS"), "X.BAS");
   EXPECT_EQ(JoinPath("/", "X.BAS"), "/X.BAS");
+  EXPECT_EQ(JoinPath("home/", "X.BAS"), "home//X.BAS");  // the directory as given
   EXPECT_EQ(JoinPath("out", "X.BAS"), std::string("out") + PreferredSeparator() + "X.BAS");
 }
 

@@ -15,20 +15,16 @@ std::string FileNamePart(const std::string& path) {
 
 std::string DirectoryPart(const std::string& path) {
   const size_t root = RootLength(path);
-  size_t slash = path.find_last_of(PathSeparators());
+  const size_t slash = path.find_last_of(PathSeparators());
   if (slash == std::string::npos || slash < root) return path.substr(0, root);
-  // Separators in a row belong together ("a//b" is in "a").
-  while (slash > root && IsPathSeparator(path[slash - 1])) --slash;
   return path.substr(0, std::max(slash, root));
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
   if (directory.empty()) return name;
-  // A root that ends in a separator, or a drive alone ("C:" is the current
-  // directory of drive C), takes the name directly.
-  if (IsPathSeparator(directory.back()) || RootLength(directory) == directory.size()) {
-    return directory + name;
-  }
+  // A root ("/", "C:") or a drive alone ("C:", the current directory of
+  // drive C) takes the name directly.
+  if (RootLength(directory) == directory.size()) return directory + name;
   return directory + PreferredSeparator() + name;
 }
 

@@ -23,8 +23,8 @@ std::string FileNamePart(const std::string& path);
 // The directory that holds `path`, its root kept ("/" for "/x", "C:\" for
 // "C:\x"); "" when the path has no directory.
 std::string DirectoryPart(const std::string& path);
-// `name` inside `directory` ("" is the current directory), one separator
-// between them.
+// `name` inside `directory` ("" is the current directory): a separator
+// between them unless the directory is a root.
 std::string JoinPath(const std::string& directory, const std::string& name);
 
 }  // namespace verto
