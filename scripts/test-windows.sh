@@ -237,6 +237,17 @@ check "a pattern that matches nothing is a missing source (exit 2)" status_is "$
 check "a pattern that matches nothing: Cannot find *.XYZ" console_has "$w" "Cannot find *.XYZ"
 check "a pattern that matches nothing is no invalid parameter" bash -c "! grep -q 'INVALID PARAMETER' '$w/console'"
 
+# From cmd.exe, which passes the command line as typed: a quoted pattern
+# is a name, as in a shell.
+printf '@%s -q "*.BAS"\r\n@echo status %%ERRORLEVEL%%\r\n@%s -q *.bas\r\n@echo status %%ERRORLEVEL%%\r\n' \
+  "$(winpath "$exe")" "$(winpath "$exe")" >"$w/run.bat"
+rm -f "$w"/*.VRT
+(cd "$w" && VERTO=$(winpath "$data") "$wine" cmd.exe /c run.bat >console 2>&1 </dev/null)
+check "cmd.exe: a quoted \"*.BAS\" is a missing source" \
+  bash -c "grep -q 'Cannot find \*.BAS' '$w/console' && grep -q 'status 2' '$w/console'"
+check "cmd.exe: *.bas expands: $(tr '\r\n' '  ' <"$w/console" | head -c 200)" \
+  bash -c "[ -f '$w/A.VRT' ] && [ -f '$w/c.VRT' ] && grep -q 'status 0' '$w/console'"
+
 # The tables beside verto.exe when VERTO is unset, and the $LINK line with
 # the Windows path of that folder.
 app=$e2e/app

@@ -51,7 +51,9 @@ class ExpandWildcardsTest : public ::testing::Test {
     files_.AddDirectory("src/deep");
     files_.AddDirectory("lib");
   }
-  std::vector<std::string> Expand(std::vector<std::string> args) {
+  std::vector<std::string> Expand(const std::vector<std::string>& texts) {
+    std::vector<CommandArgument> args;
+    for (const std::string& text : texts) args.push_back({text, false});
     return ExpandWildcards(files_, args);
   }
   MemoryFileSystem files_;
@@ -81,6 +83,40 @@ TEST_F(ExpandWildcardsTest, OtherArgumentsStayInPlaceAndUnmatchedPatternsStayAsT
 TEST_F(ExpandWildcardsTest, OptionsAreNotExpandedButArgumentsAfterTheirEndAre) {
   files_.files()["-x.bas"] = "";
   EXPECT_EQ(Expand({"-*", "--", "-*"}), (std::vector<std::string>{"-*", "--", "-x.bas"}));
+}
+
+TEST_F(ExpandWildcardsTest, AWildcardInQuotesStaysAsTyped) {
+  EXPECT_EQ(ExpandWildcards(files_, SplitCommandLine(R"(verto "*.BAS" c.*)")),
+            (std::vector<std::string>{"*.BAS", "c.Bas"}));
+}
+
+TEST(SplitCommandLine, SplitsAsTheMicrosoftRuntimeDoes) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> args;
+  } cases[] = {
+      {R"(verto)", {}},
+      {R"("C:\Program Files\verto\verto.exe" PROG.BAS)", {"PROG.BAS"}},
+      {"verto  /SCREEN13\t*.BAS TO OUT ", {"/SCREEN13", "*.BAS", "TO", "OUT"}},  // blanks and tabs
+      {R"(verto "a b c" d e)", {"a b c", "d", "e"}},
+      {R"(verto "ab\"c" "\\" d)", {"ab\"c", "\\", "d"}},
+      {R"(verto a\\\b d"e f"g h)", {"a\\\\\\b", "de fg", "h"}},
+      {R"(verto a\\\"b c d)", {"a\\\"b", "c", "d"}},
+      {R"(verto a\\\\"b c" d e)", {"a\\\\b c", "d", "e"}},
+      {R"(verto a"b"" c d)", {"ab\" c d"}},   // "" inside quotes is a quote
+      {R"(verto C:\src\ "")", {"C:\\src\\", ""}},  // an empty argument
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> texts;
+    for (const auto& arg : SplitCommandLine(c.line)) texts.push_back(arg.text);
+    EXPECT_EQ(texts, c.args) << c.line;
+  }
+  const auto args = SplitCommandLine(R"(verto "*.BAS" *.BI src\\"?"x)");
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_TRUE(args[0].quoted);
+  EXPECT_FALSE(args[1].quoted);
+  EXPECT_TRUE(args[2].quoted);
+  EXPECT_EQ(args[2].text, "src\\?x");
 }
 
 TEST(PathSyntax, PartsAndJoinsOfPosixPaths) {

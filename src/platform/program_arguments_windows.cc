@@ -1,8 +1,6 @@
 #include "platform/program_arguments.h"
 
 #include <windows.h>
-// (shellapi.h needs windows.h before it.)
-#include <shellapi.h>
 
 #include "platform/windows_text.h"
 
@@ -15,14 +13,12 @@ int _dowildcard = 0;
 namespace verto {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv, FileSystem& files) {
-  std::vector<std::string> args;
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide != nullptr) {
-    for (int i = 1; i < count; ++i) args.push_back(Utf8Text(wide[i]));
-    LocalFree(wide);
+  const wchar_t* line = GetCommandLineW();
+  std::vector<CommandArgument> args;
+  if (line != nullptr) {
+    args = SplitCommandLine(Utf8Text(line));
   } else {
-    args.assign(argv + 1, argv + argc);  // the ANSI arguments of the C runtime
+    for (int i = 1; i < argc; ++i) args.push_back({argv[i]});  // the C runtime's own
   }
   return ExpandWildcards(files, args);
 }

@@ -95,16 +95,18 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<std::string> ExpandWildcards(FileSystem& files, const std::vector<std::string>& args) {
+std::vector<std::string> ExpandWildcards(FileSystem& files,
+                                         const std::vector<CommandArgument>& args) {
   std::vector<std::string> expanded;
   bool literal = false;  // after "--" no argument is an option
-  for (const std::string& arg : args) {
-    const bool option = !literal && arg.size() > 1 && arg[0] == '-';
-    if (!literal && arg == "--") literal = true;
+  for (const CommandArgument& arg : args) {
+    const std::string& text = arg.text;
+    const bool option = !literal && text.size() > 1 && text[0] == '-';
+    if (!literal && text == "--") literal = true;
     std::vector<std::string> matches;
-    if (!option && HasWildcard(arg)) matches = ExpandPattern(files, arg);
+    if (!option && !arg.quoted && HasWildcard(text)) matches = ExpandPattern(files, text);
     if (matches.empty()) {
-      expanded.push_back(arg);
+      expanded.push_back(text);
     } else {
       expanded.insert(expanded.end(), matches.begin(), matches.end());
     }
