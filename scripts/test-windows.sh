@@ -12,8 +12,8 @@
 # the cross compiler or Wine is missing it says so and passes.
 # Environment: JOBS (parallel conformance shards, default 4); WINEPREFIX
 # (default build-win/wine); QBFILES (a folder of real programs to add to the
-# batch, default /work/qbfiles when it exists); CONFORMANCE=0 leaves the
-# sample out.
+# batch; they are read, never copied into the project); CONFORMANCE=0
+# leaves the sample out.
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -324,12 +324,12 @@ in_dir "$x" --help
 check "--help exits 0 and lists the options" bash -c "[ \"\$(cat '$x/status')\" = 0 ] && grep -q -- '--includes' '$x/console'"
 
 # A batch of programs converted as the Linux build converts them: the
-# project's fixtures and examples, and the real programs of $QBFILES when
-# there are any (not part of the project). Each gets a unique name, so that
+# project's fixtures and examples, and the .BAS files under $QBFILES when
+# it is set (programs that are not part of the project). Each gets a unique name, so that
 # no two outputs meet on Windows, where letter case does not tell them apart.
 b=$e2e/batch
 mkdir -p "$b/src" "$b/linux" "$b/windows"
-qbfiles=${QBFILES:-/work/qbfiles}
+qbfiles=${QBFILES:-}
 [ -d "$qbfiles" ] || qbfiles=
 n=$(python3 - "$b/src" "$fixtures" "$root/examples" $qbfiles <<'PY'
 import os, re, shutil, sys
