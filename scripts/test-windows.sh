@@ -290,6 +290,10 @@ check "a drive letter path in any letter case, a TO folder in another case" \
   same_output "$t/LINUX.VRT" "$t/OUT2/prog.bas" from
 check "the TO folder's full path is shown as Windows writes it" \
   console_has "$t" "$lower\\out2\\prog.bas"
+mkdir -p "$t/long"
+in_dir "$t" -y 'src\deep\PROG.BAS' TO "\\\\?\\$(winpath "$t")\\long"
+check "a TO folder named as \\\\?\\Z:\\... keeps its leading separators" \
+  same_output "$t/LINUX.VRT" "$t/long/PROG.BAS" from
 in_dir "$t" 'src\deep\PROG.BAS' TO 'out\'
 check "an existing TO folder asks first: no answer is no (exit 2)" status_is "$t" 2
 check "the question names the folder with backslashes" console_has "$t" "Directory $(winpath "$t")\\out already exists."

@@ -5,8 +5,13 @@
 namespace verto {
 
 std::string FullPathName(RunContext& run, std::string& path) {
-  path = ReplaceAll(path, "\\\\", "\\");
-  path = ReplaceAll(path, "//", "/");
+  // Doubled separators become single, but for the two that open a network
+  // path where the system has them (\\server\share on Windows).
+  const bool network = path.size() > 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
+                       RootLength(path) > 2;
+  const size_t keep = network ? 2 : 0;
+  std::string rest = ReplaceAll(path.substr(keep), "\\\\", "\\");
+  path = path.substr(0, keep) + ReplaceAll(rest, "//", "/");
   return run.files.CanonicalPath(path);
 }
 
