@@ -107,6 +107,7 @@ if [ "${CONFORMANCE:-1}" = 0 ]; then
 elif [ ! -x "$sample/run.sh" ]; then
   echo "no conformance sample at $sample: skipped"
 else
+  conformance_start=$(date +%s)
   copy=$tmp/sample
   cp -R "$sample" "$copy"
   home=$(winpath "$copy/home")
@@ -162,6 +163,7 @@ PY
   done
   cp "$tmp/failed-cases" "$root/build-win/conformance-failures.txt"
   echo "the failing cases are listed in build-win/conformance-failures.txt"
+  echo "conformance under Wine: $(($(date +%s) - conformance_start)) s"
 fi
 
 # ---------------------------------------------------------------------------
@@ -265,6 +267,18 @@ check "the \$INCLUDE line names the library beside verto.exe" \
 (cd "$e2e/s13" && VERTO=$data "$vw" /SCREEN13 -q DEMO.BAS >/dev/null 2>&1)
 check "the SCREEN 13 program converts as on Linux, the home path aside" \
   same_output "$e2e/s13/LINUX.VRT" "$e2e/s13/DEMO.VRT"
+# The companion program: VERTOC.EXE in the home folder runs after the
+# conversion when VERTOC.PBC is there (here verto.exe itself, which prints
+# its usage text when started without arguments).
+mkdir -p "$e2e/companion/home" "$e2e/companion/run"
+cp "$data"/*.dat "$e2e/companion/home/"
+cp "$exe" "$e2e/companion/home/VERTOC.EXE"
+: >"$e2e/companion/home/VERTOC.PBC"
+cp "$fixtures/plain_program.BAS" "$e2e/companion/run/P.BAS"
+(cd "$e2e/companion/run" && VERTO=$e2e/companion/home "$vw" P.BAS >console 2>&1; echo $? >status)
+check "VERTOC.EXE runs after the conversion" \
+  bash -c "[ \"\$(cat '$e2e/companion/run/status')\" = 0 ] && grep -q USEAGE '$e2e/companion/run/console'"
+
 # Without tables beside it or a VERTO, it looks in C:\verto and fails.
 mkdir -p "$e2e/bare"
 cp "$exe" "$e2e/bare/"
