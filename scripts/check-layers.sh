@@ -11,7 +11,8 @@
 #   6 run           the run: command line, files, console, the driver
 #   7 tools         the verto command
 # A folder includes only folders below it, and only run and tools reach the
-# platform. This table is the one place that says so.
+# platform. This table is the one place that says so. Only the platform
+# layer may test which operating system it is built for.
 set -u
 cd "$(dirname "$0")/.."
 
@@ -50,6 +51,15 @@ while IFS= read -r file; do
     fi
   done < <(grep -n -o -E '^#include "[a-z_]+/[^"]+"' "$file" | sed -E 's/#include "([^"]+)"/\1/')
 done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cc' 'tools/*.h' 'tools/*.cc')
+
+# Only the platform layer knows the operating system: no test of a
+# system's macros anywhere else.
+while IFS=: read -r file line _; do
+  echo "$file:$line: only src/platform/ may test the operating system"
+  status=1
+done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cc' 'tools/*.h' 'tools/*.cc' |
+           grep -v '^src/platform/' |
+           xargs grep -n -E '^\s*#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__APPLE__|__unix__)' || true)
 
 if [[ $status -eq 0 ]]; then echo "layers: every include goes down"; fi
 exit $status

@@ -427,5 +427,11 @@ TEST(RunSequence, WithoutToTheOutputGoesToTheCurrentDirectory) {
   EXPECT_EQ(run.console().out().find("Use it?"), std::string::npos);
 }
 
+// The Windows package ships the help as a text file: it must be the text
+// --help prints.
+TEST(CommandLine, TheShippedHelpFileIsTheHelpText) {
+  EXPECT_EQ(Fixture("../../doc/verto-help.txt"), Help());
+}
+
 }  // namespace
 }  // namespace verto::testing

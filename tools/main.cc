@@ -1,5 +1,4 @@
-// The verto command: converts one QuickBASIC program for PowerBASIC.
-#include <cstdlib>
+// The verto command: converts QuickBASIC programs for PowerBASIC.
 #include <string>
 #include <vector>
 
@@ -7,7 +6,9 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/interrupts.h"
+#include "platform/path_syntax.h"
 #include "platform/process.h"
+#include "platform/program_arguments.h"
 #include "run/run.h"
 
 #ifndef VERTO_INSTALLED_DATA_DIR
@@ -22,9 +23,9 @@ namespace {
 std::string DefaultHome(verto::FileSystem& files) {
   std::string here = verto::ExecutableDirectory();
   if (!here.empty()) {
-    if (files.IsFile(here + "/pbonly.dat")) return here;
-    std::string shared = here + "/../share/verto";
-    if (files.IsFile(shared + "/pbonly.dat")) return files.CanonicalPath(shared);
+    if (files.IsFile(verto::JoinPath(here, "pbonly.dat"))) return here;
+    std::string shared = verto::JoinPath(here, "../share/verto");
+    if (files.IsFile(verto::JoinPath(shared, "pbonly.dat"))) return files.CanonicalPath(shared);
   }
   return VERTO_INSTALLED_DATA_DIR;
 }
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   verto::StdConsole console;
   verto::RunContext run(files, console);
   run.ctx.random.seed(static_cast<unsigned>(verto::SecondsSinceMidnight()));
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const char* home = std::getenv("VERTO");
-  return verto::RunVerto(run, args, home == nullptr ? "" : home, DefaultHome(files));
+  run.wildcardsExpanded = verto::ProgramExpandsWildcards();
+  std::vector<std::string> args = verto::ProgramArguments(argc, argv, files);
+  return verto::RunVerto(run, args, verto::EnvironmentVariable("VERTO"), DefaultHome(files));
 }

@@ -8,12 +8,17 @@ namespace verto {
 
 namespace {
 
-std::tm LocalNow() {
-  std::time_t now = std::time(nullptr);
+std::tm LocalTime(std::time_t t) {
   std::tm local{};
-  localtime_r(&now, &local);
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
   return local;
 }
+
+std::tm LocalNow() { return LocalTime(std::time(nullptr)); }
 
 }  // namespace
 
@@ -21,8 +26,7 @@ double SecondsSinceMidnight() {
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
+  std::tm local = LocalTime(t);
   double fraction =
       duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;

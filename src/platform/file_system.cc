@@ -1,137 +1,10 @@
 #include "platform/file_system.h"
 
-#include <dirent.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
-
-#include "platform/interrupts.h"
 
 namespace verto {
-
-bool DiskFileSystem::IsFile(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool DiskFileSystem::IsDirectory(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool DiskFileSystem::Remove(const std::string& path) {
-  InterruptsHeld held;
-  // A temporary file that is gone (or was never made) is no longer the
-  // interrupt's to remove either way.
-  DropInterruptCleanup(path);
-  if (unlink(path.c_str()) == 0) return true;
-  last_error_ = errno;
-  return false;
-}
-
-std::unique_ptr<LineReader> DiskFileSystem::OpenForReading(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    last_error_ = EISDIR;
-    return nullptr;
-  }
-  return std::make_unique<LineReader>(fd);
-}
-
-std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& path,
-                                                           WriteMode mode) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-  switch (mode) {
-    case WriteMode::kCreate: flags |= O_TRUNC; break;
-    case WriteMode::kAppend: flags |= O_APPEND; break;
-    case WriteMode::kCreateNew: flags |= O_EXCL; break;
-  }
-  int fd = open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
-  return std::make_unique<TextWriter>(fd);
-}
-
-std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& path,
-                                                            const std::string& output) {
-  InterruptsHeld held;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
-  if (!AddInterruptCleanup(path, output)) {
-    // A file that an interrupt could not remove is not made at all.
-    close(fd);
-    unlink(path.c_str());
-    last_error_ = EMFILE;
-    return nullptr;
-  }
-  return std::make_unique<TextWriter>(fd);
-}
-
-bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
-    last_error_ = errno;
-    return false;
-  }
-  InterruptsHeld held;
-  std::error_code ec;
-  std::filesystem::rename(from, to, ec);
-  if (ec) {
-    last_error_ = ec.value();
-    return false;
-  }
-  DropInterruptCleanup(from);
-  return true;
-}
-
-std::string DiskFileSystem::CanonicalPath(const std::string& path) {
-  if (path.empty()) return "";
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(path, ec);
-  if (ec) return "";
-  p = std::filesystem::weakly_canonical(p, ec);
-  if (ec) return "";
-  std::string text = p.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
-bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(path.empty() ? "." : path.c_str());
-  if (dir == nullptr) {
-    last_error_ = errno;
-    return names;
-  }
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 bool MemoryFileSystem::IsFile(const std::string& path) { return files_.count(path) > 0; }
 
@@ -228,8 +101,10 @@ int BasicErrorFor(int system_error) {
     case EPERM:
     case EROFS: return 70;    // permission denied
     case ENOSPC:
-    case EDQUOT:
     case EFBIG: return 61;    // disk full (or the file-size limit)
+#ifdef EDQUOT
+    case EDQUOT: return 61;
+#endif
     case EEXIST: return 58;   // file already exists
     case ENAMETOOLONG: return 64;  // bad file name
     case EIO: return 57;      // device I/O error

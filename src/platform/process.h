@@ -1,4 +1,4 @@
-// Starting another program.
+// Starting another program, and what the process knows of its setting.
 #ifndef VERTO_PLATFORM_PROCESS_H_
 #define VERTO_PLATFORM_PROCESS_H_
 
@@ -13,6 +13,9 @@ int RunProgram(const std::string& path);
 
 // The directory that holds the running executable, "" when unknown.
 std::string ExecutableDirectory();
+
+// The value of an environment variable as UTF-8, "" when it is not set.
+std::string EnvironmentVariable(const std::string& name);
 
 }  // namespace verto
 

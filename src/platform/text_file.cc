@@ -1,12 +1,12 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/descriptor.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,7 +61,7 @@ LineReader::LineReader(std::string bytes)
     : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {}
 
 LineReader::~LineReader() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) CloseDescriptor(fd_);
 }
 
 bool LineReader::Fill() {
@@ -80,10 +80,7 @@ bool LineReader::Fill() {
     buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
   }
   const size_t room = std::min(kReadChunk, buffer_.size() - size_);
-  ssize_t n;
-  do {
-    n = read(fd_, buffer_.data() + size_, room);
-  } while (n < 0 && errno == EINTR);
+  const long n = ReadDescriptor(fd_, buffer_.data() + size_, room);
   if (n <= 0) {
     if (n < 0) error_ = errno;
     eof_ = true;
@@ -234,9 +231,8 @@ void TextWriter::Deliver(std::string_view bytes) {
   if (fd_ < 0) return;
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    const long n = WriteDescriptor(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
       error_ = errno;
       break;
     }
@@ -253,7 +249,7 @@ bool TextWriter::Flush() {
 bool TextWriter::Close() {
   bool ok = Flush();
   if (fd_ >= 0) {
-    if (close(fd_) != 0 && error_ == 0) error_ = errno;
+    if (CloseDescriptor(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
     ok = error_ == 0;
   }

@@ -22,9 +22,10 @@ bool TakeOut(std::vector<std::string>& args, const std::string& word) {
   return false;
 }
 
-// A wildcard, or a "/" word that is neither a known switch nor a path.
+// A wildcard, or a "/" word that is neither a known switch nor a path. A
+// wildcard left after an expansion matched nothing: it is a missing source.
 bool IsInvalidParameter(RunContext& run, const std::string& arg) {
-  if (Contains(arg, "*") || Contains(arg, "?")) return true;
+  if (!run.wildcardsExpanded && (Contains(arg, "*") || Contains(arg, "?"))) return true;
   if (!arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos) {
     return !run.files.IsFile(arg) && !run.files.IsDirectory(arg);
   }

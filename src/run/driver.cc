@@ -336,7 +336,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
                     "too deep; " + path + " is not converted\n");
     return;
   }
-  std::string output = run.outputDirectory + "/" + FileNamePart(path);
+  std::string output = JoinPath(run.outputDirectory, FileNamePart(path));
   if (!run.options.diff && OutputIsSource(run, path, output)) {
     run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
                     " is not converted: its output " + output + " would be the include itself\n");
@@ -425,7 +425,7 @@ void FlushOutputLines(RunContext& run) {
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
-  if (!run.outputDirectory.empty()) return run.outputDirectory + "/" + FileNamePart(fileName);
+  if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, FileNamePart(fileName));
   return BaseName(fileName) + ".VRT";
 }
 

@@ -3,14 +3,13 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/path_syntax.h"
 
 namespace verto {
 
 std::string FindIncludeFile(FileSystem& files, const std::string& includingFile,
                             const std::string& name) {
-  size_t slash = includingFile.rfind('/');
-  std::string directory = slash == std::string::npos ? "" : includingFile.substr(0, slash);
-  if (slash == 0) directory = "/";
+  std::string directory = DirectoryPart(includingFile);
   // The parts of the name; a drive or a root is no part of "beside".
   std::string path = ReplaceAll(name, "\\", "/");
   if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
@@ -38,7 +37,7 @@ std::string FindIncludeFile(FileSystem& files, const std::string& includingFile,
       }
       if (match.empty()) return "";
     }
-    found = found.empty() ? match : found == "/" ? "/" + match : found + "/" + match;
+    found = JoinPath(found, match);
     if (last ? !files.IsFile(found) : !files.IsDirectory(found)) return "";
   }
   return found;

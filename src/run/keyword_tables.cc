@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/run_error.h"
+#include "platform/path_syntax.h"
 
 namespace verto {
 
@@ -38,7 +39,7 @@ void SplitFields(const std::string& line, const std::function<void(const std::st
 }  // namespace
 
 std::string HomeFile(const RunContext& run, const std::string& name) {
-  return run.homeDirectory + "/" + name;
+  return JoinPath(run.homeDirectory, name);
 }
 
 void ReadTableFields(RunContext& run, const std::string& path,

@@ -7,8 +7,13 @@
 namespace verto {
 
 std::string FullPathName(RunContext& run, std::string& path) {
-  path = ReplaceAll(path, "\\\\", "\\");
-  path = ReplaceAll(path, "//", "/");
+  // Doubled separators become single, but for the two that open a network
+  // path where the system has them (\\server\share on Windows).
+  const bool network = path.size() > 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
+                       RootLength(path) > 2;
+  const size_t keep = network ? 2 : 0;
+  std::string rest = ReplaceAll(path.substr(keep), "\\\\", "\\");
+  path = path.substr(0, keep) + ReplaceAll(rest, "//", "/");
   return run.files.CanonicalPath(path);
 }
 
@@ -25,20 +30,8 @@ std::string BaseName(const std::string& name) {
   return dot == std::string::npos ? part : part.substr(0, dot);
 }
 
-std::string FileNamePart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderPart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string UniqueFileName(RunContext& run, const std::string& folder) {
   std::uniform_int_distribution<int> letter('A', 'Z');
-  const std::string prefix = folder.empty() ? "" : folder + "/";
   for (long attempt = 1;; ++attempt) {
     std::string name(8, 'A');
     for (char& c : name) c = static_cast<char>(letter(run.ctx.random));
@@ -46,14 +39,14 @@ std::string UniqueFileName(RunContext& run, const std::string& folder) {
       run.console.Err("Can't Create Unique File Name !\n");
       return "";
     }
-    std::string path = prefix + name;
+    std::string path = JoinPath(folder, name);
     if (!run.files.IsFile(path) && !run.files.IsDirectory(path)) return path;
   }
 }
 
 std::unique_ptr<TextWriter> CreateTemporaryBeside(RunContext& run, const std::string& output,
                                                   std::string& name, int& error) {
-  const std::string folder = FolderPart(output);
+  const std::string folder = DirectoryPart(output);
   error = EEXIST;
   // A name free when drawn may be taken by another run before it is made.
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/path_syntax.h"
 #include "platform/text_file.h"
 #include "run/run_context.h"
 
@@ -16,11 +17,6 @@ namespace verto {
 std::string FullPathName(RunContext& run, std::string& path);
 // The name without directories and without extension.
 std::string BaseName(const std::string& name);
-// The name without its directories (the part after the last "/").
-std::string FileNamePart(const std::string& path);
-// The folder of a path (the part before the last "/"); "" for a name in the
-// current directory.
-std::string FolderPart(const std::string& path);
 // A name of eight capital letters that no file in `folder` ("" for the
 // current directory) has, as a path in that folder; "" after 100000 tries.
 std::string UniqueFileName(RunContext& run, const std::string& folder);

@@ -93,6 +93,9 @@ struct RunContext {
   // --library: the folder of the SCREEN13 library as the PowerBASIC machine
   // names it, for the $LINK and $INCLUDE lines; none: the home directory.
   std::optional<std::string> libraryDirectory;
+  // The wildcards of the arguments were expanded before the run (as verto
+  // does on Windows): an argument that still holds one matched no file.
+  bool wildcardsExpanded = false;
   std::vector<std::string> sources;  // the sources of the command line
   std::string outputDirectory;
   std::string outputDirectoryGiven;  // the TO directory as the command line gave it

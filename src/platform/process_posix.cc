@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
+
+#include "platform/path_syntax.h"
 
 extern char** environ;
 
@@ -40,10 +43,12 @@ std::string ExecutableDirectory() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return "";
-  std::string path(buffer, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return DirectoryPart(std::string(buffer, static_cast<size_t>(n)));
+}
+
+std::string EnvironmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr ? "" : value;
 }
 
 }  // namespace verto

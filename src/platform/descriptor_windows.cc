@@ -1,0 +1,21 @@
+#include "platform/descriptor.h"
+
+#include <io.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace verto {
+
+// The descriptors come from _wopen with _O_BINARY: no byte is translated.
+long ReadDescriptor(int fd, char* buffer, size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
+}
+
+long WriteDescriptor(int fd, const char* bytes, size_t size) {
+  return _write(fd, bytes, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
+}
+
+int CloseDescriptor(int fd) { return _close(fd); }
+
+}  // namespace verto
