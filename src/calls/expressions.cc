@@ -165,8 +165,9 @@ int CommaFollows(const Context& ctx, int p, int* stop) {
   }
 }
 
-void RewriteExpressions(Context& ctx, int first, int last) {
+bool RewriteExpressions(Context& ctx, int first, int last, const NameFilter& watched) {
   ctx.renamedWords.clear();
+  bool watchedSeen = false;
   const bool screen13 = InScreen13(ctx);
   // The answer of the last comma search and the token it stopped at: the
   // pass changes no ",", ":" or "'" token, so a later POINT before that
@@ -188,6 +189,7 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     // record or are of no record's length: those are passed over before
     // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
+    watchedSeen |= watched.HasBit(bit) | (bare.back() == '@');
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
     const bool mayBeField = registers && firstField < 0 && ctx.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
@@ -233,10 +235,11 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     }
   }
   if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
-    return;
+    return watchedSeen;
   }
   if (registerNamed) ctx.registerSupportUsed = 1;
   if (firstField >= 0) RewriteRegisterFields(ctx, firstField, last);
+  return watchedSeen;
 }
 
 }  // namespace verto

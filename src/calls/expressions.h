@@ -12,8 +12,11 @@ namespace verto {
 
 // Token-level rewrites of the statement from `first` to `last`: the "249"
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
-// screen 13, and finally the register fields.
-void RewriteExpressions(Context& ctx, int first, int last);
+// screen 13, and finally the register fields. Returns true when a name of
+// the statement, as the source wrote it, may be one of `watched` (its
+// filter bit is set) or ends with the currency type character "@", so
+// that the notes about such names need not look at other statements.
+bool RewriteExpressions(Context& ctx, int first, int last, const NameFilter& watched);
 // What the pass may do with a token whose keyword form is `word` (a name:
 // it begins with a letter): leave it alone, only rename it (a function
 // PowerBASIC spells differently, or the "249" suffix), or anything else

@@ -17,7 +17,9 @@
 #include "declarations/declarations.h"
 #include "graphics/graphics_statements.h"
 #include "graphics/screen13_text.h"
+#include "statements/extended_notes.h"
 #include "statements/general_rewrites.h"
+#include "statements/own_function_notes.h"
 
 namespace verto {
 
@@ -56,11 +58,15 @@ bool Screen13(const Context& ctx) { return ctx.screen13Option != 0; }
 constexpr Then kEnd = Then::kEnd;
 constexpr Then kGraphics = Then::kGraphicsStage;
 
+// The dispatch without the notes about the statement's words, for a
+// statement that has had them.
+void Dispatch(Context& ctx, int& statementStart, std::string_view keyword);
+
 // The general stage, tried in this order; the first entry whose keyword and
 // condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
-    {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; },
-     true},
+    {{"IF", "ELSEIF"}, Always,
+     [](Statement& st) { ConvertIfClauses(st.ctx, st.start + 1); return kEnd; }, true},
     {{"SCREEN"}, Always,
      [](Statement& st) {
        if (st.ctx.screen13Option != 0) {
@@ -75,7 +81,12 @@ const Entry kGeneralStage[] = {
     {{"$SCREEN"}, Screen13,
      [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALL"}, Always,
-     [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }, true},
+     [](Statement& st) {
+       const KeywordForm called(Tok(st.ctx, ++st.start));
+       Dispatch(st.ctx, st.start, called);
+       return kEnd;
+     },
+     true},
     {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }, true},
     {{"CLS"}, Always,
      [](Statement& st) {
@@ -126,6 +137,8 @@ const Entry kGeneralStage[] = {
     {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.next); return kGraphics; }},
     {{"DECLARE"}, Always,
      [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }, true},
+    {{"ON"}, Always, [](Statement& st) { RewriteOnLocalError(st.ctx, st.start); return kGraphics; },
+     true},
 };
 
 // The keywords of the general stage in a table of slots chosen by a hash
@@ -264,14 +277,7 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
   entry->rewrite(st);
 }
 
-}  // namespace
-
-void ConvertStatement(Context& ctx, int& statementStart) {
-  const KeywordForm keyword(Tok(ctx, statementStart));
-  ConvertStatement(ctx, statementStart, keyword);
-}
-
-void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
+void Dispatch(Context& ctx, int& statementStart, std::string_view keyword) {
   const Entry* entry = FindEntry(keyword);
   // Without an entry, and with the graphics stage idle, nothing acts on the
   // statement: the next token's keyword form is not needed.
@@ -280,6 +286,24 @@ void ConvertStatement(Context& ctx, int& statementStart, std::string_view keywor
   Statement st{ctx, statementStart, keyword, next};
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
   GraphicsStage(ctx, statementStart, keyword, next);
+}
+
+}  // namespace
+
+void NoteStatementWords(Context& ctx, int start) {
+  if (!ctx.mayHoldNotedWords) return;
+  NoteExtendedOnly(ctx, start);
+  NoteOwnFunctionNames(ctx, start);
+}
+
+void ConvertStatement(Context& ctx, int& statementStart) {
+  const KeywordForm keyword(Tok(ctx, statementStart));
+  ConvertStatement(ctx, statementStart, keyword);
+}
+
+void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
+  NoteStatementWords(ctx, statementStart);
+  Dispatch(ctx, statementStart, keyword);
 }
 
 void AddRewritingKeywords(NameFilter& filter) {

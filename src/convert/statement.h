@@ -16,14 +16,16 @@ namespace verto {
 // Converts the statement from `statementStart` to `last` in place.
 void ProcessStatement(Context& ctx, int statementStart, int last);
 // A statement that begins with IF, ELSEIF or ELSE walks its clauses; any
-// other goes to the dispatcher.
+// other goes to the dispatcher, and the walk goes on after it to the ELSE
+// that may end it.
 void ConvertFrom(Context& ctx, int start);
 // Walks an IF statement from token i: THEN and ELSE before a line number
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
-// the keywords that rewrite (THEN and ELSE with them) and the keywords of
-// the graphics stage (the names the expression pass renames are
+// the keywords that rewrite (THEN and ELSE with them, LOCAL, and the words
+// the notes about a statement's words look for) and the keywords of the
+// graphics stage (the names the expression pass renames are
 // NamesRenamedAlways).
 const NameFilter& KeywordsActedOn();
 const NameFilter& GraphicsWords();
@@ -64,7 +66,8 @@ class StatementWordTest {
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word);
+    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word) ||
+           EndsWithCurrencyCharacter(word);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
   // `previous` is the word right before it (with only blanks between; ""
@@ -73,6 +76,8 @@ class StatementWordTest {
   // fate other than kAlone).
   WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
                 std::string_view after, char* upper) const {
+    // A name of the CURRENCY type gets a note.
+    if (EndsWithCurrencyCharacter(word)) return WordFate::kConverted;
     // A word the filters let through may still matter only as a register
     // record.
     const WordTestFilters& filters = Filters();
@@ -96,6 +101,9 @@ class StatementWordTest {
   }
 
  private:
+  // "@", the type character of CURRENCY names, which no filter bit tells.
+  static bool EndsWithCurrencyCharacter(std::string_view word) { return word.back() == '@'; }
+
   const Context& ctx_;
   const WordTestFilters& filters_;
 };

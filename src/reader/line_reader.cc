@@ -136,6 +136,7 @@ void ReadOpenString(Context& ctx, ScanState& scan) {
   SetToken(ctx, ctx.tokenCount + 1, ":");
   ++ctx.colonCount;
   ctx.renamedWords.clear();  // no expression pass runs on this statement
+  ctx.mayHoldNotedWords = true;
   int start = scan.statementStart;
   ConvertStatement(ctx, start);
   scan.lineDone = true;

@@ -1,0 +1,47 @@
+#include "core/source_word.h"
+
+#include <string_view>
+
+#include "core/text.h"
+#include "core/token_list.h"
+
+namespace verto {
+
+namespace {
+
+// The rename of the statement whose new keyword form is `keyword`, or
+// nullptr when the pass renamed no such token.
+const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
+                                                    std::string_view keyword) {
+  for (const auto& rename : ctx.renamedWords) {
+    if (rename.first == keyword) return &rename;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string SourceKeyword(const Context& ctx, int i) {
+  std::string keyword = TrimUpper(Tok(ctx, i));
+  if (ctx.renamedWords.empty()) return keyword;
+  const auto* rename = RenameOf(ctx, keyword);
+  return rename == nullptr ? keyword : rename->second;
+}
+
+std::string SourceText(const Context& ctx, int i) {
+  std::string text(TrimBlanksAndTabs(Tok(ctx, i)));
+  if (ctx.renamedWords.empty()) return text;
+  const auto* rename = RenameOf(ctx, UpperCase(text));
+  if (rename == nullptr) return text;
+  // The new name is the old one with "249" put in: it goes where the two
+  // first differ.
+  const std::string& renamed = rename->first;
+  const std::string& original = rename->second;
+  if (renamed.size() != original.size() + 3 || text.size() != renamed.size()) return text;
+  size_t at = 0;
+  while (at < original.size() && renamed[at] == original[at]) ++at;
+  text.erase(at, 3);
+  return text;
+}
+
+}  // namespace verto
