@@ -34,6 +34,8 @@ TEST(ExtendedNotes, EachKindIsNotedWhereItsWordsStand) {
       {"SEEKEQ #1, key$", {isam, "SEEKEQ #1, key$"}},
       {"x = 1: MoveFirst #1", {isam, "x = 1: MoveFirst #1"}},
       {"INSERT #1, rec", {isam, "INSERT #1, rec"}},
+      {"update #1, rec", {isam, "update #1, rec"}},
+      {"Retrieve  #2, rec", {isam, "Retrieve  #2, rec"}},
       {"IF EOF(1) THEN delete #1", {isam, "IF EOF(1) THEN delete #1"}},
       {"STACK", {stack, "STACK"}},
       {"stack 2048", {stack, "stack 2048"}},

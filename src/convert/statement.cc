@@ -66,14 +66,17 @@ void ConvertAfterClause(Context& ctx, int& i, bool& nested) {
 }
 
 // The words the notes about a statement's words look for.
-const NameFilter& NotedWords() {
-  static const NameFilter filter = [] {
-    NameFilter words;
-    AddExtendedOnlyWords(words);
-    AddOwnFunctionNames(words);
+const WatchedWords& NotedWords() {
+  static const WatchedWords watched = [] {
+    WatchedWords words;
+    AddExtendedOnlyWords(words.filter);
+    AddOwnFunctionNames(words.filter);
+    words.holds = [](std::string_view name) {
+      return IsExtendedOnlyWord(name) || IsOwnFunctionName(name);
+    };
     return words;
   }();
-  return filter;
+  return watched;
 }
 
 }  // namespace
@@ -85,11 +88,12 @@ void ProcessStatement(Context& ctx, int statementStart, int last) {
     statementStart = 2;
     if (statementStart > last) return;
   }
-  ctx.mayHoldNotedWords = RewriteExpressions(ctx, statementStart, last, NotedWords());
-  ConvertFrom(ctx, statementStart);
+  const WordsSeen seen = RewriteExpressions(ctx, statementStart, last, NotedWords());
+  ctx.mayHoldNotedWords = seen.watched;
+  ConvertFrom(ctx, statementStart, seen.thenOrElse);
 }
 
-void ConvertFrom(Context& ctx, int start) {
+void ConvertFrom(Context& ctx, int start, bool thenOrElse) {
   const KeywordForm k(Tok(ctx, start));
   if (k == "IF" || k == "ELSEIF") {
     NoteStatementWords(ctx, start);
@@ -102,7 +106,7 @@ void ConvertFrom(Context& ctx, int start) {
     ConvertStatement(ctx, start, k);
     // An ELSE may end the statement (the IF before it ended at a ":"): the
     // walk goes on from where the dispatcher stopped.
-    ConvertIfClauses(ctx, start + 1);
+    if (thenOrElse) ConvertIfClauses(ctx, start + 1);
   }
 }
 
@@ -134,12 +138,27 @@ const NameFilter& KeywordsActedOn() {
     AddRewritingKeywords(words);
     words.Add("THEN");
     words.Add("ELSE");
+    return words;
+  }();
+  return filter;
+}
+
+const NameFilter& NotedWordFilter() {
+  static const NameFilter filter = [] {
+    NameFilter words;
     words.Add("LOCAL");
     AddExtendedOnlyWords(words);
     AddOwnFunctionNames(words);
     return words;
   }();
   return filter;
+}
+
+bool NotedWordMatters(std::string_view word, std::string_view previous, std::string_view after) {
+  // ON LOCAL ERROR loses its LOCAL; the words the notes about a
+  // statement's words look for add a note.
+  return (word == "LOCAL" && KeywordIs(previous, "ON")) || IsOwnFunctionName(word) ||
+         ExtendedOnlyWordMayNote(word, after);
 }
 
 const NameFilter& GraphicsWords() {
@@ -185,11 +204,13 @@ unsigned ModesOf(const Context& ctx) {
     filters.keywords = &KeywordsActedOn();
     filters.renamed = &NamesRenamedAlways();
     filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
+    filters.noted = &NotedWordFilter();
     NameFilter& words = filters.words;
     words.Clear();
     words.AddAll(*filters.keywords);
     words.AddAll(*filters.renamed);
     if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
+    words.AddAll(*filters.noted);
     words.AddAll(ctx.pbOnlyNames.filter);
     words.AddAll(ctx.pbOnlyFunctionNames.filter);
     if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
@@ -212,7 +233,7 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
 }
 
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword) {
+                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted) {
   // What the expression pass does with the word, when nothing else does.
   const NameFate name =
       maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
@@ -233,14 +254,8 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
       return WordFate::kConverted;
     }
   }
-  if (!maybeKeyword) return asName;
-  // ON LOCAL ERROR loses its LOCAL; the words the notes about a statement's
-  // words look for add a note.
-  if (KeywordMayRewrite(ctx, word) || (word == "LOCAL" && KeywordIs(previous, "ON")) ||
-      IsOwnFunctionName(word) || ExtendedOnlyWordMayNote(word, after)) {
-    return WordFate::kConverted;
-  }
-  return asName;
+  if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
+  return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
 }
 
 }  // namespace verto

@@ -1,8 +1,5 @@
 #include "core/source_word.h"
 
-#include <string_view>
-
-#include "core/text.h"
 #include "core/token_list.h"
 
 namespace verto {
@@ -21,17 +18,15 @@ const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
 
 }  // namespace
 
-std::string SourceKeyword(const Context& ctx, int i) {
-  std::string keyword = TrimUpper(Tok(ctx, i));
-  if (ctx.renamedWords.empty()) return keyword;
-  const auto* rename = RenameOf(ctx, keyword);
-  return rename == nullptr ? keyword : rename->second;
+SourceKeyword::SourceKeyword(const Context& ctx, int i) : form_(Tok(ctx, i)), view_(form_) {
+  if (ctx.renamedWords.empty()) return;
+  if (const auto* rename = RenameOf(ctx, view_)) view_ = rename->second;
 }
 
 std::string SourceText(const Context& ctx, int i) {
   std::string text(TrimBlanksAndTabs(Tok(ctx, i)));
   if (ctx.renamedWords.empty()) return text;
-  const auto* rename = RenameOf(ctx, UpperCase(text));
+  const auto* rename = RenameOf(ctx, KeywordForm(text));
   if (rename == nullptr) return text;
   // The new name is the old one with "249" put in: it goes where the two
   // first differ.

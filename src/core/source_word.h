@@ -5,14 +5,29 @@
 #define VERTO_CORE_SOURCE_WORD_H_
 
 #include <string>
+#include <string_view>
 
 #include "core/context.h"
+#include "core/text.h"
 
 namespace verto {
 
 // The keyword form of token i as the source wrote it: a token the
-// expression pass renamed reads as it was before.
-std::string SourceKeyword(const Context& ctx, int i);
+// expression pass renamed reads as it was before. Held in place when it is
+// short; valid while the statement's renames stand.
+class SourceKeyword {
+ public:
+  SourceKeyword(const Context& ctx, int i);
+  SourceKeyword(const SourceKeyword&) = delete;
+  SourceKeyword& operator=(const SourceKeyword&) = delete;
+  std::string_view view() const { return view_; }
+  operator std::string_view() const { return view_; }
+  bool operator==(std::string_view other) const { return view_ == other; }
+
+ private:
+  KeywordForm form_;
+  std::string_view view_;
+};
 // Token i without its blanks, as the source wrote it (letter case kept).
 std::string SourceText(const Context& ctx, int i);
 

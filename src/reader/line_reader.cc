@@ -137,8 +137,7 @@ void ReadOpenString(Context& ctx, ScanState& scan) {
   ++ctx.colonCount;
   ctx.renamedWords.clear();  // no expression pass runs on this statement
   ctx.mayHoldNotedWords = true;
-  int start = scan.statementStart;
-  ConvertStatement(ctx, start);
+  ConvertFrom(ctx, scan.statementStart);
   scan.lineDone = true;
 }
 

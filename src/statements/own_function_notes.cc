@@ -13,21 +13,21 @@ namespace {
 constexpr std::string_view kNames[] = {"DIR$", "CURDIR$"};
 
 // Statements whose every item at parenthesis depth 0 names a variable.
-bool ListsVariables(std::string_view first, std::string_view second) {
+bool ListsVariables(const SourceKeyword& first, const SourceKeyword& second) {
   return first == "DIM" || first == "REDIM" || first == "SHARED" || first == "STATIC" ||
          first == "COMMON" || first == "INPUT" || (first == "LINE" && second == "INPUT");
 }
 
 // Statements whose first parenthesised group lists parameters.
-bool ListsParameters(std::string_view first) {
+bool ListsParameters(const SourceKeyword& first) {
   return first == "SUB" || first == "FUNCTION" || first == "DECLARE" || first == "DEF";
 }
 
 }  // namespace
 
 void NoteOwnFunctionNames(Context& ctx, int start) {
-  const std::string first = SourceKeyword(ctx, start);
-  const std::string second = SourceKeyword(ctx, start + 1);
+  const SourceKeyword first(ctx, start);
+  const SourceKeyword second(ctx, start + 1);
   // The token that names the statement's function, or 0.
   int functionName = 0;
   if (first == "FUNCTION") {
@@ -66,7 +66,7 @@ void NoteOwnFunctionNames(Context& ctx, int start) {
                        (variables && depth == 0 && i > start) || i == functionName ||
                        (inParameters && depth == 1);
     if (!place) continue;
-    const std::string word = SourceKeyword(ctx, i);
+    const SourceKeyword word(ctx, i);
     for (size_t k = 0; k < 2; ++k) {
       if (word == kNames[k] && firstPlace[k] == 0) firstPlace[k] = i;
     }
@@ -86,6 +86,8 @@ void AddOwnFunctionNames(NameFilter& filter) {
   for (std::string_view name : kNames) filter.Add(name);
 }
 
-bool IsOwnFunctionName(std::string_view word) { return word == kNames[0] || word == kNames[1]; }
+bool IsOwnFunctionName(std::string_view word) {
+  return KeywordIs(word, kNames[0]) || KeywordIs(word, kNames[1]);
+}
 
 }  // namespace verto

@@ -16,7 +16,7 @@ namespace verto {
 void NoteOwnFunctionNames(Context& ctx, int start);
 // Adds DIR$ and CURDIR$ to `filter`.
 void AddOwnFunctionNames(NameFilter& filter);
-// True for DIR$ and CURDIR$ (keyword form).
+// True for DIR$ and CURDIR$ (in any letter case).
 bool IsOwnFunctionName(std::string_view word);
 
 }  // namespace verto

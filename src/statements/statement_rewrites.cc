@@ -92,7 +92,7 @@ bool RewriteDeclare(Context& ctx, int s) {
 
 void RewriteOnLocalError(Context& ctx, int s) {
   // LOCAL as the source wrote it, before the expression pass renamed it.
-  if (SourceKeyword(ctx, s + 1) != "LOCAL" || SourceKeyword(ctx, s + 2) != "ERROR") return;
+  if (!KeywordIs(Tok(ctx, s + 2), "ERROR") || !(SourceKeyword(ctx, s + 1) == "LOCAL")) return;
   DeleteToken(ctx, s + 1);  // with the blanks before it
   EmitNoteLine(ctx,
                "'VERTO Ver 2 Comment: ON LOCAL ERROR is now ON ERROR: the handler is no longer "
