@@ -140,7 +140,7 @@ bool IsOneName(std::string_view text) {
 // interrupt number from the token at `from` on, that is one name and no
 // register record: the rewrite drops it, and its fields never become REG
 // statements.
-void NoteOtherRecord(Context& ctx, std::string_view routine, int from) {
+void NoteOtherRecord(Context& ctx, bool interruptX, int from) {
   int depth = 0;
   int itemStart = from;
   for (int p = from;; ++p) {
@@ -152,7 +152,8 @@ void NoteOtherRecord(Context& ctx, std::string_view routine, int from) {
     if (itemEnds) {
       if (p == itemStart + 1 && IsOneName(TrimBlanksAndTabs(Tok(ctx, itemStart))) &&
           !NamesRegisterRecord(ctx, SourceKeyword(ctx, itemStart))) {
-        EmitNoteLine(ctx, "'VERTO Ver 2 Comment: " + std::string(routine) + " record " +
+        EmitNoteLine(ctx, std::string("'VERTO Ver 2 Comment: ") +
+                              (interruptX ? "INTERRUPTX" : "INTERRUPT") + " record " +
                               SourceText(ctx, itemStart) +
                               " is not a RegType or RegTypeX record: its fields are not made REG "
                               "statements.");
@@ -170,7 +171,7 @@ void NoteOtherRecord(Context& ctx, std::string_view routine, int from) {
 }  // namespace
 
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
-  const std::string routine = KeyTok(ctx, pos);
+  const bool interruptX = KeywordIs(Tok(ctx, pos), "INTERRUPTX");
   if (!KeywordIs(Tok(ctx, pos - 1), "CALL")) {
     InsertToken(ctx, pos, " CALL");
     ++pos;
@@ -190,7 +191,7 @@ void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
     if (t == "(") ++depth;
     if (t == ")" && --depth < 0) break;
   }
-  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") NoteOtherRecord(ctx, routine, p + 1);
+  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") NoteOtherRecord(ctx, interruptX, p + 1);
   DeleteStatementTail(ctx, p);
 }
 
