@@ -191,7 +191,9 @@ void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
     if (t == "(") ++depth;
     if (t == ")" && --depth < 0) break;
   }
-  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") NoteOtherRecord(ctx, interruptX, p + 1);
+  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") {
+    NoteOtherRecord(ctx, interruptX, p + 1);
+  }
   DeleteStatementTail(ctx, p);
 }
 

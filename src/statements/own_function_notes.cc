@@ -72,7 +72,8 @@ void NoteOwnFunctionNames(Context& ctx, int start) {
     }
   }
   // DIR$ and CURDIR$ in the order of their first place.
-  const bool curdirFirst = firstPlace[1] != 0 && (firstPlace[0] == 0 || firstPlace[1] < firstPlace[0]);
+  const bool curdirFirst =
+      firstPlace[1] != 0 && (firstPlace[0] == 0 || firstPlace[1] < firstPlace[0]);
   for (size_t n = 0; n < 2; ++n) {
     const size_t k = curdirFirst ? 1 - n : n;
     if (firstPlace[k] == 0) continue;
