@@ -42,6 +42,8 @@ TEST(ExtendedNotes, EachKindIsNotedWhereItsWordsStand) {
       {"STACK &H2000", {stack, "STACK &H2000"}},
       {"CALL StringAssign(a, b, c, d)", {Note("StringAssign"), "CALL StringAssign(a, b, c, d)"}},
       {"stringrelease desc", {Note("stringrelease"), "stringrelease desc"}},
+      // A statement that a string left open ends has no expression pass.
+      {"PRINT cost@; \"open", {currency, "PRINT cost@; \"open"}},
   });
 }
 

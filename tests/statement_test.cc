@@ -161,6 +161,9 @@ TEST(IfWalk, TheStatementAfterAnElseIsConvertedWhereverTheElseStands) {
       {"IF a THEN x = 1: CLS 1 ELSE CLS 2", {"IF a THEN x = 1: CLS GRAPHICS ELSE CLS TEXT"}},
       {"IF a THEN x = 1: CALL INTERRUPT(&H21, 0, 0) ELSE CLS 1",
        {"IF a THEN x = 1: CALL INTERRUPT &H21 ELSE CLS GRAPHICS"}},
+      // A statement that a string left open ends.
+      {"ELSE PCOPY 1, \"open", {"ELSE PAGECOPY 1, \"open"}},
+      {"x = 1 ELSE CLS 2 + \"open", {"x = 1 ELSE CLS TEXT + \"open"}},
   });
 }
 
