@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calls/absolute_call.h"
 #include "calls/foreign_call.h"
@@ -58,10 +59,6 @@ bool Screen13(const Context& ctx) { return ctx.screen13Option != 0; }
 constexpr Then kEnd = Then::kEnd;
 constexpr Then kGraphics = Then::kGraphicsStage;
 
-// The dispatch without the notes about the statement's words, for a
-// statement that has had them.
-void Dispatch(Context& ctx, int& statementStart, std::string_view keyword);
-
 // The general stage, tried in this order; the first entry whose keyword and
 // condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
@@ -82,8 +79,10 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALL"}, Always,
      [](Statement& st) {
-       const KeywordForm called(Tok(st.ctx, ++st.start));
-       Dispatch(st.ctx, st.start, called);
+       // The statement's words have had their notes.
+       const bool noted = std::exchange(st.ctx.mayHoldNotedWords, false);
+       ConvertStatement(st.ctx, ++st.start);
+       st.ctx.mayHoldNotedWords = noted;
        return kEnd;
      },
      true},
@@ -277,17 +276,6 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
   entry->rewrite(st);
 }
 
-void Dispatch(Context& ctx, int& statementStart, std::string_view keyword) {
-  const Entry* entry = FindEntry(keyword);
-  // Without an entry, and with the graphics stage idle, nothing acts on the
-  // statement: the next token's keyword form is not needed.
-  if (entry == nullptr && ctx.dropRegTypeBlock == 0 && !GraphicsStageActive(ctx)) return;
-  const KeywordForm next(Tok(ctx, statementStart + 1));
-  Statement st{ctx, statementStart, keyword, next};
-  if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
-  GraphicsStage(ctx, statementStart, keyword, next);
-}
-
 }  // namespace
 
 void NoteStatementWords(Context& ctx, int start) {
@@ -303,7 +291,14 @@ void ConvertStatement(Context& ctx, int& statementStart) {
 
 void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
   NoteStatementWords(ctx, statementStart);
-  Dispatch(ctx, statementStart, keyword);
+  const Entry* entry = FindEntry(keyword);
+  // Without an entry, and with the graphics stage idle, nothing acts on the
+  // statement: the next token's keyword form is not needed.
+  if (entry == nullptr && ctx.dropRegTypeBlock == 0 && !GraphicsStageActive(ctx)) return;
+  const KeywordForm next(Tok(ctx, statementStart + 1));
+  Statement st{ctx, statementStart, keyword, next};
+  if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
+  GraphicsStage(ctx, statementStart, keyword, next);
 }
 
 void AddRewritingKeywords(NameFilter& filter) {
