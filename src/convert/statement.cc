@@ -157,7 +157,7 @@ const NameFilter& NotedWordFilter() {
 bool NotedWordMatters(std::string_view word, std::string_view previous, std::string_view after) {
   // ON LOCAL ERROR loses its LOCAL; the words the notes about a
   // statement's words look for add a note.
-  return (word == "LOCAL" && KeywordIs(previous, "ON")) || IsOwnFunctionName(word) ||
+  return (KeywordIs(word, "LOCAL") && KeywordIs(previous, "ON")) || IsOwnFunctionName(word) ||
          ExtendedOnlyWordMayNote(word, after);
 }
 

@@ -31,9 +31,9 @@ void ConvertIfClauses(Context& ctx, int i);
 const NameFilter& KeywordsActedOn();
 const NameFilter& GraphicsWords();
 const NameFilter& NotedWordFilter();
-// For a word (keyword form) that NotedWordFilter lets through: true when
-// the statement conversion may change the statement or note it because of
-// the word, `previous` and `after` as for FateOfWord.
+// For a word (in any letter case) that NotedWordFilter lets through: true
+// when the statement conversion may change the statement or note it
+// because of the word, `previous` and `after` as for FateOfWord.
 bool NotedWordMatters(std::string_view word, std::string_view previous, std::string_view after);
 // How the statement conversion treats a word of a statement.
 enum class WordFate {
@@ -95,11 +95,9 @@ class StatementWordTest {
     const bool maybeNoted = filters.noted->HasBit(bit);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) {
       // A word that only the words the notes look for may hold.
-      if (!maybeNoted) return WordFate::kAlone;
+      if (!maybeNoted || !NotedWordMatters(word, previous, after)) return WordFate::kAlone;
       for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
-      return NotedWordMatters(std::string_view(upper, word.size()), previous, after)
-                 ? WordFate::kConverted
-                 : WordFate::kAlone;
+      return WordFate::kConverted;
     }
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());

@@ -21,8 +21,8 @@ void AddExtendedOnlyWords(NameFilter& filter);
 // True for a word (in any letter case) the notes above look for; names
 // ending in "@" aside.
 bool IsExtendedOnlyWord(std::string_view word);
-// False when the word (keyword form) can give no such note in any place:
-// `after` is the text that follows it on the line.
+// False when the word (in any letter case) can give no such note in any
+// place: `after` is the text that follows it on the line.
 bool ExtendedOnlyWordMayNote(std::string_view word, std::string_view after);
 
 }  // namespace verto
