@@ -90,10 +90,15 @@ static_assert(kLetters.begin[26] == std::size(kWords), "kWords must be sorted by
 // The word (in any letter case, without blanks) in kWords, or nullptr:
 // only the words of its first letter are compared, by length first.
 const Word* FindWord(std::string_view word) {
-  if (word.empty() || !IsLetter(word[0])) return nullptr;
+  if (word.size() < 3 || !IsLetter(word[0])) return nullptr;
   const size_t letter = static_cast<size_t>(UpperChar(word[0]) - 'A');
+  const char second = UpperChar(word[1]);
   for (size_t i = kLetters.begin[letter]; i < kLetters.begin[letter + 1]; ++i) {
-    if (kWords[i].word.size() == word.size() && KeywordIs(word, kWords[i].word)) return &kWords[i];
+    const std::string_view candidate = kWords[i].word;
+    if (candidate.size() != word.size() || candidate[1] != second) continue;
+    size_t k = 2;
+    while (k < word.size() && UpperChar(word[k]) == candidate[k]) ++k;
+    if (k == word.size()) return &kWords[i];
   }
   return nullptr;
 }
