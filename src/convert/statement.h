@@ -25,9 +25,9 @@ void ConvertFrom(Context& ctx, int start, bool thenOrElse = true);
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
 // the keywords that rewrite (THEN and ELSE with them), the keywords of the
-// graphics stage, and LOCAL and the words the notes about a statement's
-// words look for (the names the expression pass renames are
-// NamesRenamedAlways).
+// graphics stage, and LOCAL (of ON LOCAL ERROR) with the words the notes
+// about a statement's words look for (the names the expression pass
+// renames are NamesRenamedAlways).
 const NameFilter& KeywordsActedOn();
 const NameFilter& GraphicsWords();
 const NameFilter& NotedWordFilter();
