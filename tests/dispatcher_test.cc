@@ -20,7 +20,7 @@ TEST(Dispatcher, KeywordsInLowerCaseReachTheirRewrite) {
   } cases[] = {
       {"if a then 100", {"if a then GOTO 100"}},
       {"elseif b then cls 2", {"elseif b then cls TEXT"}},
-      {"call interrupt(&H21, r, r)", {"call INTERRUPT &H21"}},
+      {"call interrupt(&H21, 0, 0)", {"call INTERRUPT &H21"}},
       {"case is > 5", {"case > 5"}},
       {"cls 1", {"cls GRAPHICS"}},
       {"clear , , 100", {kClearNote, "clear: $STACK 100"}},
@@ -66,8 +66,8 @@ TEST(Dispatcher, CallDispatchesTheNameAfterIt) {
     const char* source;
     Lines expected;
   } cases[] = {
-      {"CALL INTERRUPT(&H21, r, r)", {"CALL INTERRUPT &H21"}},
-      {"CALL INTERRUPTX(&H10, r, r)", {"CALL INTERRUPT &H10"}},
+      {"CALL INTERRUPT(&H21, 0, 0)", {"CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPTX(&H10, 0, 0)", {"CALL INTERRUPT &H10"}},
       {"CALL Foo(1, 2)", {"CALL Foo(1, 2)"}},
       // Nothing after CALL: its terminator matches no entry.
       {"CALL", {"CALL"}},

@@ -233,5 +233,24 @@ TEST(ScreenRewrite, WithoutTheSwitchTheRunSaysTheProgramSetsScreen13) {
   }
 }
 
+TEST(OnLocalErrorRewrite, LocalGoesWithItsBlanksAndTheLineIsNoted) {
+  // LOCAL is a word of the test tables: the expression pass makes it
+  // LOCAL249 first, and the rewrite still knows it.
+  const std::string note =
+      "'VERTO Ver 2 Comment: ON LOCAL ERROR is now ON ERROR: the handler is no longer local to "
+      "its procedure.";
+  ExpectEachLine({
+      {"ON LOCAL ERROR GOTO Handler", {note, "ON ERROR GOTO Handler"}},
+      {"on  local\terror resume next", {note, "on\terror resume next"}},
+      {"IF x THEN ON LOCAL ERROR GOTO 0 ELSE ON LOCAL ERROR RESUME NEXT",
+       {note, note, "IF x THEN ON ERROR GOTO 0 ELSE ON ERROR RESUME NEXT"}},
+      {"10 ON LOCAL ERROR GOTO 0: x = 1", {note, "10 ON ERROR GOTO 0: x = 1"}},
+      // Other ON statements, and LOCAL elsewhere, keep their words.
+      {"ON ERROR GOTO 0", {"ON ERROR GOTO 0"}},
+      {"ON local GOTO 10, 20", {"ON local249 GOTO 10, 20"}},
+      {"x = local: ON x GOSUB 10", {"x = local249 : ON x GOSUB 10"}},
+  });
+}
+
 }  // namespace
 }  // namespace verto::testing

@@ -110,6 +110,39 @@ TEST(InterruptCall, EveryFormBecomesCallInterruptWithTheNumber) {
   ExpectAfterRecords(std::begin(cases), std::end(cases));
 }
 
+TEST(InterruptCall, ARegisterArgumentThatIsNoRecordIsNoted) {
+  // Records of another type (a program's own TYPE) keep their fields: the
+  // call loses them with its arguments.
+  auto note = [](const std::string& routine, const std::string& name) {
+    return "'VERTO Ver 2 Comment: " + routine + " record " + name +
+           " is not a RegType or RegTypeX record: its fields are not made REG statements.";
+  };
+  const Case cases[] = {
+      {"CALL INTERRUPT(&H21, regs, regs)", {note("INTERRUPT", "regs"), "CALL INTERRUPT &H21"}},
+      {"interruptx &H33, Regs, regs", {note("INTERRUPTX", "Regs"), "CALL INTERRUPT  &H33"}},
+      // The first one-name argument that is no recorded record.
+      {"CALL INTERRUPT(&H21, inRegs, other%)", {note("INTERRUPT", "other%"), "CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPT((n), a(1), b.c, r)", {note("INTERRUPT", "b.c"), "CALL INTERRUPT (n)"}},
+      {"CALL INTERRUPT(f(1, x), 0, y)", {note("INTERRUPT", "y"), "CALL INTERRUPT f(1, x)"}},
+      // Named as the source wrote them, before the "249" of the tables.
+      {"CALL INTERRUPT(&H21, Max%, x)", {note("INTERRUPT", "Max%"), "CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPT(&H21, count, count)", {"CALL INTERRUPT &H21"}},
+      // Records, other items, or none.
+      {"CALL INTERRUPT(&H21, inRegs, outRegs)", {"CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPT(&H21, 0, r(1))", {"CALL INTERRUPT &H21"}},
+      {"CALL INTERRUPT(&H21)", {"CALL INTERRUPT &H21"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TestRun run;
+    ConvertLine(run.ctx(), "DIM inRegs AS RegType, outRegs AS RegTypeX, count AS RegType");
+    EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
+  }
+  // Without the record rewrites there is nothing to note.
+  EXPECT_EQ(ConvertProgram({"CALL INTERRUPT(&H21, regs, regs)"}, {"/NOREGTYPE"}),
+            Lines{"CALL INTERRUPT &H21"});
+}
+
 const Lines kEquates = {"%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4",
                         "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8", "%ES = 9 : %FLAGS = 0"};
 

@@ -130,7 +130,7 @@ TEST(IfWalk, StatementsAfterThenAndElseAreConverted) {
       {"IF a THEN CLS 1 ELSE IF b THEN CLS 2 ELSE CLS 0",
        {"IF a THEN CLS GRAPHICS ELSE IF b THEN CLS TEXT ELSE CLS SCREEN"}},
       // The walk goes on after the rewrite removed the call's arguments.
-      {"IF a THEN CALL INTERRUPT(&H21, r, r) ELSE CLS 1",
+      {"IF a THEN CALL INTERRUPT(&H21, 0, 0) ELSE CLS 1",
        {"IF a THEN CALL INTERRUPT &H21 ELSE CLS GRAPHICS"}},
       {"ELSEIF B THEN CLS 1", {"ELSEIF B THEN CLS GRAPHICS"}},
       {"ELSE IF x THEN CLS 1", {"ELSE IF x THEN CLS GRAPHICS"}},
@@ -138,15 +138,39 @@ TEST(IfWalk, StatementsAfterThenAndElseAreConverted) {
   });
 }
 
-TEST(IfWalk, BlockIfAndLeadingElseConvertNothingAfterTheirWord) {
+TEST(IfWalk, BlockIfAndAnElseAloneConvertNothingAfterTheirWord) {
   ExpectEachLine({
       {"IF A THEN", {"IF A THEN"}},
       {"ELSEIF B THEN", {"ELSEIF B THEN"}},
       {"ELSE", {"ELSE"}},
       {"ELSE 400", {"ELSE GOTO 400"}},
-      // A statement after a leading ELSE is left as it is.
-      {"ELSE CLS 1", {"ELSE CLS 1"}},
   });
+}
+
+TEST(IfWalk, TheStatementAfterAnElseIsConvertedWhereverTheElseStands) {
+  ExpectEachLine({
+      // A statement that begins with ELSE, after an IF that a ":" ended.
+      {"ELSE CLS 1", {"ELSE CLS GRAPHICS"}},
+      {"IF a THEN x = 1: ELSE PCOPY 1, 0", {"IF a THEN x = 1: ELSE PAGECOPY 1, 0"}},
+      {"IF a THEN x = 1: else 100", {"IF a THEN x = 1: else GOTO 100"}},
+      {"IF a THEN x = 1: ELSE IF b THEN CLS 2 ELSE CLS 1",
+       {"IF a THEN x = 1: ELSE IF b THEN CLS TEXT ELSE CLS GRAPHICS"}},
+      // A statement that an ELSE ends, and every ELSE after it.
+      {"IF a THEN x = 1: y = 2 ELSE PCOPY 1, 0", {"IF a THEN x = 1: y = 2 ELSE PAGECOPY 1, 0"}},
+      {"IF a THEN x = 1: y = 2 ELSE 100", {"IF a THEN x = 1: y = 2 ELSE GOTO 100"}},
+      {"IF a THEN x = 1: CLS 1 ELSE CLS 2", {"IF a THEN x = 1: CLS GRAPHICS ELSE CLS TEXT"}},
+      {"IF a THEN x = 1: CALL INTERRUPT(&H21, 0, 0) ELSE CLS 1",
+       {"IF a THEN x = 1: CALL INTERRUPT &H21 ELSE CLS GRAPHICS"}},
+      // A statement that a string left open ends.
+      {"ELSE PCOPY 1, \"open", {"ELSE PAGECOPY 1, \"open"}},
+      {"x = 1 ELSE CLS 2 + \"open", {"x = 1 ELSE CLS TEXT + \"open"}},
+  });
+}
+
+TEST(IfWalk, AScreen13AfterALeadingElseCountsForTheHint) {
+  TestRun run;
+  ConvertLine(run.ctx(), "ELSE SCREEN 13");
+  EXPECT_EQ(run.ctx().setsScreen13, 1);
 }
 
 TEST(IfWalk, BlockIfLinesBetweenConvertAsUsual) {

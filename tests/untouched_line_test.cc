@@ -117,6 +117,11 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "IF NOT done THEN count = count + 1", true},
       {kRegisters, "x = NOT y + regsx", true},
       {kScreen13, "x = LINE13", true, 1},
+      // Words that a note is about, where none is.
+      {{}, "x = local + 1", true},
+      {{}, "Insert = 5: update(1) = 2", true},
+      {{}, "PRINT \"cost@\"; x ' CCUR", true},
+      {{}, "IF a THEN x = 1: ELSE y = 2", true},
       // Converted: a rewrite or the writer may change them, or the state.
       {{}, "p = VARPTR(a$)", false},
       {{}, "p = VARSEG(a$)", false},
@@ -166,6 +171,20 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {kRegisters, "x = regs", false},
       {kScreen13, "PRINT x", false, 1},
       {kScreen13, "y = POINT(1, 2)", false, 1},
+      // Words that a note may be about, and the ELSE that a ":" parts from
+      // its IF.
+      {{}, "ON LOCAL ERROR GOTO 0", false},
+      {{}, "DECLARE SUB Init ALIAS \"INIT\" ()", false},
+      {{}, "PRINT cost@", false},
+      {{}, "DIM c AS Currency", false},
+      {{}, "y = CCUR(x) + CVC(a$)", false},
+      {{}, "INSERT #1, rec", false},
+      {{}, "x = 1: SEEKEQ #1, k$", false},
+      {{}, "STACK 2048", false},
+      {{}, "CALL StringAssign(a, b, c, d)", false},
+      {{}, "LET Dir$ = a$", false},
+      {{}, "PRINT CURDIR$", false},
+      {{}, "y = 2 ELSE 100", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.line + "]");
@@ -435,7 +454,10 @@ std::string RandomLine(std::mt19937& random) {
       "TYPE", "AS", "RegType", "INTEGER", "SHARED", "STATIC", "COMMON", "CONST", "GOTO", "GOSUB",
       "ON", "ERROR", "RESUME", "SCREEN", "13", "12", "PSET", "GET", "PUT", "PALETTE", "INPUT",
       "LINE", "CIRCLE", "COLOR", "DRAW", "VIEW", "WINDOW", "DEFINT", "A-Z", "ABSOLUTE", "CALLQB",
-      "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF"};
+      "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF",
+      "LOCAL", "ALIAS", "Currency", "cost@", "a@b", "CCUR", "MKC$", "OPEN", "FOR", "ISAM", "#1",
+      "INSERT", "update", "SEEKEQ", "STACK", "StringAssign", "DIR$", "CurDir$", "LET", "DEF",
+      "FN"};
   std::string line;
   // Some lines long, up to the copy's limit and past it.
   const int count = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 48 : 12));

@@ -165,8 +165,9 @@ int CommaFollows(const Context& ctx, int p, int* stop) {
   }
 }
 
-void RewriteExpressions(Context& ctx, int first, int last) {
+WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched) {
   ctx.renamedWords.clear();
+  WordsSeen seen;
   const bool screen13 = InScreen13(ctx);
   // The answer of the last comma search and the token it stopped at: the
   // pass changes no ",", ":" or "'" token, so a later POINT before that
@@ -188,6 +189,13 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     // record or are of no record's length: those are passed over before
     // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
+    if (bare.back() == '@' || watched.filter.HasBit(bit)) [[unlikely]] {
+      seen.watched = seen.watched || bare.back() == '@' || watched.holds(bare);
+    }
+    if (bare.size() == 4 && (UpperChar(bare[0]) == 'T' || UpperChar(bare[0]) == 'E') &&
+        (KeywordIs(bare, "THEN") || KeywordIs(bare, "ELSE"))) {
+      seen.thenOrElse = true;
+    }
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
     const bool mayBeField = registers && firstField < 0 && ctx.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
@@ -233,10 +241,11 @@ void RewriteExpressions(Context& ctx, int first, int last) {
     }
   }
   if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
-    return;
+    return seen;
   }
   if (registerNamed) ctx.registerSupportUsed = 1;
   if (firstField >= 0) RewriteRegisterFields(ctx, firstField, last);
+  return seen;
 }
 
 }  // namespace verto

@@ -10,10 +10,24 @@
 
 namespace verto {
 
+// Words whose presence in a statement a caller asks the pass about: their
+// filter bits, and the test of a name (in any letter case) whose bit is
+// set.
+struct WatchedWords {
+  NameFilter filter;
+  bool (*holds)(std::string_view name) = nullptr;
+};
+// What the pass saw of the words of a statement, as the source wrote them.
+struct WordsSeen {
+  bool watched = false;     // a name of the watched words, or one ending with "@"
+  bool thenOrElse = false;  // a THEN or ELSE token
+};
 // Token-level rewrites of the statement from `first` to `last`: the "249"
 // suffix, renamed functions and NOT, VARSEG and VARPTR on strings, POINT in
-// screen 13, and finally the register fields.
-void RewriteExpressions(Context& ctx, int first, int last);
+// screen 13, and finally the register fields. Tells which of `watched` and
+// THEN or ELSE it saw, so that the steps that ask for them need not look
+// at other statements.
+WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched);
 // What the pass may do with a token whose keyword form is `word` (a name:
 // it begins with a letter): leave it alone, only rename it (a function
 // PowerBASIC spells differently, or the "249" suffix), or anything else

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/register_variables.h"
+#include "core/source_word.h"
 #include "core/text.h"
 #include "core/token_list.h"
 
@@ -123,7 +124,54 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   InsertTokens(ctx, begin, rebuilt);
 }
 
+namespace {
+
+// One name: a letter, then letters, digits and ".", then at most one type
+// character.
+bool IsOneName(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) return false;
+  size_t i = 1;
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '.')) ++i;
+  if (i < text.size() && IsSuffixChar(text[i])) ++i;
+  return i == text.size();
+}
+
+// Notes the first register argument of the call, the items after the
+// interrupt number from the token at `from` on, that is one name and no
+// register record: the rewrite drops it, and its fields never become REG
+// statements.
+void NoteOtherRecord(Context& ctx, bool interruptX, int from) {
+  int depth = 0;
+  int itemStart = from;
+  for (int p = from;; ++p) {
+    const std::string_view token = Tok(ctx, p);
+    const bool ended = IsTerminator(token);
+    if (!ended) CheckInsideLine(ctx, p, "the register records");
+    const std::string_view t = TrimBlanks(token);
+    const bool itemEnds = ended || (depth == 0 && (t == "," || t == ")"));
+    if (itemEnds) {
+      if (p == itemStart + 1 && IsOneName(TrimBlanksAndTabs(Tok(ctx, itemStart))) &&
+          !NamesRegisterRecord(ctx, SourceKeyword(ctx, itemStart))) {
+        EmitNoteLine(ctx, std::string("'VERTO Ver 2 Comment: ") +
+                              (interruptX ? "INTERRUPTX" : "INTERRUPT") + " record " +
+                              SourceText(ctx, itemStart) +
+                              " is not a RegType or RegTypeX record: its fields are not made REG "
+                              "statements.");
+        return;
+      }
+      if (ended || t == ")") return;
+      itemStart = p + 1;
+      continue;
+    }
+    if (t == "(") ++depth;
+    if (t == ")") --depth;
+  }
+}
+
+}  // namespace
+
 void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
+  const bool interruptX = KeywordIs(Tok(ctx, pos), "INTERRUPTX");
   if (!KeywordIs(Tok(ctx, pos - 1), "CALL")) {
     InsertToken(ctx, pos, " CALL");
     ++pos;
@@ -142,6 +190,9 @@ void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
     if (t == "," && depth == 0) break;
     if (t == "(") ++depth;
     if (t == ")" && --depth < 0) break;
+  }
+  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") {
+    NoteOtherRecord(ctx, interruptX, p + 1);
   }
   DeleteStatementTail(ctx, p);
 }

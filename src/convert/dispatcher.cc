@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calls/absolute_call.h"
 #include "calls/foreign_call.h"
@@ -17,7 +18,9 @@
 #include "declarations/declarations.h"
 #include "graphics/graphics_statements.h"
 #include "graphics/screen13_text.h"
+#include "statements/extended_notes.h"
 #include "statements/general_rewrites.h"
+#include "statements/own_function_notes.h"
 
 namespace verto {
 
@@ -59,8 +62,8 @@ constexpr Then kGraphics = Then::kGraphicsStage;
 // The general stage, tried in this order; the first entry whose keyword and
 // condition match is applied, and says whether the graphics stage follows.
 const Entry kGeneralStage[] = {
-    {{"IF", "ELSEIF"}, Always, [](Statement& st) { ConvertFrom(st.ctx, st.start); return kEnd; },
-     true},
+    {{"IF", "ELSEIF"}, Always,
+     [](Statement& st) { ConvertIfClauses(st.ctx, st.start + 1); return kEnd; }, true},
     {{"SCREEN"}, Always,
      [](Statement& st) {
        if (st.ctx.screen13Option != 0) {
@@ -75,7 +78,14 @@ const Entry kGeneralStage[] = {
     {{"$SCREEN"}, Screen13,
      [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
     {{"CALL"}, Always,
-     [](Statement& st) { ConvertStatement(st.ctx, ++st.start); return kEnd; }, true},
+     [](Statement& st) {
+       // The statement's words have had their notes.
+       const bool noted = std::exchange(st.ctx.mayHoldNotedWords, false);
+       ConvertStatement(st.ctx, ++st.start);
+       st.ctx.mayHoldNotedWords = noted;
+       return kEnd;
+     },
+     true},
     {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }, true},
     {{"CLS"}, Always,
      [](Statement& st) {
@@ -126,6 +136,8 @@ const Entry kGeneralStage[] = {
     {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.next); return kGraphics; }},
     {{"DECLARE"}, Always,
      [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }, true},
+    {{"ON"}, Always, [](Statement& st) { RewriteOnLocalError(st.ctx, st.start); return kGraphics; },
+     true},
 };
 
 // The keywords of the general stage in a table of slots chosen by a hash
@@ -266,12 +278,19 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
 
 }  // namespace
 
+void NoteStatementWords(Context& ctx, int start) {
+  if (!ctx.mayHoldNotedWords) return;
+  NoteExtendedOnly(ctx, start);
+  NoteOwnFunctionNames(ctx, start);
+}
+
 void ConvertStatement(Context& ctx, int& statementStart) {
   const KeywordForm keyword(Tok(ctx, statementStart));
   ConvertStatement(ctx, statementStart, keyword);
 }
 
 void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword) {
+  NoteStatementWords(ctx, statementStart);
   const Entry* entry = FindEntry(keyword);
   // Without an entry, and with the graphics stage idle, nothing acts on the
   // statement: the next token's keyword form is not needed.

@@ -8,17 +8,35 @@
 #include "core/name_table.h"
 #include "core/text.h"
 #include "core/token_list.h"
+#include "statements/extended_notes.h"
+#include "statements/own_function_notes.h"
 
 namespace verto {
 
 namespace {
+
+// True when the statement at `statementStart` is the first of its line
+// and begins with a line number.
+bool BeginsWithLineNumber(const Context& ctx, int statementStart) {
+  if (statementStart != 1) return false;
+  const std::string_view first = TrimLeadingBlanks(Tok(ctx, 1));
+  return !first.empty() && IsDigit(first[0]);
+}
 
 // Inside a TYPE block: true when the statement is finished here.
 bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
   std::string first = KeyTok(ctx, statementStart);
   std::string second = KeyTok(ctx, statementStart + 1);
   if (first != "END") {
-    if (ctx.dropRegTypeBlock != 0) DeleteStatementTail(ctx, statementStart);
+    if (ctx.dropRegTypeBlock != 0) {
+      DeleteStatementTail(ctx, statementStart);
+    } else {
+      // No expression pass runs here: the words are the source's. The
+      // statement's first word follows its line number, if any.
+      ctx.renamedWords.clear();
+      ctx.mayHoldNotedWords = true;
+      NoteStatementWords(ctx, BeginsWithLineNumber(ctx, statementStart) ? 2 : statementStart);
+    }
     return true;  // fields of a TYPE block are never converted
   }
   // Any END closes the block; a register-record block is over with it.
@@ -47,42 +65,56 @@ void ConvertAfterClause(Context& ctx, int& i, bool& nested) {
   ConvertStatement(ctx, i);
 }
 
+// The words the notes about a statement's words look for.
+const WatchedWords& NotedWords() {
+  static const WatchedWords watched = [] {
+    WatchedWords words;
+    AddExtendedOnlyWords(words.filter);
+    AddOwnFunctionNames(words.filter);
+    words.holds = [](std::string_view name) {
+      return IsExtendedOnlyWord(name) || IsOwnFunctionName(name);
+    };
+    return words;
+  }();
+  return watched;
+}
+
 }  // namespace
 
 void ProcessStatement(Context& ctx, int statementStart, int last) {
   if (ctx.inTypeBlock != 0 && ProcessTypeBlockStatement(ctx, statementStart)) return;
   if (statementStart > last) return;
-  if (statementStart == 1) {
-    std::string_view first = TrimLeadingBlanks(Tok(ctx, 1));
-    if (!first.empty() && IsDigit(first[0])) {
-      statementStart = 2;
-      if (statementStart > last) return;
-    }
+  if (BeginsWithLineNumber(ctx, statementStart)) {
+    statementStart = 2;
+    if (statementStart > last) return;
   }
-  RewriteExpressions(ctx, statementStart, last);
-  ConvertFrom(ctx, statementStart);
+  const WordsSeen seen = RewriteExpressions(ctx, statementStart, last, NotedWords());
+  ctx.mayHoldNotedWords = seen.watched;
+  ConvertFrom(ctx, statementStart, seen.thenOrElse);
 }
 
-void ConvertFrom(Context& ctx, int start) {
+void ConvertFrom(Context& ctx, int start, bool thenOrElse) {
   const KeywordForm k(Tok(ctx, start));
   if (k == "IF" || k == "ELSEIF") {
+    NoteStatementWords(ctx, start);
     ConvertIfClauses(ctx, start + 1);
   } else if (k == "ELSE") {
-    if (start == ctx.tokenCount) return;
-    if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, start + 1)))) {
-      InsertToken(ctx, start + 1, " GOTO");
-    } else if (KeywordIs(Tok(ctx, start + 1), "IF")) {
-      ConvertIfClauses(ctx, start + 3);
-    }
+    // A statement that begins with ELSE is walked as the IF walk treats an
+    // ELSE: GOTO before a line number, the statement after it converted.
+    ConvertIfClauses(ctx, start);
   } else {
     ConvertStatement(ctx, start, k);
+    // An ELSE may end the statement (the IF before it ended at a ":"): the
+    // walk goes on from where the dispatcher stopped.
+    if (thenOrElse) ConvertIfClauses(ctx, start + 1);
   }
 }
 
 void ConvertIfClauses(Context& ctx, int i) {
   while (i <= ctx.tokenCount) {
     const std::string_view token = Tok(ctx, i);
-    if (KeywordIs(token, "THEN") || KeywordIs(token, "ELSE")) {
+    // Most tokens are no terminator, which their last character tells.
+    if (IsTerminator(token) && (KeywordIs(token, "THEN") || KeywordIs(token, "ELSE"))) {
       if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
         InsertToken(ctx, i + 1, " GOTO");
       } else if (ctx.tokenCount > i) {
@@ -109,6 +141,24 @@ const NameFilter& KeywordsActedOn() {
     return words;
   }();
   return filter;
+}
+
+const NameFilter& NotedWordFilter() {
+  static const NameFilter filter = [] {
+    NameFilter words;
+    words.Add("LOCAL");
+    AddExtendedOnlyWords(words);
+    AddOwnFunctionNames(words);
+    return words;
+  }();
+  return filter;
+}
+
+bool NotedWordMatters(std::string_view word, std::string_view previous, std::string_view after) {
+  // ON LOCAL ERROR loses its LOCAL; the words the notes about a
+  // statement's words look for add a note.
+  return (KeywordIs(word, "LOCAL") && KeywordIs(previous, "ON")) || IsOwnFunctionName(word) ||
+         ExtendedOnlyWordMayNote(word, after);
 }
 
 const NameFilter& GraphicsWords() {
@@ -154,11 +204,13 @@ unsigned ModesOf(const Context& ctx) {
     filters.keywords = &KeywordsActedOn();
     filters.renamed = &NamesRenamedAlways();
     filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
+    filters.noted = &NotedWordFilter();
     NameFilter& words = filters.words;
     words.Clear();
     words.AddAll(*filters.keywords);
     words.AddAll(*filters.renamed);
     if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
+    words.AddAll(*filters.noted);
     words.AddAll(ctx.pbOnlyNames.filter);
     words.AddAll(ctx.pbOnlyFunctionNames.filter);
     if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
@@ -181,7 +233,7 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
 }
 
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword) {
+                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted) {
   // What the expression pass does with the word, when nothing else does.
   const NameFate name =
       maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
@@ -202,7 +254,8 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
       return WordFate::kConverted;
     }
   }
-  return maybeKeyword && KeywordMayRewrite(ctx, word) ? WordFate::kConverted : asName;
+  if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
+  return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
 }
 
 }  // namespace verto

@@ -16,17 +16,25 @@ namespace verto {
 // Converts the statement from `statementStart` to `last` in place.
 void ProcessStatement(Context& ctx, int statementStart, int last);
 // A statement that begins with IF, ELSEIF or ELSE walks its clauses; any
-// other goes to the dispatcher.
-void ConvertFrom(Context& ctx, int start);
+// other goes to the dispatcher, and the walk goes on after it to the ELSE
+// that may end it (only when `thenOrElse`: the line's statement from
+// `start` on holds a THEN or ELSE token).
+void ConvertFrom(Context& ctx, int start, bool thenOrElse = true);
 // Walks an IF statement from token i: THEN and ELSE before a line number
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
 // The words the statement conversion acts on whatever the tables hold:
-// the keywords that rewrite (THEN and ELSE with them) and the keywords of
-// the graphics stage (the names the expression pass renames are
-// NamesRenamedAlways).
+// the keywords that rewrite (THEN and ELSE with them), the keywords of the
+// graphics stage, and LOCAL (of ON LOCAL ERROR) with the words the notes
+// about a statement's words look for (the names the expression pass
+// renames are NamesRenamedAlways).
 const NameFilter& KeywordsActedOn();
 const NameFilter& GraphicsWords();
+const NameFilter& NotedWordFilter();
+// For a word (in any letter case) that NotedWordFilter lets through: true
+// when the statement conversion may change the statement or note it
+// because of the word, `previous` and `after` as for FateOfWord.
+bool NotedWordMatters(std::string_view word, std::string_view previous, std::string_view after);
 // How the statement conversion treats a word of a statement.
 enum class WordFate {
   kAlone,      // it acts on nothing for the word
@@ -34,10 +42,11 @@ enum class WordFate {
   kConverted,  // anything else
 };
 // StatementWordTest::Fate without its quick answer, for a word in keyword
-// form; `maybeName` and `maybeKeyword` are false when the filters tell
-// that neither the expression pass nor the dispatcher knows the word.
+// form; `maybeName`, `maybeKeyword` and `maybeNoted` are false when the
+// filters tell that neither the expression pass nor the dispatcher knows
+// the word, nor the notes about a statement's words.
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword);
+                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted);
 
 // The filters for the state of `ctx`. They are kept from line to line and
 // made anew when the filter of a name table the expression pass asks
@@ -64,7 +73,8 @@ class StatementWordTest {
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word);
+    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word) ||
+           EndsWithCurrencyCharacter(word);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
   // `previous` is the word right before it (with only blanks between; ""
@@ -73,6 +83,8 @@ class StatementWordTest {
   // fate other than kAlone).
   WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
                 std::string_view after, char* upper) const {
+    // A name of the CURRENCY type gets a note.
+    if (EndsWithCurrencyCharacter(word)) return WordFate::kConverted;
     // A word the filters let through may still matter only as a register
     // record.
     const WordTestFilters& filters = Filters();
@@ -80,13 +92,20 @@ class StatementWordTest {
         filters.keywords->HasBit(bit) || (filters.graphics != nullptr && filters.graphics->HasBit(bit));
     const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
     const bool maybeRecord = ctx_.registerVariables.MayName(word);
-    if (!maybeKeyword && !maybeRenamed && !maybeRecord) return WordFate::kAlone;
+    const bool maybeNoted = filters.noted->HasBit(bit);
+    if (!maybeKeyword && !maybeRenamed && !maybeRecord) {
+      // A word that only the words the notes look for may hold.
+      if (!maybeNoted || !NotedWordMatters(word, previous, after)) return WordFate::kAlone;
+      for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
+      return WordFate::kConverted;
+    }
     for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
     const std::string_view keyword(upper, word.size());
-    if (!maybeKeyword && !maybeRenamed) {
+    if (!maybeKeyword && !maybeRenamed && !maybeNoted) {
       return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
     }
-    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword);
+    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword,
+                      maybeNoted);
   }
   // For a kRenamed word (keyword form), the text that replaces its token
   // (see RenamedToken); false when the expression pass may do more.
@@ -96,6 +115,9 @@ class StatementWordTest {
   }
 
  private:
+  // "@", the type character of CURRENCY names, which no filter bit tells.
+  static bool EndsWithCurrencyCharacter(std::string_view word) { return word.back() == '@'; }
+
   const Context& ctx_;
   const WordTestFilters& filters_;
 };

@@ -125,6 +125,10 @@ struct Context {
   // The "249" renames of the statement being converted, in keyword form:
   // the new name and the name the source gave.
   std::vector<std::pair<std::string, std::string>> renamedWords;
+  // Whether the statement being converted may hold a word that the notes
+  // about its words look for (the expression pass tells): the dispatcher
+  // looks for them only then.
+  bool mayHoldNotedWords = false;
   std::vector<std::string> replacementArgs;
 
   // The support lines that head the output (its header, the notes asked

@@ -17,6 +17,7 @@ struct WordTestFilters {
   const NameFilter* keywords = nullptr;  // KeywordsActedOn()
   const NameFilter* renamed = nullptr;   // NamesRenamedAlways()
   const NameFilter* graphics = nullptr;  // GraphicsWords(); null while the stage does not rewrite
+  const NameFilter* noted = nullptr;     // NotedWordFilter()
 };
 
 // The fields of the conversion state the filters depend on, and the stamps

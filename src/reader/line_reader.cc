@@ -136,8 +136,8 @@ void ReadOpenString(Context& ctx, ScanState& scan) {
   SetToken(ctx, ctx.tokenCount + 1, ":");
   ++ctx.colonCount;
   ctx.renamedWords.clear();  // no expression pass runs on this statement
-  int start = scan.statementStart;
-  ConvertStatement(ctx, start);
+  ctx.mayHoldNotedWords = true;
+  ConvertFrom(ctx, scan.statementStart);
   scan.lineDone = true;
 }
 

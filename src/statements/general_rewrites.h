@@ -27,6 +27,9 @@ void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_vi
 void RewriteType(Context& ctx, std::string_view next);
 // Deletes a DECLARE of INTERRUPT, INTERRUPTX or ABSOLUTE; true when it did.
 bool RewriteDeclare(Context& ctx, int s);
+// ON LOCAL ERROR becomes ON ERROR, with a note: PowerBASIC has no error
+// handler local to a procedure.
+void RewriteOnLocalError(Context& ctx, int s);
 
 // COMMON, STATIC and SHARED: comment lines, then DIM (declaration_statements.cc).
 void RewriteCommon(Context& ctx, int s, std::string_view next);

@@ -1,6 +1,7 @@
-// CASE IS, CLEAR, REG, the DEFtype statements, TYPE and DECLARE.
+// CASE IS, CLEAR, REG, the DEFtype statements, TYPE, DECLARE and ON LOCAL ERROR.
 #include "statements/general_rewrites.h"
 
+#include "core/source_word.h"
 #include "core/text.h"
 #include "core/token_list.h"
 
@@ -87,6 +88,15 @@ bool RewriteDeclare(Context& ctx, int s) {
   if (routine != "INTERRUPT" && routine != "INTERRUPTX" && routine != "ABSOLUTE") return false;
   DeleteStatementTail(ctx, s);
   return true;
+}
+
+void RewriteOnLocalError(Context& ctx, int s) {
+  // LOCAL as the source wrote it, before the expression pass renamed it.
+  if (!KeywordIs(Tok(ctx, s + 2), "ERROR") || !(SourceKeyword(ctx, s + 1) == "LOCAL")) return;
+  DeleteToken(ctx, s + 1);  // with the blanks before it
+  EmitNoteLine(ctx,
+               "'VERTO Ver 2 Comment: ON LOCAL ERROR is now ON ERROR: the handler is no longer "
+               "local to its procedure.");
 }
 
 }  // namespace verto
