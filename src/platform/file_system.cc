@@ -84,6 +84,7 @@ std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) 
     last_error_ = errno;
     return names;
   }
+  last_error_ = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(std::move(name));
@@ -91,6 +92,36 @@ std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) 
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+PathKind DiskFileSystem::KindOf(const std::string& path) {
+  if (path.empty()) return PathKind::kMissing;
+  std::error_code ec;
+  switch (std::filesystem::status(path, ec).type()) {
+    case std::filesystem::file_type::regular: return PathKind::kFile;
+    case std::filesystem::file_type::directory: return PathKind::kDirectory;
+    case std::filesystem::file_type::fifo: return PathKind::kPipe;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: return PathKind::kDevice;
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found: return PathKind::kMissing;
+    default: return PathKind::kOther;
+  }
+}
+
+// POSIX: a file is its device and inode number.
+std::string DiskFileSystem::IdentityKey(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+bool DiskFileSystem::MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!ec) return true;
+  last_error_ = ec.value();
+  return false;
 }
 
 bool MemoryFileSystem::IsFile(const std::string& path) { return files_.count(path) > 0; }
@@ -140,6 +171,7 @@ bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
 
 std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path) {
   // The names below `path` one level down, files and directories alike.
+  last_error_ = 0;
   std::string prefix = path.empty() || path == "." ? "" : path + "/";
   std::vector<std::string> names;
   auto add = [&](const std::string& full) {
@@ -153,6 +185,30 @@ std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+PathKind MemoryFileSystem::KindOf(const std::string& path) {
+  auto special = kinds_.find(path);
+  if (special != kinds_.end()) return special->second;
+  if (files_.count(path) > 0) return PathKind::kFile;
+  return IsDirectory(path) ? PathKind::kDirectory : PathKind::kMissing;
+}
+
+std::string MemoryFileSystem::IdentityKey(const std::string& path) {
+  return KindOf(path) == PathKind::kMissing ? "" : CanonicalPath(path);
+}
+
+bool MemoryFileSystem::MakeDirectories(const std::string& path) {
+  if (files_.count(path) > 0) {
+    last_error_ = EEXIST;
+    return false;
+  }
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    directories_[path.substr(0, slash)] = true;
+  }
+  directories_[path] = true;
+  return true;
 }
 
 int BasicErrorFor(int system_error) {
