@@ -5,6 +5,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "run/paths.h"
+#include "run/source_tree.h"
 
 namespace verto {
 
@@ -31,12 +32,23 @@ bool IsInvalidParameter(RunContext& run, const std::string& arg) {
   return false;
 }
 
+// Asks once whether to use the existing TO directory. An answer from a
+// pipe counts like one from the keyboard; no answer at all (end of input)
+// refuses, saying why.
 void AskToUseDirectory(RunContext& run) {
   run.console.Out("Directory " + run.outputDirectory +
                   " already exists.  Use it? \xC2\xAB" "Yes\xC2\xBB\n");
   int key = run.console.ReadKey();
   // Enter is CR from a DOS keyboard and LF from a POSIX pipe.
   if (key == 13 || key == 10 || key == 'Y' || key == 'y') return;
+  if (key < 0) {
+    run.console.Err("verto: cannot ask whether to use " + run.outputDirectory + ": " +
+                    (run.console.InputIsTerminal() ? "standard input ended"
+                                                   : "standard input is not a terminal") +
+                    "; give --yes to use it\n");
+  } else {
+    run.console.Err("Nothing was converted.\n");
+  }
   throw RunEnd(2);
 }
 
@@ -69,6 +81,9 @@ std::vector<std::string> OptionLines() {
       "Options (anywhere on the line, like the switches):",
       "          verto [switches] [options] SOURCE... [TO DIRECTORY]",
       "          -y, --yes      answer the TO question yes without asking",
+      "          -r, --recursive",
+      "                         a SOURCE that is a folder stands for every *.BAS under",
+      "                         it; with TO the outputs keep their paths below it",
       "          --includes     also convert the program's own $INCLUDE files into the",
       "                         TO directory, each where it stands (needs TO)",
       "          --notes        after the run, list every note as",
@@ -99,6 +114,43 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
 
 namespace {
 
+// Why a source argument of this kind cannot be converted; "" when it can.
+std::string SourceRefusal(const std::string& source, PathKind kind) {
+  switch (kind) {
+    case PathKind::kFile: return "";
+    case PathKind::kMissing: return "Cannot find " + source;
+    case PathKind::kDirectory:
+      return "verto: " + source + ": is a directory; give -r to convert the .BAS files under it";
+    case PathKind::kPipe: return "verto: " + source + ": is a pipe, not a regular file";
+    case PathKind::kDevice: return "verto: " + source + ": is a device, not a regular file";
+    case PathKind::kOther: break;
+  }
+  return "verto: " + source + ": is not a regular file";
+}
+
+// Adds the *.BAS files under the folder `folder` to the sources; false,
+// after saying why, when one of them or the folder cannot be converted.
+bool AddTreeSources(RunContext& run, const std::string& folder, const std::string& skip) {
+  SourceTree tree = FindTreeSources(run.files, folder, skip);
+  bool ok = tree.problems.empty();
+  for (const std::string& problem : tree.problems) run.console.Err("verto: " + problem + "\n");
+  if (tree.files.empty() && ok) {
+    run.console.Err("verto: " + folder + ": holds no .BAS file\n");
+    return false;
+  }
+  for (std::string& relative : tree.files) {
+    std::string path = JoinPath(folder, relative);
+    std::string refusal = SourceRefusal(path, run.files.KindOf(path));
+    if (!refusal.empty()) {
+      run.console.Err(refusal + "\n");
+      ok = false;
+    }
+    run.sources.push_back(path);
+    run.treeSources.emplace(std::move(path), std::move(relative));
+  }
+  return ok;
+}
+
 [[noreturn]] void RefuseOption(RunContext& run, const std::string& message) {
   run.console.Err("verto: " + message + "\nTry 'verto --help' for more information.\n");
   throw RunEnd(2);
@@ -126,6 +178,8 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
         options.diff = true;
       } else if (arg == "--quiet") {
         options.quiet = true;
+      } else if (arg == "--recursive") {
+        options.recursive = true;
       } else {
         RefuseOption(run, "unrecognized option '" + arg + "'");
       }
@@ -134,6 +188,7 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
         switch (arg[i]) {
           case 'y': options.yes = true; break;
           case 'q': options.quiet = true; break;
+          case 'r': options.recursive = true; break;
           default: RefuseOption(run, "invalid option -- '" + std::string(1, arg[i]) + "'");
         }
       }
@@ -168,19 +223,30 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       ShowUsage(run, 2, true);
     }
   }
+  if (args.empty()) {
+    run.console.Err("verto: no SOURCE given\n" + std::string(kShortUsage) +
+                    "\nTry 'verto --help' for more information.\n");
+    throw RunEnd(2);
+  }
   // The sources stand before TO (a first argument TO is a source's name),
   // the directory after it, and nothing after the directory.
   size_t to = 1;
   while (to < args.size() && UpperCase(args[to]) != "TO") ++to;
-  run.sources.assign(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
-  if (run.sources.empty()) run.sources.push_back("");
-  bool missing = false;
-  for (const std::string& source : run.sources) {
-    if (run.files.IsFile(source)) continue;
-    run.console.Err("Cannot find " + source + "\n");
-    missing = true;
+  std::vector<std::string> given(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
+  // What each names is asked without opening it: a named pipe is refused,
+  // not waited on.
+  bool refused = false;
+  std::vector<bool> folders;
+  for (const std::string& source : given) {
+    const PathKind kind = run.files.KindOf(source);
+    folders.push_back(kind == PathKind::kDirectory && run.options.recursive);
+    if (folders.back()) continue;
+    std::string refusal = SourceRefusal(source, kind);
+    if (refusal.empty()) continue;
+    run.console.Err(refusal + "\n");
+    refused = true;
   }
-  if (missing) throw RunEnd(2);
+  if (refused) throw RunEnd(2);
   if (to + 2 < args.size()) {
     RefuseOption(run, "unexpected argument after the TO directory: " + args[to + 2]);
   }
@@ -188,15 +254,32 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   if (to + 1 < args.size()) {
     std::string directory = args[to + 1];
     run.outputDirectory = FullPathName(run, directory);
+    const PathKind kind =
+        run.outputDirectory.empty() ? PathKind::kMissing : run.files.KindOf(run.outputDirectory);
+    if (kind != PathKind::kDirectory) {
+      run.console.Err("verto: TO " + args[to + 1] +
+                      (kind == PathKind::kMissing ? ": no such directory\n" : ": not a directory\n"));
+      throw RunEnd(2);
+    }
   }
+  run.sources.clear();
+  run.treeSources.clear();
+  const std::string skip =
+      run.outputDirectory.empty() ? "" : run.files.IdentityKey(run.outputDirectory);
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (!folders[i]) {
+      run.sources.push_back(given[i]);
+      continue;
+    }
+    refused = !AddTreeSources(run, given[i], skip) || refused;
+  }
+  if (refused) throw RunEnd(2);
   if (run.options.includes && run.outputDirectory.empty()) {
     RefuseOption(run,
                  "--includes needs TO DIRECTORY: the converted includes keep their names "
                  "there, so the $INCLUDE lines still name them");
   }
-  const bool writes = !run.options.diff;
-  if (writes && !run.options.yes && !run.outputDirectory.empty() &&
-      run.files.IsDirectory(run.outputDirectory)) {
+  if (!run.options.diff && !run.options.yes && !run.outputDirectory.empty()) {
     AskToUseDirectory(run);
   }
 }

@@ -93,6 +93,17 @@ bool OutputIsSource(RunContext& run, const std::string& source, const std::strin
   return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
 }
 
+// Makes the folder of a tree source's output when it is missing.
+void MakeOutputFolder(RunContext& run, const std::string& output) {
+  const std::string folder = DirectoryPart(output);
+  if (folder.empty() || run.files.KindOf(folder) == PathKind::kDirectory) return;
+  if (!run.files.MakeDirectories(folder)) {
+    int err = run.files.LastError();
+    Fail(BasicErrorFor(err), kSiteOutputFile,
+         "cannot make the folder " + folder + ": " + std::strerror(err));
+  }
+}
+
 void OpenWorkFile(RunContext& run) {
   std::string& name = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -322,7 +333,8 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
                     "too deep; " + path + " is not converted\n");
     return;
   }
-  std::string output = run.outputDirectory + "/" + FileNamePart(path);
+  // Beside the output of the file naming it.
+  std::string output = JoinPath(DirectoryPart(parent.output), FileNamePart(path));
   auto reader = OpenSourceFile(run, path, "include file");
   std::string refusal;
   if (!run.options.diff && OutputIsSource(run, path, output)) {
@@ -406,6 +418,13 @@ void FlushOutputLines(RunContext& run) {
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
+  // A file found under a -r folder keeps its place below the TO directory;
+  // without TO its output goes beside it.
+  auto tree = run.treeSources.find(fileName);
+  if (tree != run.treeSources.end()) {
+    if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, tree->second);
+    return JoinPath(DirectoryPart(fileName), BaseName(fileName) + ".VRT");
+  }
   if (!run.outputDirectory.empty()) return run.outputDirectory + "/" + FileNamePart(fileName);
   return BaseName(fileName) + ".VRT";
 }
@@ -444,6 +463,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
     throw RunEnd(2);
   }
   CheckAsciiSource(run, fileName);
+  if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName);
 

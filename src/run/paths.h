@@ -16,6 +16,11 @@ std::string FullPathName(RunContext& run, std::string& path);
 std::string BaseName(const std::string& name);
 // The name without its directories (the part after the last "/").
 std::string FileNamePart(const std::string& path);
+// The folder part of a path: before the last "/" ("/" for a file in the
+// root, "" for a bare name).
+std::string DirectoryPart(const std::string& path);
+// `name` in the folder `folder` ("" is the current one).
+std::string JoinPath(const std::string& folder, const std::string& name);
 // A name of eight capital letters that no file in the current directory
 // has, or "" after 100000 tries.
 std::string UniqueFileName(RunContext& run);

@@ -30,6 +30,7 @@ struct RunOptions {
   bool notes = false;     // --notes: every note listed after the run
   bool diff = false;      // --diff: diffs instead of output files
   bool quiet = false;     // --quiet: no banner, progress or summary
+  bool recursive = false; // -r: a folder stands for the *.BAS files under it
 };
 
 // What became of one file of the run, for the closing table.
@@ -85,6 +86,8 @@ struct RunContext {
 
   std::string homeDirectory;
   std::vector<std::string> sources;  // the sources of the command line
+  // The sources found under a -r folder, each with its path below it.
+  std::map<std::string, std::string> treeSources;
   std::string outputDirectory;
   std::string outputFileName;
   RunOptions options;
