@@ -17,10 +17,10 @@ struct SourceTree {
 // True when `name` ends in ".BAS" in any letter case.
 bool IsBasicSourceName(const std::string& name);
 // The files named *.BAS (any letter case) under the folder `root`, links
-// followed. Hidden entries (a name starting with ".") and the folder whose
-// IdentityKey is `skipKey` (the TO directory) are left out; a folder
-// reached again (a loop of links, or two links to one folder) is walked
-// once.
+// followed. Hidden entries (a name starting with ".") and a folder below
+// the root whose IdentityKey is `skipKey` (the TO directory) are left out;
+// a folder reached again (a loop of links, or two paths to one folder) is
+// walked once, at its first path in the order of names.
 SourceTree FindTreeSources(FileSystem& files, const std::string& root,
                            const std::string& skipKey);
 
