@@ -456,7 +456,9 @@ void ConvertFile(RunContext& run, std::string fileName) {
   std::string output = OutputFileName(run, fileName);
   run.outputFileName = output;
   if (chatter) run.console.Out("Converting " + fileName + " to " + output + "\n");
-  if (!run.options.diff && OutputIsSource(run, fileName, output)) {
+  // (The sources of a run of several were checked against every output
+  // before the first was converted.)
+  if (!run.options.diff && run.sources.size() == 1 && OutputIsSource(run, fileName, output)) {
     run.console.Err("VERTO: the output file " + output +
                     " would be the source file itself; nothing was written.\n"
                     "Rename the source or give another directory with TO.\n");
