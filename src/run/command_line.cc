@@ -5,7 +5,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "run/paths.h"
-#include "run/source_tree.h"
+#include "run/sources.h"
 
 namespace verto {
 
@@ -114,43 +114,6 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
 
 namespace {
 
-// Why a source argument of this kind cannot be converted; "" when it can.
-std::string SourceRefusal(const std::string& source, PathKind kind) {
-  switch (kind) {
-    case PathKind::kFile: return "";
-    case PathKind::kMissing: return "Cannot find " + source;
-    case PathKind::kDirectory:
-      return "verto: " + source + ": is a directory; give -r to convert the .BAS files under it";
-    case PathKind::kPipe: return "verto: " + source + ": is a pipe, not a regular file";
-    case PathKind::kDevice: return "verto: " + source + ": is a device, not a regular file";
-    case PathKind::kOther: break;
-  }
-  return "verto: " + source + ": is not a regular file";
-}
-
-// Adds the *.BAS files under the folder `folder` to the sources; false,
-// after saying why, when one of them or the folder cannot be converted.
-bool AddTreeSources(RunContext& run, const std::string& folder, const std::string& skip) {
-  SourceTree tree = FindTreeSources(run.files, folder, skip);
-  bool ok = tree.problems.empty();
-  for (const std::string& problem : tree.problems) run.console.Err("verto: " + problem + "\n");
-  if (tree.files.empty() && ok) {
-    run.console.Err("verto: " + folder + ": holds no .BAS file\n");
-    return false;
-  }
-  for (std::string& relative : tree.files) {
-    std::string path = JoinPath(folder, relative);
-    std::string refusal = SourceRefusal(path, run.files.KindOf(path));
-    if (!refusal.empty()) {
-      run.console.Err(refusal + "\n");
-      ok = false;
-    }
-    run.sources.push_back(path);
-    run.treeSources.emplace(std::move(path), std::move(relative));
-  }
-  return ok;
-}
-
 [[noreturn]] void RefuseOption(RunContext& run, const std::string& message) {
   run.console.Err("verto: " + message + "\nTry 'verto --help' for more information.\n");
   throw RunEnd(2);
@@ -233,20 +196,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   size_t to = 1;
   while (to < args.size() && UpperCase(args[to]) != "TO") ++to;
   std::vector<std::string> given(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
-  // What each names is asked without opening it: a named pipe is refused,
-  // not waited on.
-  bool refused = false;
-  std::vector<bool> folders;
-  for (const std::string& source : given) {
-    const PathKind kind = run.files.KindOf(source);
-    folders.push_back(kind == PathKind::kDirectory && run.options.recursive);
-    if (folders.back()) continue;
-    std::string refusal = SourceRefusal(source, kind);
-    if (refusal.empty()) continue;
-    run.console.Err(refusal + "\n");
-    refused = true;
-  }
-  if (refused) throw RunEnd(2);
+  const std::vector<bool> folders = CheckSourceArguments(run, given);
   if (to + 2 < args.size()) {
     RefuseOption(run, "unexpected argument after the TO directory: " + args[to + 2]);
   }
@@ -262,18 +212,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       throw RunEnd(2);
     }
   }
-  run.sources.clear();
-  run.treeSources.clear();
-  const std::string skip =
-      run.outputDirectory.empty() ? "" : run.files.IdentityKey(run.outputDirectory);
-  for (size_t i = 0; i < given.size(); ++i) {
-    if (!folders[i]) {
-      run.sources.push_back(given[i]);
-      continue;
-    }
-    refused = !AddTreeSources(run, given[i], skip) || refused;
-  }
-  if (refused) throw RunEnd(2);
+  SetSources(run, given, folders);
   if (run.options.includes && run.outputDirectory.empty()) {
     RefuseOption(run,
                  "--includes needs TO DIRECTORY: the converted includes keep their names "
