@@ -262,7 +262,10 @@ TEST(Project, AFolderThatCannotBeMadeFailsThatSourceOnly) {
   dir.Write("out/sub", "a file where the folder would go");
   ProgramRun run = RunVerto(dir, {"-r", "-y", "src", "TO", "out"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Has(run.err, "cannot make the folder " + dir.path() + "/out/sub")) << run.err;
+  EXPECT_TRUE(Has(run.err, "cannot make the folder " + dir.path() + "/out/sub: Not a directory "
+                           "(src/sub/B.BAS). No output file was written for src/sub/B.BAS."))
+      << run.err;
+  EXPECT_TRUE(Has(run.out, "failed: path not found\n")) << run.out;
   EXPECT_TRUE(dir.Exists("out/A.BAS"));
   EXPECT_EQ(dir.Read("out/sub"), "a file where the folder would go");
 }

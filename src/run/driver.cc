@@ -465,12 +465,12 @@ void ConvertFile(RunContext& run, std::string fileName) {
     throw RunEnd(2);
   }
   CheckAsciiSource(run, fileName);
-  if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName);
 
   auto source = OpenSourceFile(run, fileName, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
+  if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);
