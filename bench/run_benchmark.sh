@@ -17,6 +17,8 @@
 #              (empty: none)
 #   SEED       generator seed, default 1
 #   NOTES_MB   size of the program whose every line gets a note, default 30
+#   MANY       numbers of small programs converted in one run, default
+#              "1000 3000" (empty: none); the largest also as one -r tree
 #   REPEAT     paired runs (verto, sed, verto, sed, ...) per case, default 5
 #   CALLGRIND  1: instructions per byte for the SLICE_MB programs (default
 #              when valgrind is installed); all: for every program; 0: none
@@ -50,6 +52,7 @@ slice=${SLICE_MB-2}
 seed=${SEED:-1}
 repeat=${REPEAT:-5}
 notes_mb=${NOTES_MB:-30}
+many=${MANY-1000 3000}
 record=${RECORD:-0}
 sums=${CHECKSUMS:-$here/checksums.txt}
 cache=${CACHE:-${TMPDIR:-/tmp}/verto-bench}
@@ -203,6 +206,61 @@ for kind in regs names mixed; do
   done
 done
 
+# Many small programs in one run: the checks before converting look at
+# every source against the others, and must take time in proportion to
+# their number. Each is a plain program of about 3.5 KB, from its own seed.
+many_id=$(cat "$generator" "$here/generate_many.py" | cksum | cut -d' ' -f1)
+find "$cache" -maxdepth 1 -name 'many-*' ! -name "*-g$many_id" -exec rm -rf {} +
+many_folder() {
+  local n=$1
+  folder="$cache/many-${n}-seed$seed-g$many_id"
+  if [[ ! -f $folder/.done ]]; then
+    echo "generating $n small programs ..." >&2
+    rm -rf "$folder"
+    python3 "$here/generate_many.py" --files "$n" --seed "$seed" --out "$folder"
+    : >"$folder/.done"
+  fi
+}
+# Converts the n programs in a clean run directory, as arguments or (tree)
+# as one -r folder into the folder out; sets rc, rss_kb, seconds and sum
+# (one checksum over every output without its date line, in the order of
+# their names).
+run_many() {
+  local n=$1 how=$2
+  many_folder "$n"
+  rm -rf "$work/run" && mkdir -p "$work/run/out"
+  : >"$work/console.txt"
+  # The sources are named through a link, src/: the outputs' first lines
+  # name them so, wherever the cache is.
+  ln -s "$folder" "$work/run/src"
+  if [[ $how == tree ]]; then
+    timed "$work/console.txt" "$verto" -q -r -y src TO out
+  else
+    local names=() f
+    for f in "$folder"/P*.BAS; do names+=("src/${f##*/}"); done
+    timed "$work/console.txt" "$verto" -q "${names[@]}"
+  fi
+  if [[ $rc -ne 0 ]]; then
+    echo "verto on $n files ($how) exited with $rc:" >&2
+    tail -n 5 "$work/console.txt" >&2
+  fi
+  local outputs
+  if [[ $how == tree ]]; then outputs=("$work/run/out"/P*.BAS); else outputs=("$work/run"/P*.VRT); fi
+  if (( ${#outputs[@]} != n )) || [[ ! -f ${outputs[0]} ]]; then
+    sum=failed
+    return
+  fi
+  # Every output without its date line, in one pass.
+  sum=$(awk 'FNR != 2' "${outputs[@]}" | sha256sum | cut -d' ' -f1)
+}
+many_sum() { (cd "$folder" && cat P*.BAS) | sha256sum | cut -d' ' -f1; }
+many_cases=()
+if [[ -n $many ]]; then
+  read -r -a many_list <<< "$many"
+  for n in "${many_list[@]}"; do many_cases+=("$n|files"); done
+  many_cases+=("${many_list[${#many_list[@]}-1]}|tree")
+fi
+
 # Recording: one conversion per case, no timing. Entries of cases not run
 # this time (other sizes or seeds) are kept.
 if [[ $record == 1 ]]; then
@@ -213,6 +271,12 @@ if [[ $record == 1 ]]; then
     (( rc == 0 )) && [[ -s $vrt ]] || { echo "not recorded: verto failed on $label $switch" >&2; exit 1; }
     echo "${key%% *} $switch ${key#* } $(sha256sum < "$src" | cut -d' ' -f1) $(output_sum "$vrt")"
   done > "$work/new.txt"
+  for c in "${many_cases[@]}"; do
+    IFS='|' read -r n how <<< "$c"
+    run_many "$n" "$how"
+    (( rc == 0 )) && [[ $sum != failed ]] || { echo "not recorded: verto failed on $n files ($how)" >&2; exit 1; }
+    echo "many $how plain $seed ${n}files $(many_sum) $sum"
+  done >> "$work/new.txt"
   {
     echo "# Output checksums of the benchmark cases: case, switches, generator kind,"
     echo "# seed, size, sha256 of the source, sha256 of verto's output without its"
@@ -294,6 +358,38 @@ if (( ${#list[@]} > 1 )); then
   done
 fi
 
+# Many files in one run: median wall time of REPEAT runs.
+if (( ${#many_cases[@]} > 0 )); then
+  echo
+  printf "%-14s %-10s %9s %8s %10s %8s %4s\n" case how "source MB" "verto s" "ms/file" "peak MiB" exit
+  printf "%s\n" "------------------------------------------------------------------"
+  declare -A many_wall
+  for c in "${many_cases[@]}"; do
+    IFS='|' read -r n how <<< "$c"
+    times="" max_rss=0 worst_rc=0
+    for ((i = 0; i < repeat; i++)); do
+      run_many "$n" "$how"
+      times+=" $seconds"
+      (( rss_kb > max_rss )) && max_rss=$rss_kb
+      (( rc > worst_rc )) && worst_rc=$rc
+    done
+    [[ $sum == failed ]] && failures=$((failures + 1))
+    checks+=("many $n|$how|many plain $seed ${n}files|$(many_sum)|$sum")
+    vm=$(median <<< "$times")
+    many_wall[$n$how]=$vm
+    awk -v label="many $n" -v how="$how" -v bytes="$(cat "$folder"/P*.BAS | wc -c)" -v v="$vm" \
+        -v n="$n" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {
+      printf "%-14s %-10s %9.2f %8.3f %10.3f %8.2f %4d\n", label, how, bytes / 1e6, v, v * 1000 / n, rss / 1024, rc
+    }'
+  done
+  if (( ${#many_list[@]} > 1 )); then
+    small=${many_list[0]} large=${many_list[${#many_list[@]}-1]}
+    awk -v s="${many_wall[${small}files]}" -v l="${many_wall[${large}files]}" -v a="$small" -v b="$large" 'BEGIN {
+      printf "\ngrowth many files       time x%.2f for files x%g\n", (s > 0 ? l / s : 0), b / a
+    }'
+  fi
+fi
+
 # Output checksums against the recorded ones.
 echo
 echo "output checksums (${sums#$repo/}):"
@@ -328,7 +424,8 @@ fi
 
 echo
 echo "targets: ratio <= 1.0 on the plain and the dense programs; <= 80 Ir/B on the"
-echo "         plain one; peak RSS < 16 MiB at every size; linear growth"
+echo "         plain one; peak RSS < 16 MiB at every size; linear growth; 3,000"
+echo "         small programs in one run in under 3 s"
 if (( failures > 0 )); then
   echo "$failures case(s) failed: see above" >&2
   exit 1

@@ -168,6 +168,7 @@ TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirec
   {
     // Never over a source.
     TestRun run;
+    run.files().AddDirectory("/mem");  // the current directory, as TO "."
     EXPECT_EQ(run.Run({"--decode", "-y", "BIN.BAS", "TO", "."}, "BIN.BAS", bytes45), 2);
     EXPECT_TRUE(Has(run.console().err(), "would be the source file itself; nothing was written"))
         << run.console().err();

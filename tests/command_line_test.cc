@@ -63,8 +63,10 @@ struct Case {
   RunOptions options = {};
 };
 
-RunOptions Options(bool yes, bool includes, bool notes, bool diff, bool quiet) {
+RunOptions Options(bool yes, bool includes, bool notes, bool diff, bool quiet,
+                   bool recursive = false) {
   RunOptions options;
+  options.recursive = recursive;
   options.yes = yes;
   options.includes = includes;
   options.notes = notes;
@@ -80,6 +82,22 @@ void PutFiles(MemoryFileSystem& files) {
   }
   files.AddDirectory("/mem/OUT");
   files.AddDirectory("/out");
+  files.AddDirectory("/mem/a/b\\c");
+  files.AddDirectory("/abs/new");
+  // A tree for -r: a hidden folder and a file of another kind in it.
+  for (const char* name : {"lib/A.BAS", "lib/sub/b.Bas", "lib/.hidden/C.BAS", "lib/README.TXT"}) {
+    files.files()[name] = "X = 1\r\n";
+  }
+  for (const char* name : {"lib", "lib/sub", "lib/.hidden", "empty"}) files.AddDirectory(name);
+  files.AddSpecial("FIFO.BAS", PathKind::kPipe);
+  files.AddSpecial("/dev/tty0", PathKind::kDevice);
+  files.AddSpecial("SOCK.BAS", PathKind::kOther);
+}
+
+// Options or switches without a source.
+std::string NoSource() {
+  return "verto: no SOURCE given\nUsage: verto [switches] [options] SOURCE... [TO DIRECTORY]\n"
+         "Try 'verto --help' for more information.\n";
 }
 
 const Case kCases[] = {
@@ -97,12 +115,12 @@ const Case kCases[] = {
     {.what = "all four, mixed",
      .args = {"/PwBasic", "/Screen13", "P.BAS", "/qbgraphics", "/NoRegType"},
      .changeRegTypes = 0, .screen13Option = 1, .qbGraphics = 1},
-    {.what = "switch between file and TO",
-     .args = {"P.BAS", "/QBGRAPHICS", "TO", "NEW"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
-    {.what = "switch before the file, TO",
-     .args = {"/QBGRAPHICS", "P.BAS", "TO", "NEW"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
-    {.what = "switch after the TO directory",
-     .args = {"P.BAS", "TO", "NEW", "/SCREEN13"}, .outputDirectory = "/mem/NEW",
+    {.what = "switch between file and TO", .args = {"P.BAS", "/QBGRAPHICS", "TO", "OUT"},
+     .keys = "y", .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT", .qbGraphics = 1},
+    {.what = "switch before the file, TO", .args = {"/QBGRAPHICS", "P.BAS", "TO", "OUT"},
+     .keys = "y", .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT", .qbGraphics = 1},
+    {.what = "switch after the TO directory", .args = {"P.BAS", "TO", "OUT", "/SCREEN13"},
+     .keys = "y", .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT",
      .screen13Option = 1},
 
     // A second copy of a switch, an unknown switch, wildcards.
@@ -144,25 +162,64 @@ const Case kCases[] = {
      .err = "Cannot find C:\\SRC\\PROG.BAS\n"},
     {.what = "TO is not taken out", .args = {"TO", "P.BAS"}, .status = 2,
      .err = "Cannot find TO\n"},
+    // Only a regular file is a source; each refused one is named.
+    {.what = "a directory", .args = {"lib"}, .status = 2,
+     .err = "verto: lib: is a directory; give -r to convert the .BAS files under it\n"},
+    {.what = "a named pipe", .args = {"FIFO.BAS"}, .status = 2,
+     .err = "verto: FIFO.BAS: is a pipe, not a regular file\n"},
+    {.what = "a device", .args = {"/dev/tty0"}, .status = 2,
+     .err = "verto: /dev/tty0: is a device, not a regular file\n"},
+    {.what = "a socket", .args = {"SOCK.BAS"}, .status = 2,
+     .err = "verto: SOCK.BAS: is not a regular file\n"},
+    {.what = "every refused source, before TO", .args = {"NOPE.BAS", "P.BAS", "FIFO.BAS", "lib", "TO", "NEW"},
+     .status = 2,
+     .err = "Cannot find NOPE.BAS\nverto: FIFO.BAS: is a pipe, not a regular file\n"
+            "verto: lib: is a directory; give -r to convert the .BAS files under it\n"},
+    {.what = "options alone", .args = {"-y", "--diff"}, .status = 2, .err = NoSource()},
+    {.what = "a switch alone", .args = {"/SCREEN13"}, .status = 2, .err = NoSource()},
+    {.what = "-- alone", .args = {"--"}, .status = 2, .err = NoSource()},
+    // -r: a folder stands for its *.BAS files in any letter case, sorted
+    // by their path below it, hidden folders left out; a file stays a file.
+    {.what = "-r", .args = {"-r", "lib", "P.BAS"}, .sources = {"lib/A.BAS", "lib/sub/b.Bas", "P.BAS"},
+     .options = Options(false, false, false, false, false, true)},
+    {.what = "--recursive, after the folder", .args = {"P.BAS", "lib", "--recursive"},
+     .sources = {"P.BAS", "lib/A.BAS", "lib/sub/b.Bas"},
+     .options = Options(false, false, false, false, false, true)},
+    {.what = "-r joined", .args = {"-qr", "P.BAS"},
+     .options = Options(false, false, false, false, true, true)},
+    {.what = "-r, a folder with no .BAS", .args = {"-r", "lib", "empty"}, .status = 2,
+     .err = "verto: empty: holds no .BAS file\n"},
+    {.what = "-r, still no pipe", .args = {"-r", "lib", "FIFO.BAS"}, .status = 2,
+     .err = "verto: FIFO.BAS: is a pipe, not a regular file\n"},
     {.what = "a missing file is reported before TO", .args = {"NOPE.BAS", "TO", "OUT"}, .status = 2,
      .err = "Cannot find NOPE.BAS\n"},
 
-    // TO with and without a directory.
+    // TO with and without a directory; the directory must exist and is
+    // named as given when it does not.
     {.what = "TO last", .args = {"P.BAS", "TO"}},
-    {.what = "TO a new directory", .args = {"P.BAS", "TO", "NEW"}, .outputDirectory = "/mem/NEW"},
-    {.what = "to in lower case", .args = {"P.BAS", "to", "NEW"}, .outputDirectory = "/mem/NEW"},
-    {.what = "To, doubled separators", .args = {"P.BAS", "To", "a//b\\\\c"},
-     .outputDirectory = "/mem/a/b\\c"},
-    {.what = "TO a new absolute directory", .args = {"P.BAS", "TO", "/abs/new"},
-     .outputDirectory = "/abs/new"},
-    {.what = "TO a new directory of one slash", .args = {"P.BAS", "TO", "/nodir"}, .status = 2,
+    {.what = "TO a missing directory", .args = {"P.BAS", "TO", "NEW"}, .status = 2,
+     .err = "verto: TO NEW: no such directory\n"},
+    {.what = "TO a missing directory, --yes and --diff", .args = {"P.BAS", "-y", "--diff", "TO", "NEW"},
+     .status = 2, .err = "verto: TO NEW: no such directory\n"},
+    {.what = "TO a file", .args = {"P.BAS", "TO", "/abs/path/Q.BAS"}, .status = 2,
+     .err = "verto: TO /abs/path/Q.BAS: not a directory\n"},
+    {.what = "TO an empty name", .args = {"P.BAS", "TO", ""}, .status = 2,
+     .err = "verto: TO : no such directory\n"},
+    {.what = "to in lower case", .args = {"P.BAS", "to", "OUT"}, .keys = "y",
+     .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
+    {.what = "To, doubled separators", .args = {"P.BAS", "To", "a//b\\\\c"}, .keys = "y",
+     .out = Question("/mem/a/b\\c"), .outputDirectory = "/mem/a/b\\c"},
+    {.what = "TO an absolute directory", .args = {"P.BAS", "TO", "/abs/new"}, .keys = "y",
+     .out = Question("/abs/new"), .outputDirectory = "/abs/new"},
+    {.what = "TO a missing directory of one slash", .args = {"P.BAS", "TO", "/nodir"}, .status = 2,
      .err = Invalid("/nodir")},
     // Several sources stand before TO; nothing may follow the directory.
     {.what = "TOO is not TO", .args = {"P.BAS", "TOO", "NEW"}, .status = 2,
      .err = "Cannot find TOO\nCannot find NEW\n"},
     {.what = "two sources", .args = {"P.BAS", "Q.BAS"}, .sources = {"P.BAS", "Q.BAS"}},
-    {.what = "two sources and TO", .args = {"P.BAS", "/QBGRAPHICS", "Q.BAS", "TO", "NEW"},
-     .sources = {"P.BAS", "Q.BAS"}, .outputDirectory = "/mem/NEW", .qbGraphics = 1},
+    {.what = "two sources and TO", .args = {"P.BAS", "/QBGRAPHICS", "Q.BAS", "TO", "OUT"},
+     .keys = "y", .out = Question("/mem/OUT"), .sources = {"P.BAS", "Q.BAS"},
+     .outputDirectory = "/mem/OUT", .qbGraphics = 1},
     {.what = "each missing source is named", .args = {"A.BAS", "P.BAS", "B.BAS"}, .status = 2,
      .err = "Cannot find A.BAS\nCannot find B.BAS\n"},
     {.what = "arguments after the directory", .args = {"P.BAS", "TO", "NEW", "MORE", "ARGS"},
@@ -184,17 +241,19 @@ const Case kCases[] = {
     {.what = "one slash, existing", .args = {"P.BAS", "TO", "/out"}, .keys = "y",
      .out = Question("/out"), .outputDirectory = "/out"},
     {.what = "n", .args = {"P.BAS", "TO", "OUT"}, .keys = "n", .status = 2,
-     .out = Question("/mem/OUT")},
+     .out = Question("/mem/OUT"), .err = "Nothing was converted.\n"},
     {.what = "N", .args = {"P.BAS", "TO", "OUT"}, .keys = "N", .status = 2,
-     .out = Question("/mem/OUT")},
+     .out = Question("/mem/OUT"), .err = "Nothing was converted.\n"},
     {.what = "blank", .args = {"P.BAS", "TO", "OUT"}, .keys = " ", .status = 2,
-     .out = Question("/mem/OUT")},
+     .out = Question("/mem/OUT"), .err = "Nothing was converted.\n"},
     {.what = "Escape", .args = {"P.BAS", "TO", "OUT"}, .keys = "\x1B", .status = 2,
-     .out = Question("/mem/OUT")},
+     .out = Question("/mem/OUT"), .err = "Nothing was converted.\n"},
     {.what = "LF, the Enter of a pipe", .args = {"P.BAS", "TO", "OUT"}, .keys = "\n",
      .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT"},
     {.what = "end of input", .args = {"P.BAS", "TO", "OUT"}, .keys = "", .status = 2,
-     .out = Question("/mem/OUT")},
+     .out = Question("/mem/OUT"),
+     .err = "verto: cannot ask whether to use /mem/OUT: standard input is not a terminal; "
+            "give --yes to use it\n"},
     // --yes answers it; --diff writes nothing and does not ask.
     {.what = "--yes", .args = {"P.BAS", "TO", "OUT", "--yes"}, .outputDirectory = "/mem/OUT",
      .options = Options(true, false, false, false, false)},
@@ -204,8 +263,8 @@ const Case kCases[] = {
      .options = Options(false, false, false, true, false)},
 
     // The other options, anywhere; short ones may be joined.
-    {.what = "--includes with TO", .args = {"--includes", "P.BAS", "TO", "NEW"},
-     .outputDirectory = "/mem/NEW", .options = Options(false, true, false, false, false)},
+    {.what = "--includes with TO", .args = {"--includes", "P.BAS", "TO", "OUT", "-y"},
+     .outputDirectory = "/mem/OUT", .options = Options(true, true, false, false, false)},
     {.what = "--includes needs TO", .args = {"P.BAS", "--includes"}, .status = 2,
      .err = Refused("--includes needs TO DIRECTORY: the converted includes keep their names "
                     "there, so the $INCLUDE lines still name them")},
@@ -213,8 +272,9 @@ const Case kCases[] = {
      .options = Options(false, false, true, false, true)},
     {.what = "-qy", .args = {"-qy", "P.BAS", "TO", "OUT"}, .outputDirectory = "/mem/OUT",
      .options = Options(true, false, false, false, true)},
-    {.what = "--quiet after TO", .args = {"P.BAS", "TO", "NEW", "--quiet"},
-     .outputDirectory = "/mem/NEW", .options = Options(false, false, false, false, true)},
+    {.what = "--quiet after TO", .args = {"P.BAS", "TO", "OUT", "--quiet"}, .keys = "y",
+     .out = Question("/mem/OUT"), .outputDirectory = "/mem/OUT",
+     .options = Options(false, false, false, false, true)},
     {.what = "unknown long option", .args = {"P.BAS", "--frob"}, .status = 2,
      .err = Refused("unrecognized option '--frob'")},
     {.what = "unknown short option", .args = {"-x", "P.BAS"}, .status = 2,
@@ -255,6 +315,7 @@ TEST(ReadCommandLine, Cases) {
       EXPECT_EQ(run.options.notes, c.options.notes);
       EXPECT_EQ(run.options.diff, c.options.diff);
       EXPECT_EQ(run.options.quiet, c.options.quiet);
+      EXPECT_EQ(run.options.recursive, c.options.recursive);
       EXPECT_EQ(run.outputDirectory, c.outputDirectory);
       EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
       EXPECT_EQ(ctx.screen13Option, c.screen13Option);
@@ -282,7 +343,7 @@ TEST(ReadCommandLine, LibraryFolder) {
       {"a UNC path", {"--library", "\\\\server\\pb\\", "P.BAS"}, "\\\\server\\pb"},
       {"a folder starting with a slash is no switch", {"--library", "/opt", "P.BAS"}, "\\opt"},
       {"the last one counts", {"--library=A:\\", "P.BAS", "--library", "D:\\PB"}, "D:\\PB"},
-      {"after the TO directory", {"P.BAS", "TO", "NEW", "--library", "D:\\PB"}, "D:\\PB"},
+      {"after the TO directory", {"-y", "P.BAS", "TO", "NEW", "--library", "D:\\PB"}, "D:\\PB"},
       {"no folder", {"P.BAS", "--library"}, std::nullopt,
        Refused("option '--library' requires an argument")},
       {"an empty folder", {"--library=", "P.BAS"}, std::nullopt,
@@ -297,6 +358,7 @@ TEST(ReadCommandLine, LibraryFolder) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem files;
     PutFiles(files);
+    files.AddDirectory("/mem/NEW");
     MemoryConsole console;
     RunContext run(files, console);
     try {
@@ -310,6 +372,22 @@ TEST(ReadCommandLine, LibraryFolder) {
       EXPECT_EQ(run.libraryDirectory, c.library);
     }
   }
+}
+
+TEST(ReadCommandLine, ATerminalAtItsEndGivesNoAnswerEither) {
+  MemoryFileSystem files;
+  PutFiles(files);
+  MemoryConsole console("", /*terminal=*/true);
+  RunContext run(files, console);
+  try {
+    ReadCommandLine(run, {"P.BAS", "TO", "OUT"});
+    FAIL() << "the run went on";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status(), 2);
+  }
+  EXPECT_EQ(console.out(), Question("/mem/OUT"));
+  EXPECT_EQ(console.err(),
+            "verto: cannot ask whether to use /mem/OUT: standard input ended; give --yes to use it\n");
 }
 
 TEST(ReadCommandLine, OnRealFilesAnExistingDirectoryOfOneSlashIsNoSwitch) {

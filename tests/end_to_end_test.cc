@@ -1,7 +1,14 @@
 // The built verto program run end to end in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/e2e.h"
 
@@ -107,10 +114,74 @@ TEST(EndToEnd, ToDirectoryReceivesTheFileNamePart) {
   expected.push_back("CLS TEXT");
   EXPECT_EQ(OutputLines(dir, "out/PROG.BAS"), expected);
 
+  const std::string before = dir.Read("out/PROG.BAS");
   run = RunVerto(dir, {"src/PROG.BAS", "TO", "out"}, "n");
   EXPECT_EQ(run.status, 2) << "a refused directory ends the run";
+  EXPECT_EQ(run.err, "Nothing was converted.\n");
+  // Standard input here is a file: at its end there is no answer to wait for.
   run = RunVerto(dir, {"src/PROG.BAS", "TO", "out"}, "");
   EXPECT_EQ(run.status, 2) << "end of input refuses";
+  EXPECT_EQ(run.err, "verto: cannot ask whether to use " + dir.path() +
+                         "/out: standard input is not a terminal; give --yes to use it\n");
+  EXPECT_EQ(dir.Read("out/PROG.BAS"), before);
+}
+
+// Arguments that cannot be converted are refused before anything is read
+// or written, each with its name and why.
+TEST(EndToEnd, RefusalsComeBeforeAnythingIsConverted) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"TO a missing folder", {"P.BAS", "-y", "TO", "gone"}, "verto: TO gone: no such directory\n"},
+      {"TO a file", {"P.BAS", "Q.BAS", "TO", "Q.BAS"}, "verto: TO Q.BAS: not a directory\n"},
+      {"a folder as source", {"P.BAS", "src"},
+       "verto: src: is a directory; give -r to convert the .BAS files under it\n"},
+      {"a device as source", {"/dev/null"}, "verto: /dev/null: is a device, not a regular file\n"},
+      {"options alone", {"-y", "--notes"},
+       "verto: no SOURCE given\nUsage: verto [switches] [options] SOURCE... [TO DIRECTORY]\n"
+       "Try 'verto --help' for more information.\n"},
+      {"-r, a folder without .BAS", {"-r", "empty"}, "verto: empty: holds no .BAS file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("P.BAS", "CLS 1\r\n");
+    dir.Write("Q.BAS", "CLS 2\r\n");
+    dir.Write("src/R.BAS", "CLS 1\r\n");
+    std::filesystem::create_directory(dir.path() + "/empty");
+    std::vector<std::string> before = dir.Entries();
+    ProgramRun run = RunVerto(dir, c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.Entries(), before);
+  }
+}
+
+TEST(EndToEnd, ANamedPipeAsSourceIsRefusedWithoutWaitingForIt) {
+  ScratchDir dir;
+  const std::string fifo = dir.path() + "/PIPE.BAS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Should verto open the pipe, a writer comes after a while, so that the
+  // test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    auto start = std::chrono::steady_clock::now();
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) continue;
+      int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+  });
+  ProgramRun run = RunVerto(dir, {"PIPE.BAS"});
+  done = true;
+  rescue.join();
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "verto: PIPE.BAS: is a pipe, not a regular file\n");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"PIPE.BAS"});
 }
 
 TEST(EndToEnd, UsageAndVersion) {

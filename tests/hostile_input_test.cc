@@ -198,12 +198,13 @@ TEST(HostileInput, UnwritableCurrentDirectoryDoesNotStopAnOutputThatGoesElsewher
   EXPECT_EQ(left, std::vector<std::string>{"P.BAS"}) << "no temporary file is left";
 }
 
-TEST(HostileInput, MissingToDirectoryFailsAtTheOutputFile) {
+TEST(HostileInput, MissingToDirectoryIsRefusedBeforeConverting) {
   ScratchDir dir;
   dir.Write("P.BAS", "CLS 1\r\n");
   ProgramRun run = RunVerto(dir, {"P.BAS", "TO", "nowhere"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("nowhere/P.BAS"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "verto: TO nowhere: no such directory\n");
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"P.BAS"});
 }
 

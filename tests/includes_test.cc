@@ -16,6 +16,7 @@ TEST(FindIncludeFile, BesideTheIncludingFileLetterCaseIgnored) {
   files.files()["TOP.BI"] = "";
   files.AddDirectory("src");
   files.AddDirectory("src/lib");
+  files.AddSpecial("src/PIPE.BI", PathKind::kPipe);
   struct Case {
     const char* including;
     const char* name;
@@ -28,6 +29,7 @@ TEST(FindIncludeFile, BesideTheIncludingFileLetterCaseIgnored) {
       {"src/MAIN.BAS", "MISSING.BI", ""},
       {"src/MAIN.BAS", "TOP.BI", ""},  // not beside MAIN
       {"src/MAIN.BAS", "LIB", ""},     // a directory is no include
+      {"src/MAIN.BAS", "PIPE.BI", ""},  // nor a named pipe, which would be waited on
       {"MAIN.BAS", "top.bi", "TOP.BI"},
       {"src/MAIN.BAS", "", ""},
   };

@@ -202,6 +202,86 @@ TEST(Project, AFailingSourceIsReportedAndTheOthersAreConverted) {
       << run.out;
 }
 
+// A tree of sources for -r: nested folders, an include in a subfolder, a
+// hidden folder, a stale output of an earlier run in the TO folder below.
+void WriteTree(const ScratchDir& dir) {
+  dir.Write("src/MAIN.BAS", "'$INCLUDE: 'LIB.BI'\r\nCLS 1\r\n");
+  dir.Write("src/LIB.BI", "x = SADD(a$)\r\n");
+  dir.Write("src/sub/Other.Bas", "'$INCLUDE: 'x.bi'\r\nCLS 2\r\n");
+  dir.Write("src/sub/X.BI", "PRINT NOT y\r\n");
+  dir.Write("src/sub/deep/prog.bas", "DEFINT A-Z\r\n");
+  dir.Write("src/.git/OLD.BAS", "CLS 1\r\n");
+  dir.Write("src/port/STALE.BAS", "CLS 1\r\n");
+}
+
+Lines Body(const ScratchDir& dir, const std::string& name) {
+  Lines lines = Read(dir, name);
+  return lines.size() > 5 ? Lines(lines.begin() + 5, lines.end()) : lines;
+}
+
+TEST(Project, ATreeKeepsItsPathsBelowTheToDirectory) {
+  ScratchDir dir;
+  WriteTree(dir);
+  ProgramRun run = RunVerto(dir, {"-r", "--includes", "-y", "src", "TO", "src/port"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Sorted by the path below the folder; folders made as needed; each
+  // include beside its includer's output.
+  const std::string port = dir.path() + "/src/port/";
+  EXPECT_TRUE(Has(run.out, "Converting src/MAIN.BAS to " + port + "MAIN.BAS\n"));
+  const size_t main = run.out.find("Converting src/MAIN.BAS"),
+               other = run.out.find("Converting src/sub/Other.Bas"),
+               deep = run.out.find("Converting src/sub/deep/prog.bas");
+  EXPECT_TRUE(main < other && other < deep && deep != std::string::npos) << run.out;
+  EXPECT_EQ(Body(dir, "src/port/MAIN.BAS"), (Lines{"$INCLUDE \"LIB.BI\"", "CLS GRAPHICS"}));
+  EXPECT_EQ(Read(dir, "src/port/LIB.BI"), Lines{"x = STRPTR(a$)"});
+  EXPECT_EQ(Body(dir, "src/port/sub/Other.Bas"), (Lines{"$INCLUDE \"X.BI\"", "CLS TEXT"}));
+  EXPECT_EQ(Read(dir, "src/port/sub/X.BI"), Lines{"PRINT ISFALSE y"});
+  EXPECT_EQ(Body(dir, "src/port/sub/deep/prog.bas"), Lines{"DEFINT A-Z"});
+  // Neither the hidden folder nor the TO folder inside the tree is a source.
+  EXPECT_FALSE(dir.Exists("src/port/.git"));
+  EXPECT_FALSE(dir.Exists("src/port/port"));
+  EXPECT_TRUE(Has(run.out, "5 files: 3 converted, 2 included, 0 failed")) << run.out;
+}
+
+TEST(Project, WithoutToATreesOutputsGoBesideItsSources) {
+  ScratchDir dir;
+  WriteTree(dir);
+  ProgramRun run = RunVerto(dir, {"-r", "src/sub", "src/MAIN.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Body(dir, "src/sub/Other.VRT"), (Lines{"$INCLUDE \"X.BI\"", "CLS TEXT"}));
+  EXPECT_EQ(Body(dir, "src/sub/deep/prog.VRT"), Lines{"DEFINT A-Z"});
+  // A plain source's output goes to the current folder, as always.
+  EXPECT_EQ(Body(dir, "MAIN.VRT"), (Lines{"$INCLUDE \"LIB.BI\"", "CLS GRAPHICS"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"MAIN.VRT", "src"}));
+}
+
+TEST(Project, TwoTreesWhoseOutputsMeetAreRefused) {
+  ScratchDir dir;
+  dir.Write("a/X.BAS", "CLS 1\r\n");
+  dir.Write("b/X.BAS", "CLS 2\r\n");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"-r", "-y", "a", "b", "TO", "out"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "verto: a/X.BAS and b/X.BAS would both be written to " + dir.path() +
+                         "/out/X.BAS\nverto: nothing was converted.\n");
+  EXPECT_EQ(dir.Read("out/X.BAS"), "");
+}
+
+TEST(Project, AFolderThatCannotBeMadeFailsThatSourceOnly) {
+  ScratchDir dir;
+  dir.Write("src/A.BAS", "CLS 1\r\n");
+  dir.Write("src/sub/B.BAS", "CLS 1\r\n");
+  dir.Write("out/sub", "a file where the folder would go");
+  ProgramRun run = RunVerto(dir, {"-r", "-y", "src", "TO", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, "cannot make the folder " + dir.path() + "/out/sub: Not a directory "
+                           "(src/sub/B.BAS). No output file was written for src/sub/B.BAS."))
+      << run.err;
+  EXPECT_TRUE(Has(run.out, "failed: path not found\n")) << run.out;
+  EXPECT_TRUE(dir.Exists("out/A.BAS"));
+  EXPECT_EQ(dir.Read("out/sub"), "a file where the folder would go");
+}
+
 TEST(Project, EachSourceConvertsAsIfItWereAlone) {
   // The first module's DEFSTR and register record must not reach the second.
   ScratchDir together, alone;

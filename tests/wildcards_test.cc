@@ -137,7 +137,7 @@ TEST(PathSyntax, PartsAndJoinsOfPosixPaths) {
   }
   EXPECT_EQ(JoinPath("", "X.BAS"), "X.BAS");
   EXPECT_EQ(JoinPath("/", "X.BAS"), "/X.BAS");
-  EXPECT_EQ(JoinPath("home/", "X.BAS"), "home//X.BAS");  // the directory as given
+  EXPECT_EQ(JoinPath("home/", "X.BAS"), "home/X.BAS");  // its separator is not doubled
   EXPECT_EQ(JoinPath("out", "X.BAS"), std::string("out") + PreferredSeparator() + "X.BAS");
 }
 

@@ -13,6 +13,8 @@ class Console {
   // True when standard output is a terminal, so a count may be redrawn in
   // place.
   virtual bool IsTerminal() = 0;
+  // True when standard input is a terminal, so a question can be answered.
+  virtual bool InputIsTerminal() = 0;
   // Writes to standard output.
   virtual void Out(std::string_view text) = 0;
   // Writes to standard error.
@@ -27,20 +29,24 @@ class StdConsole : public Console {
  public:
   StdConsole();
   bool IsTerminal() override { return terminal_; }
+  bool InputIsTerminal() override { return input_terminal_; }
   void Out(std::string_view text) override;
   void Err(std::string_view text) override;
   int ReadKey() override;
 
  private:
   bool terminal_;
+  bool input_terminal_;
 };
 
-// A console that records what is written, for tests and the fuzzer.
+// A console that records what is written, for tests and the fuzzer;
+// `terminal` stands for standard input and output alike.
 class MemoryConsole : public Console {
  public:
   explicit MemoryConsole(std::string input = "", bool terminal = false)
       : input_(std::move(input)), terminal_(terminal) {}
   bool IsTerminal() override { return terminal_; }
+  bool InputIsTerminal() override { return terminal_; }
   void Out(std::string_view text) override { out_.append(text); }
   void Err(std::string_view text) override { err_.append(text); }
   int ReadKey() override {

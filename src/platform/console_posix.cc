@@ -23,7 +23,8 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-StdConsole::StdConsole() : terminal_(isatty(STDOUT_FILENO) == 1) {}
+StdConsole::StdConsole()
+    : terminal_(isatty(STDOUT_FILENO) == 1), input_terminal_(isatty(STDIN_FILENO) == 1) {}
 
 void StdConsole::Out(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
 

@@ -46,7 +46,9 @@ void WriteAll(DWORD which, std::string_view text) {
 
 }  // namespace
 
-StdConsole::StdConsole() : terminal_(IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {}
+StdConsole::StdConsole()
+    : terminal_(IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))),
+      input_terminal_(IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {}
 
 void StdConsole::Out(std::string_view text) { WriteAll(STD_OUTPUT_HANDLE, text); }
 

@@ -78,6 +78,7 @@ bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
 
 std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path) {
   // The names below `path` one level down, files and directories alike.
+  last_error_ = 0;
   std::string prefix = path.empty() || path == "." ? "" : path + "/";
   std::vector<std::string> names;
   auto add = [&](const std::string& full) {
@@ -91,6 +92,30 @@ std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
+}
+
+PathKind MemoryFileSystem::KindOf(const std::string& path) {
+  auto special = kinds_.find(path);
+  if (special != kinds_.end()) return special->second;
+  if (files_.count(path) > 0) return PathKind::kFile;
+  return IsDirectory(path) ? PathKind::kDirectory : PathKind::kMissing;
+}
+
+std::string MemoryFileSystem::IdentityKey(const std::string& path) {
+  return KindOf(path) == PathKind::kMissing ? "" : CanonicalPath(path);
+}
+
+bool MemoryFileSystem::MakeDirectories(const std::string& path) {
+  if (files_.count(path) > 0) {
+    last_error_ = EEXIST;
+    return false;
+  }
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    directories_[path.substr(0, slash)] = true;
+  }
+  directories_[path] = true;
+  return true;
 }
 
 int BasicErrorFor(int system_error) {

@@ -12,6 +12,9 @@
 
 namespace verto {
 
+// What a path names, links followed.
+enum class PathKind { kMissing, kFile, kDirectory, kPipe, kDevice, kOther };
+
 enum class WriteMode {
   kCreate,     // create anew, replacing a file of that name
   kAppend,     // append, creating the file when it is missing
@@ -47,8 +50,18 @@ class FileSystem {
   // True when both paths name the same existing file.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // The names of the entries of a directory ("" is the current one),
-  // sorted; none when it cannot be read.
+  // sorted; none when it cannot be read. LastError() is 0 after a read.
   virtual std::vector<std::string> ListDirectory(const std::string& path) = 0;
+  // What `path` names, links followed; kFile is a regular file only. Asks
+  // without opening, so a named pipe is never waited on.
+  virtual PathKind KindOf(const std::string& path) = 0;
+  // A key of the file or directory `path` names, equal for two paths
+  // exactly when they name the same one (hard and symbolic links too); ""
+  // when it names nothing.
+  virtual std::string IdentityKey(const std::string& path) = 0;
+  // Makes the directory `path` and its missing parents; false (and
+  // LastError()) when it cannot.
+  virtual bool MakeDirectories(const std::string& path) = 0;
   // errno of the last failed operation.
   int LastError() const { return last_error_; }
 
@@ -70,16 +83,24 @@ class DiskFileSystem : public FileSystem {
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
+  PathKind KindOf(const std::string& path) override;
+  std::string IdentityKey(const std::string& path) override;
+  bool MakeDirectories(const std::string& path) override;
 };
 
 // Files held in memory, keyed by their name as given; directories are names
-// added with AddDirectory.
+// added with AddDirectory; a path's identity is its canonical form.
 class MemoryFileSystem : public FileSystem {
  public:
   std::map<std::string, std::string>& files() { return files_; }
   void AddDirectory(const std::string& path) { directories_[path] = true; }
   // The temporary files not yet removed or renamed, with their outputs.
   const std::map<std::string, std::string>& temporaries() const { return temporaries_; }
+  // Adds a file that is no regular one (a pipe, a device), with no bytes.
+  void AddSpecial(const std::string& path, PathKind kind) {
+    files_[path];
+    kinds_[path] = kind;
+  }
 
   bool IsFile(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
@@ -92,11 +113,15 @@ class MemoryFileSystem : public FileSystem {
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   std::vector<std::string> ListDirectory(const std::string& path) override;
+  PathKind KindOf(const std::string& path) override;
+  std::string IdentityKey(const std::string& path) override;
+  bool MakeDirectories(const std::string& path) override;
 
  private:
   std::map<std::string, std::string> files_;
   std::map<std::string, bool> directories_;
   std::map<std::string, std::string> temporaries_;
+  std::map<std::string, PathKind> kinds_;
 };
 
 // The BASIC error number that stands for a system error number.

@@ -124,6 +124,7 @@ std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) 
     last_error_ = errno;
     return names;
   }
+  last_error_ = 0;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(std::move(name));
@@ -131,6 +132,36 @@ std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) 
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+PathKind DiskFileSystem::KindOf(const std::string& path) {
+  if (path.empty()) return PathKind::kMissing;
+  std::error_code ec;
+  switch (std::filesystem::status(path, ec).type()) {
+    case std::filesystem::file_type::regular: return PathKind::kFile;
+    case std::filesystem::file_type::directory: return PathKind::kDirectory;
+    case std::filesystem::file_type::fifo: return PathKind::kPipe;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: return PathKind::kDevice;
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found: return PathKind::kMissing;
+    default: return PathKind::kOther;
+  }
+}
+
+// A file is its device and inode number.
+std::string DiskFileSystem::IdentityKey(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+bool DiskFileSystem::MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (!ec) return true;
+  last_error_ = ec.value();
+  return false;
 }
 
 }  // namespace verto

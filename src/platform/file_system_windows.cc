@@ -156,11 +156,48 @@ std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) 
     last_error_ = ENOENT;
     return names;
   }
+  last_error_ = 0;
   for (; !ec && entry != std::filesystem::directory_iterator(); entry.increment(ec)) {
     names.push_back(Utf8Text(entry->path().filename().wstring()));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+PathKind DiskFileSystem::KindOf(const std::string& path) {
+  if (path.empty()) return PathKind::kMissing;
+  const std::wstring wide = WideText(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Devices such as NUL or COM1 have no attributes but open all the same.
+    HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return PathKind::kMissing;
+    DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    if (type == FILE_TYPE_CHAR) return PathKind::kDevice;
+    if (type == FILE_TYPE_PIPE) return PathKind::kPipe;
+    return PathKind::kOther;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::kDirectory;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::kDevice;
+  return PathKind::kFile;
+}
+
+// A file is its volume's serial number and its index on that volume.
+std::string DiskFileSystem::IdentityKey(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (path.empty() || !FileIdentity(path, info)) return "";
+  return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) +
+         ":" + std::to_string(info.nFileIndexLow);
+}
+
+bool DiskFileSystem::MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(WideText(path)), ec);
+  if (!ec) return true;
+  last_error_ = ec.value() != 0 ? ec.value() : EIO;
+  return false;
 }
 
 }  // namespace verto

@@ -25,6 +25,8 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   // A root ("/", "C:") or a drive alone ("C:", the current directory of
   // drive C) takes the name directly.
   if (RootLength(directory) == directory.size()) return directory + name;
+  // So does a directory written with its separator at the end.
+  if (IsPathSeparator(directory.back())) return directory + name;
   return directory + PreferredSeparator() + name;
 }
 

@@ -5,6 +5,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "run/paths.h"
+#include "run/sources.h"
 
 namespace verto {
 
@@ -32,12 +33,23 @@ bool IsInvalidParameter(RunContext& run, const std::string& arg) {
   return false;
 }
 
+// Asks once whether to use the existing TO directory. An answer from a
+// pipe counts like one from the keyboard; no answer at all (end of input)
+// refuses, saying why.
 void AskToUseDirectory(RunContext& run) {
   run.console.Out("Directory " + run.outputDirectory +
                   " already exists.  Use it? \xC2\xAB" "Yes\xC2\xBB\n");
   int key = run.console.ReadKey();
   // Enter is CR from a DOS keyboard and LF from a POSIX pipe.
   if (key == 13 || key == 10 || key == 'Y' || key == 'y') return;
+  if (key < 0) {
+    run.console.Err("verto: cannot ask whether to use " + run.outputDirectory + ": " +
+                    (run.console.InputIsTerminal() ? "standard input ended"
+                                                   : "standard input is not a terminal") +
+                    "; give --yes to use it\n");
+  } else {
+    run.console.Err("Nothing was converted.\n");
+  }
   throw RunEnd(2);
 }
 
@@ -70,6 +82,9 @@ std::vector<std::string> OptionLines() {
       "Options (anywhere on the line, like the switches):",
       "          verto [switches] [options] SOURCE... [TO DIRECTORY]",
       "          -y, --yes      answer the TO question yes without asking",
+      "          -r, --recursive",
+      "                         a SOURCE that is a folder stands for every *.BAS under",
+      "                         it; with TO the outputs keep their paths below it",
       "          --includes     also convert the program's own $INCLUDE files into the",
       "                         TO directory, each where it stands (needs TO)",
       "          --notes        after the run, list every note as",
@@ -166,6 +181,8 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
         options.quiet = true;
       } else if (arg == "--decode") {
         options.decode = true;
+      } else if (arg == "--recursive") {
+        options.recursive = true;
       } else {
         RefuseOption(run, "unrecognized option '" + arg + "'");
       }
@@ -174,6 +191,7 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
         switch (arg[i]) {
           case 'y': options.yes = true; break;
           case 'q': options.quiet = true; break;
+          case 'r': options.recursive = true; break;
           default: RefuseOption(run, "invalid option -- '" + std::string(1, arg[i]) + "'");
         }
       }
@@ -208,19 +226,17 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       ShowUsage(run, 2, true);
     }
   }
+  if (args.empty()) {
+    run.console.Err("verto: no SOURCE given\n" + std::string(kShortUsage) +
+                    "\nTry 'verto --help' for more information.\n");
+    throw RunEnd(2);
+  }
   // The sources stand before TO (a first argument TO is a source's name),
   // the directory after it, and nothing after the directory.
   size_t to = 1;
   while (to < args.size() && UpperCase(args[to]) != "TO") ++to;
-  run.sources.assign(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
-  if (run.sources.empty()) run.sources.push_back("");
-  bool missing = false;
-  for (const std::string& source : run.sources) {
-    if (run.files.IsFile(source)) continue;
-    run.console.Err("Cannot find " + source + "\n");
-    missing = true;
-  }
-  if (missing) throw RunEnd(2);
+  std::vector<std::string> given(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
+  const std::vector<bool> folders = CheckSourceArguments(run, given);
   if (to + 2 < args.size()) {
     RefuseOption(run, "unexpected argument after the TO directory: " + args[to + 2]);
   }
@@ -229,7 +245,15 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
     std::string directory = args[to + 1];
     run.outputDirectoryGiven = directory;
     run.outputDirectory = FullPathName(run, directory);
+    const PathKind kind =
+        run.outputDirectory.empty() ? PathKind::kMissing : run.files.KindOf(run.outputDirectory);
+    if (kind != PathKind::kDirectory) {
+      run.console.Err("verto: TO " + args[to + 1] +
+                      (kind == PathKind::kMissing ? ": no such directory\n" : ": not a directory\n"));
+      throw RunEnd(2);
+    }
   }
+  SetSources(run, given, folders);
   if (run.options.includes && run.outputDirectory.empty()) {
     RefuseOption(run,
                  "--includes needs TO DIRECTORY: the converted includes keep their names "
@@ -243,9 +267,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
     RefuseOption(run, "--decode of several sources needs TO DIRECTORY: each text is written "
                       "there under its source's name");
   }
-  const bool writes = !run.options.diff;
-  if (writes && !run.options.yes && !run.outputDirectory.empty() &&
-      run.files.IsDirectory(run.outputDirectory)) {
+  if (!run.options.diff && !run.options.yes && !run.outputDirectory.empty()) {
     AskToUseDirectory(run);
   }
 }

@@ -10,6 +10,9 @@
 namespace verto {
 
 inline constexpr const char* kVersionLine = "VERTO Version 2";
+// The command line in one line, for a refusal.
+inline constexpr const char* kShortUsage =
+    "Usage: verto [switches] [options] SOURCE... [TO DIRECTORY]";
 
 // Sets the switches, the options, the sources and outputDirectory from the
 // arguments, or ends the run (RunEnd) with the usage text or a message.

@@ -95,6 +95,17 @@ bool OutputIsSource(RunContext& run, const std::string& source, const std::strin
   return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
 }
 
+// Makes the folder of a tree source's output when it is missing.
+void MakeOutputFolder(RunContext& run, const std::string& output) {
+  const std::string folder = DirectoryPart(output);
+  if (folder.empty() || run.files.KindOf(folder) == PathKind::kDirectory) return;
+  if (!run.files.MakeDirectories(folder)) {
+    int err = run.files.LastError();
+    Fail(BasicErrorFor(err), kSiteOutputFile,
+         "cannot make the folder " + folder + ": " + std::strerror(err));
+  }
+}
+
 [[noreturn]] void FailWorkFile(const FileOutput& out, const char* action, int err) {
   Fail(BasicErrorFor(err), kSiteWorkFile,
        std::string(action) + " the work file for " + out.output + ": " + std::strerror(err));
@@ -336,7 +347,8 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
                     "too deep; " + path + " is not converted\n");
     return;
   }
-  std::string output = JoinPath(run.outputDirectory, FileNamePart(path));
+  // Beside the output of the file naming it.
+  std::string output = JoinPath(DirectoryPart(parent.output), FileNamePart(path));
   if (!run.options.diff && OutputIsSource(run, path, output)) {
     run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
                     " is not converted: its output " + output + " would be the include itself\n");
@@ -425,6 +437,13 @@ void FlushOutputLines(RunContext& run) {
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {
+  // A file found under a -r folder keeps its place below the TO directory;
+  // without TO its output goes beside it.
+  auto tree = run.treeSources.find(fileName);
+  if (tree != run.treeSources.end()) {
+    if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, tree->second);
+    return JoinPath(DirectoryPart(fileName), BaseName(fileName) + ".VRT");
+  }
   if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, FileNamePart(fileName));
   return BaseName(fileName) + ".VRT";
 }
@@ -447,7 +466,9 @@ void ConvertFile(RunContext& run, std::string fileName) {
   std::string output = OutputFileName(run, fileName);
   run.outputFileName = output;
   if (chatter) run.console.Out("Converting " + fileName + " to " + output + "\n");
-  if (!run.options.diff && OutputIsSource(run, fileName, output)) {
+  // (The sources of a run of several were checked against every output
+  // before the first was converted.)
+  if (!run.options.diff && run.sources.size() == 1 && OutputIsSource(run, fileName, output)) {
     run.console.Err("VERTO: the output file " + output +
                     " would be the source file itself; nothing was written.\n"
                     "Rename the source or give another directory with TO.\n");
@@ -464,6 +485,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
 
   auto source = OpenSourceLines(run, fileName, text, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
+  if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (!run.options.diff) OpenWorkFile(run);
   if (run.options.diff) source = KeepSourceBytes(*source, out);
   SkipByteOrderMark(*source, out);

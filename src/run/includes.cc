@@ -38,7 +38,8 @@ std::string FindIncludeFile(FileSystem& files, const std::string& includingFile,
       if (match.empty()) return "";
     }
     found = JoinPath(found, match);
-    if (last ? !files.IsFile(found) : !files.IsDirectory(found)) return "";
+    // Only a regular file: a named pipe would be waited on when opened.
+    if (last ? files.KindOf(found) != PathKind::kFile : !files.IsDirectory(found)) return "";
   }
   return found;
 }

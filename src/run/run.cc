@@ -1,13 +1,14 @@
 #include "run/run.h"
 
-#include <map>
 #include <new>
+#include <unordered_map>
 
 #include "core/run_error.h"
 #include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/driver.h"
 #include "run/keyword_tables.h"
+#include "run/paths.h"
 #include "run/report.h"
 
 namespace verto {
@@ -32,22 +33,49 @@ void FreshState(RunContext& run) {
   run.ctx = std::move(fresh);
 }
 
+// The key that tells whether two outputs are one file: its identity when
+// it exists, else its canonical path, made from its folder's, which is
+// resolved once per folder (`folders`).
+std::string OutputKey(RunContext& run, const std::string& output,
+                      std::unordered_map<std::string, std::string>& folders) {
+  std::string identity = run.files.IdentityKey(output);
+  if (!identity.empty()) return "=" + identity;
+  const std::string folder = DirectoryPart(output);
+  auto [canonical, added] = folders.try_emplace(folder);
+  if (added) canonical->second = run.files.CanonicalPath(folder.empty() ? "." : folder);
+  return "/" + JoinPath(canonical->second, FileNamePart(output));
+}
+
 // Before a run of several sources converts anything, every source is
-// checked: one message per problem, and none of them is converted.
+// checked: one message per problem, and none of them is converted. Each
+// path is resolved once, so the checks take time in proportion to the
+// number of sources.
 void CheckSources(RunContext& run) {
   bool refused = false;
-  std::map<std::string, std::string> outputs;  // canonical output path, source
-  for (const std::string& source : run.sources) {
+  std::unordered_map<std::string, size_t> sourceByKey;  // identity, first source
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < run.sources.size(); ++i) {
+    keys.push_back(run.files.IdentityKey(run.sources[i]));
+    sourceByKey.emplace(keys.back(), i);
+  }
+  std::unordered_map<std::string, std::string> folders;
+  std::unordered_map<std::string, std::string> outputs;  // output key, source
+  for (size_t i = 0; i < run.sources.size(); ++i) {
+    const std::string& source = run.sources[i];
     // (A source that cannot be opened fails when it is converted.)
     if (run.files.OpenForReading(source) && ShowRefusal(run, source, ReadSource(run, source))) {
       refused = true;
     }
     if (run.options.diff) continue;  // nothing is written
     std::string output = OutputFileName(run, source);
-    std::string key = run.files.CanonicalPath(output);
-    if (run.files.SameFile(source, output) || run.files.CanonicalPath(source) == key) {
+    std::string key = OutputKey(run, output, folders);
+    if (key == "=" + keys[i]) {
       run.console.Err("VERTO: the output file " + output +
                       " would be the source file itself; nothing was written.\n");
+      refused = true;
+    } else if (auto input = sourceByKey.find(key.substr(1)); key[0] == '=' && input != sourceByKey.end()) {
+      run.console.Err("verto: the output file " + output + " of " + source +
+                      " would be the source " + run.sources[input->second] + "\n");
       refused = true;
     }
     auto [other, added] = outputs.emplace(key, source);
@@ -55,13 +83,6 @@ void CheckSources(RunContext& run) {
       run.console.Err("verto: " + other->second + " and " + source + " would both be written to " +
                       output + "\n");
       refused = true;
-    }
-    for (const std::string& input : run.sources) {
-      if (input != source && run.files.CanonicalPath(input) == key) {
-        run.console.Err("verto: the output file " + output + " of " + source +
-                        " would be the source " + input + "\n");
-        refused = true;
-      }
     }
   }
   if (refused) {

@@ -33,6 +33,7 @@ struct RunOptions {
   bool diff = false;      // --diff: diffs instead of output files
   bool quiet = false;     // --quiet: no banner, progress or summary
   bool decode = false;    // --decode: binary saves written out as text, nothing converted
+  bool recursive = false; // -r: a folder stands for the *.BAS files under it
 };
 
 // What became of one file of the run, for the closing table.
@@ -97,6 +98,8 @@ struct RunContext {
   // does on Windows): an argument that still holds one matched no file.
   bool wildcardsExpanded = false;
   std::vector<std::string> sources;  // the sources of the command line
+  // The sources found under a -r folder, each with its path below it.
+  std::map<std::string, std::string> treeSources;
   std::string outputDirectory;
   std::string outputDirectoryGiven;  // the TO directory as the command line gave it
   std::string outputFileName;
