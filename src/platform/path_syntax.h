@@ -16,6 +16,10 @@ char PreferredSeparator();
 // relative path; on Windows also "C:\", "C:" and "\\server\share\".
 size_t RootLength(std::string_view path);
 
+// The path as the system compares names: unchanged, or on Windows, whose
+// file names ignore letter case, with its ASCII letters in capitals.
+std::string ComparablePath(const std::string& path);
+
 // True when `c` separates directories.
 bool IsPathSeparator(char c);
 // The name without its directories (the part after the last separator).

@@ -8,4 +8,6 @@ char PreferredSeparator() { return '/'; }
 
 size_t RootLength(std::string_view path) { return !path.empty() && path[0] == '/' ? 1 : 0; }
 
+std::string ComparablePath(const std::string& path) { return path; }
+
 }  // namespace verto

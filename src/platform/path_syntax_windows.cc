@@ -24,4 +24,12 @@ size_t RootLength(std::string_view path) {
   return separator(2) ? 3 : 2;
 }
 
+std::string ComparablePath(const std::string& path) {
+  std::string text = path;
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 }  // namespace verto

@@ -35,7 +35,8 @@ void FreshState(RunContext& run) {
 
 // The key that tells whether two outputs are one file: its identity when
 // it exists, else its canonical path, made from its folder's, which is
-// resolved once per folder (`folders`).
+// resolved once per folder (`folders`), spelled as the system compares
+// names (so that PROG.VRT and prog.vrt are one file on Windows).
 std::string OutputKey(RunContext& run, const std::string& output,
                       std::unordered_map<std::string, std::string>& folders) {
   std::string identity = run.files.IdentityKey(output);
@@ -43,7 +44,7 @@ std::string OutputKey(RunContext& run, const std::string& output,
   const std::string folder = DirectoryPart(output);
   auto [canonical, added] = folders.try_emplace(folder);
   if (added) canonical->second = run.files.CanonicalPath(folder.empty() ? "." : folder);
-  return "/" + JoinPath(canonical->second, FileNamePart(output));
+  return "/" + ComparablePath(JoinPath(canonical->second, FileNamePart(output)));
 }
 
 // Before a run of several sources converts anything, every source is
