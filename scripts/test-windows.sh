@@ -317,6 +317,18 @@ in_dir "$t" -y 'src\deep\PROG.BAS' TO 'src\deep'
 check "an output that would be the source refuses the run (exit 2)" status_is "$t" 2
 check "an output that would be the source: the message" console_has "$t" "would be the source file itself"
 
+# Windows names ignore letter case: two outputs that differ only in it are
+# one file, and the run is refused before either is written.
+mkdir -p "$t/a" "$t/b"
+cp "$fixtures/plain_program.BAS" "$t/a/PROG.BAS"
+cp "$fixtures/statements_program.BAS" "$t/b/prog.bas"
+rm -f "$t"/*.VRT "$t"/*.vrt
+in_dir "$t" 'a\PROG.BAS' 'b\prog.bas'
+check "outputs that differ only in letter case are one file: refused (exit 2)" status_is "$t" 2
+check "outputs that differ only in letter case: the message" console_has "$t" "would both be written to"
+check "outputs that differ only in letter case: nothing written" \
+  bash -c "! ls '$t' | grep -qi '^prog.vrt$'"
+
 # Includes beside a source named with backslashes.
 i=$e2e/inc
 mkdir -p "$i/src" "$i/out"
