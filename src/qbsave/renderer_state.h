@@ -13,6 +13,7 @@
 #include "qbsave/save_names.h"
 #include "qbsave/section_chain.h"
 #include "qbsave/section_renderer.h"
+#include "qbsave/text_buffer.h"
 
 namespace verto::qbsave {
 
@@ -75,19 +76,24 @@ class Renderer {
   std::string_view Suffix(unsigned param);
 
   // The text pool of the line: entries' texts are spans of it.
-  std::string_view View(Span span) const { return std::string_view(pool_).substr(span.begin, span.size); }
+  std::string_view View(Span span) const { return pool_.view().substr(span.begin, span.size); }
   // Appends a span of the pool to `out`, which may be the pool itself.
-  void AppendSpan(std::string& out, Span span) {
-    if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) GrowPool(span.size);
-    out.append(pool_.data() + span.begin, span.size);
+  void AppendSpan(TextBuffer& out, Span span) {
+    if (&out == &pool_) {
+      pool_.AppendOwn(span.begin, span.size);
+    } else {
+      out.append(pool_.data() + span.begin, span.size);
+    }
   }
-  void GrowPool(size_t more);
+  void AppendSpan(std::string& out, Span span) { out.append(pool_.data() + span.begin, span.size); }
   // Adds text to the pool as an entry of `kind`.
   Frag MakeFrag(std::string_view text, FragKind kind = FragKind::kExpr);
   void Push(const Frag& frag) { stack_.push_back(frag); }
   void PushText(std::string_view text) { stack_.push_back(MakeFrag(text)); }
-  // Renders a template with the popped operands into `out`.
-  void Render(std::string& out, std::string_view text, const Operands& ops);
+  // Renders a template with the popped operands into `out` (a TextBuffer
+  // or a std::string).
+  template <class Out>
+  void Render(Out& out, std::string_view text, const Operands& ops);
   // Renders a template into the pool and returns its span.
   Span RenderToPool(std::string_view text, const Operands& ops);
   std::string Positional(size_t from, bool markFollows);
@@ -132,8 +138,8 @@ class Renderer {
   bool labelNeedsSpace_ = false;
   unsigned labelColumn_ = 0;
   bool verbatimEnd_ = false;
-  std::string text_;  // the line being built
-  std::string pool_;
+  TextBuffer text_;  // the line being built
+  TextBuffer pool_;
   std::vector<Frag> stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
   std::vector<Frag> partsPool_;  // the arguments kept by array references

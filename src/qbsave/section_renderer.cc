@@ -41,8 +41,7 @@ RenderedSection Renderer::Run() {
   ByteCursor in(bytes_, section_.streamOffset, end);
   const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
   out_.lines.reserve(section_.lineCount);
-  pool_.reserve(1024);
-  text_.reserve(256);
+  pool_.Reserve(1024);
   bool resynchronised = false;
   Operands ops;
   size_t firstLost = 0;
@@ -190,14 +189,16 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
-  std::string& text = text_;
+  TextBuffer& text = text_;
   if (!line_->problem.empty()) {
-    text = kUndecodedPrefix + line_->problem + ")";
-  } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
+    text = kUndecodedPrefix;
+    text += line_->problem;
+    text += ')';
+  } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
   // The line is built in one buffer and kept in a string of its own size.
-  line_->text.assign(text);
+  line_->text.assign(text.view());
   line_ = nullptr;
   stack_.clear();
 }
@@ -333,8 +334,6 @@ void Renderer::CheckBytes(std::string_view bytes) {
   }
 }
 
-void Renderer::GrowPool(size_t more) { pool_.reserve(2 * (pool_.size() + more) + 64); }
-
 Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
   Frag f;
   f.kind = kind;
@@ -415,7 +414,8 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
   return out;
 }
 
-void Renderer::Render(std::string& out, std::string_view text, const Operands& ops) {
+template <class Out>
+void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
   const size_t n = args_.size();
   auto join = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
@@ -465,5 +465,8 @@ void Renderer::Render(std::string& out, std::string_view text, const Operands& o
     }
   }
 }
+
+template void Renderer::Render(TextBuffer& out, std::string_view text, const Operands& ops);
+template void Renderer::Render(std::string& out, std::string_view text, const Operands& ops);
 
 }  // namespace verto::qbsave

@@ -1,0 +1,82 @@
+// A growing text buffer for the renderer's hot paths: its appends are
+// inline and check the room once, where std::string's go through a call
+// each. It offers the few std::string operations the renderer uses.
+#ifndef VERTO_QBSAVE_TEXT_BUFFER_H_
+#define VERTO_QBSAVE_TEXT_BUFFER_H_
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace verto::qbsave {
+
+class TextBuffer {
+ public:
+  TextBuffer() { store_.resize(256); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* data() const { return store_.data(); }
+  std::string_view view() const { return std::string_view(store_.data(), size_); }
+  operator std::string_view() const { return view(); }
+  // The last character; the buffer must not be empty.
+  char back() const { return store_[size_ - 1]; }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+
+  // Appends `n` bytes from `p`, which must not point into this buffer.
+  void append(const char* p, size_t n) {
+    if (n == 0) return;
+    Reserve(n);
+    std::memcpy(store_.data() + size_, p, n);
+    size_ += n;
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  // Appends `n` copies of `c`.
+  void append(size_t n, char c) {
+    if (n == 0) return;
+    Reserve(n);
+    std::memset(store_.data() + size_, c, n);
+    size_ += n;
+  }
+  // Appends `n` bytes of this buffer from offset `begin` (within its size).
+  void AppendOwn(size_t begin, size_t n) {
+    if (n == 0) return;
+    Reserve(n);
+    std::memcpy(store_.data() + size_, store_.data() + begin, n);
+    size_ += n;
+  }
+  TextBuffer& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  TextBuffer& operator+=(char c) {
+    Reserve(1);
+    store_[size_++] = c;
+    return *this;
+  }
+  TextBuffer& operator=(std::string_view text) {
+    clear();
+    return *this += text;
+  }
+  // Replaces the text with `n` copies of `c`.
+  void assign(size_t n, char c) {
+    clear();
+    append(n, c);
+  }
+  // Makes room for `n` more bytes.
+  void Reserve(size_t n) {
+    if (store_.size() - size_ < n) Grow(n);
+  }
+
+ private:
+  void Grow(size_t n) { store_.resize(2 * (size_ + n)); }
+
+  std::string store_;
+  size_t size_ = 0;
+};
+
+}  // namespace verto::qbsave
+
+#endif  // VERTO_QBSAVE_TEXT_BUFFER_H_
