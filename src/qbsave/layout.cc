@@ -17,15 +17,15 @@ struct Printer {
   BinarySaveText& text;
   LetterTypes printed = DefaultLetterTypes();
 
-  void Emit(RenderedLine& line) {
+  void Emit(const RenderedSection& section, const RenderedLine& line) {
     if (line.included) return;
     if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size());
-    text.lines.push_back(std::move(line.text));
+    text.lines.Add(section.Text(line));
     for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
   }
 
   void BlankAfterSection() {
-    if (text.lines.empty() || !text.lines.back().empty()) text.lines.emplace_back();
+    if (text.lines.empty() || !text.lines.back().empty()) text.lines.Add("");
   }
 
   // The DEFtype lines that turn the printed defaults into `needed`, one per
@@ -38,7 +38,7 @@ struct Printer {
       }
       if ((mask >> 6) == 0) continue;
       std::string statement = DefTypeStatement(mask, qbx71);
-      if (!statement.empty()) text.lines.push_back(statement);
+      if (!statement.empty()) text.lines.Add(statement);
     }
     printed = needed;
   }
@@ -55,9 +55,12 @@ bool IsHiddenDefaults(const RenderedSection& section, size_t index) {
 void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
             BinarySaveText& text) {
   Printer printer{text};
-  size_t total = 0;
-  for (const RenderedSection& r : rendered) total += r.lines.size() + 2;
-  text.lines.reserve(total);
+  size_t lines = 0, bytes = 0;
+  for (const RenderedSection& r : rendered) {
+    lines += r.lines.size() + 2;
+    bytes += r.text.size() + 2 * r.lines.size() + 64;
+  }
+  text.lines.Reserve(bytes, lines);
   std::vector<size_t> order(sections.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -75,7 +78,7 @@ void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& 
     }
     for (size_t i = 0; i < section.lines.size(); ++i) {
       if (!sections[s].module && IsHiddenDefaults(section, i)) continue;
-      printer.Emit(section.lines[i]);
+      printer.Emit(section, section.lines[i]);
     }
     if (!sections[s].module || sections.size() > 1) printer.BlankAfterSection();
   }

@@ -41,6 +41,7 @@ RenderedSection Renderer::Run() {
   ByteCursor in(bytes_, section_.streamOffset, end);
   const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
   out_.lines.reserve(section_.lineCount);
+  out_.text.reserve(section_.streamLength + section_.streamLength / 2);
   pool_.Reserve(1024);
   bool resynchronised = false;
   Operands ops;
@@ -197,8 +198,10 @@ void Renderer::EndLine() {
   } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
-  // The line is built in one buffer and kept in a string of its own size.
-  line_->text.assign(text.view());
+  // The line is built in one buffer and kept in the section's text.
+  line_->begin = out_.text.size();
+  line_->size = text.size();
+  out_.text.append(text.data(), text.size());
   line_ = nullptr;
   stack_.clear();
 }

@@ -67,6 +67,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   verto::BinarySaveText text = verto::DecodeBinarySave(bytes);
-  for (const std::string& line : text.lines) std::cout << line << "\r\n";
+  std::cout << text.lines.text();
   return Report(argv[1], text) ? 0 : 1;
 }
