@@ -39,7 +39,7 @@ RenderedSection RenderSection(std::string_view bytes, const Section& section, co
 RenderedSection Renderer::Run() {
   const size_t end = section_.streamOffset + section_.streamLength;
   ByteCursor in(bytes_, section_.streamOffset, end);
-  const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
+  const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
   out_.lines.reserve(section_.lineCount);
   out_.text.reserve(section_.streamLength + section_.streamLength / 2);
   pool_.Reserve(1024);
@@ -67,7 +67,7 @@ RenderedSection Renderer::Run() {
         break;
       }
     }
-    const OpcodeRow* row = FindOpcode(op, version);
+    const OpcodeRow* row = lookup[op];
     if (row == nullptr) {
       if (line_ == nullptr) {
         out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
@@ -86,10 +86,6 @@ RenderedSection Renderer::Run() {
       }
       continue;
     }
-    ops.valueCount = 0;
-    ops.count = ops.rawCount = 0;
-    ops.name = 0xFFFF;
-    ops.bytes = {};
     if (!ReadOperands(*row, in, ops)) {
       if (line_ != nullptr) Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " run past the stream's end");
       out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
@@ -116,22 +112,22 @@ RenderedSection Renderer::Run() {
     }
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
     // the array reference): lift it first, and hand it over last.
-    bool lifted = false;
-    Frag as;
-    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && !stack_.empty() &&
-        stack_.back().kind == FragKind::kAsClause) {
-      as = stack_.back();
-      stack_.pop_back();
-      lifted = true;
+    // The AS clause sits on top, right above the bounds, so taking one
+    // more entry from the stack hands it over last.
+    size_t depth = stack_.size();
+    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
+        stack_[depth - 1].kind == FragKind::kAsClause) {
+      --depth;
     }
-    if (n > stack_.size()) {
+    if (n > depth) {
       Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
               " at offset " + HexWord(opOffset_));
-      n = stack_.size();
+      n = depth;
     }
-    args_.assign(stack_.end() - static_cast<std::ptrdiff_t>(n), stack_.end());
-    stack_.resize(stack_.size() - n);
-    if (lifted) args_.push_back(as);
+    args_.clear();
+    const size_t base = depth - n;
+    for (size_t i = base; i < stack_.size(); ++i) args_.push_back(stack_[i]);
+    stack_.resize(base);
     Apply(*row, ops, in);
   }
   if (line_ != nullptr) EndStatement(opOffset_);
@@ -234,17 +230,22 @@ void Renderer::Problem(const std::string& words) {
 }
 
 bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+  ops.name = 0xFFFF;
+  ops.count = ops.rawCount = 0;
+  ops.bytes = {};
   if (row.wordsOnly) {
-    if (in.left() < 2u * row.operandCount) return false;
-    for (unsigned f = 0; f < row.operandCount; ++f) in.Word(ops.values[f]);
-    ops.valueCount = row.operandCount;
-    if (row.nameField < row.operandCount) ops.name = ops.values[row.nameField];
-    if (row.countField < row.operandCount) {
+    const unsigned count = row.operandCount;
+    ops.valueCount = count;
+    if (count == 0) return true;
+    if (!in.Words(ops.values, count)) return false;
+    if (row.nameField < count) ops.name = ops.values[row.nameField];
+    if (row.countField < count) {
       ops.rawCount = ops.values[row.countField];
       ops.count = ops.rawCount & 0x7FFF;
     }
     return true;
   }
+  ops.valueCount = 0;
   for (unsigned f = 0; f < row.operandCount; ++f) {
     uint16_t w = 0;
     switch (row.operands[f]) {
