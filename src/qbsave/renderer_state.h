@@ -71,7 +71,25 @@ class Renderer {
   void EndStatement(size_t offset);
   void ResetStatement();
   void Problem(const std::string& words);
-  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
+  // Reads the operands of `row`; false when they run past the stream.
+  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+    ops.name = 0xFFFF;
+    ops.count = ops.rawCount = 0;
+    ops.bytes = {};
+    if (!row.wordsOnly) return ReadMixedOperands(row, in, ops);
+    const unsigned count = row.operandCount;
+    ops.valueCount = count;
+    if (count == 0) return true;
+    if (!in.Words(ops.values, count)) return false;
+    if (row.nameField < count) ops.name = ops.values[row.nameField];
+    if (row.countField < count) {
+      ops.rawCount = ops.values[row.countField];
+      ops.count = ops.rawCount & 0x7FFF;
+    }
+    return true;
+  }
+  // The same for rows with operands other than words.
+  bool ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
   std::string_view Name(uint16_t ref);
   std::string_view Suffix(unsigned param);
 
@@ -112,6 +130,8 @@ class Renderer {
 
   // Named rules (statement_rules.cc).
   void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
+  // The rules Apply does not take itself.
+  void ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
 
  private:
   void ListItem(ListKind kind, std::string_view head, std::string_view item);

@@ -229,22 +229,7 @@ void Renderer::Problem(const std::string& words) {
   if (line_ != nullptr && line_->problem.empty()) line_->problem = words;
 }
 
-bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
-  ops.name = 0xFFFF;
-  ops.count = ops.rawCount = 0;
-  ops.bytes = {};
-  if (row.wordsOnly) {
-    const unsigned count = row.operandCount;
-    ops.valueCount = count;
-    if (count == 0) return true;
-    if (!in.Words(ops.values, count)) return false;
-    if (row.nameField < count) ops.name = ops.values[row.nameField];
-    if (row.countField < count) {
-      ops.rawCount = ops.values[row.countField];
-      ops.count = ops.rawCount & 0x7FFF;
-    }
-    return true;
-  }
+bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
   ops.valueCount = 0;
   for (unsigned f = 0; f < row.operandCount; ++f) {
     uint16_t w = 0;
