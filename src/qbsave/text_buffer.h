@@ -6,22 +6,25 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace verto::qbsave {
 
 class TextBuffer {
  public:
-  TextBuffer() { store_.resize(256); }
+  TextBuffer() : store_(std::make_unique<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const char* data() const { return store_.data(); }
-  std::string_view view() const { return std::string_view(store_.data(), size_); }
+  const char* data() const { return data_; }
+  std::string_view view() const { return std::string_view(data_, size_); }
   operator std::string_view() const { return view(); }
   // The last character; the buffer must not be empty.
-  char back() const { return store_[size_ - 1]; }
+  char back() const { return data_[size_ - 1]; }
   void pop_back() { --size_; }
   void clear() { size_ = 0; }
 
@@ -29,7 +32,7 @@ class TextBuffer {
   void append(const char* p, size_t n) {
     if (n == 0) return;
     Reserve(n);
-    std::memcpy(store_.data() + size_, p, n);
+    std::memcpy(data_ + size_, p, n);
     size_ += n;
   }
   void append(std::string_view text) { append(text.data(), text.size()); }
@@ -37,14 +40,14 @@ class TextBuffer {
   void append(size_t n, char c) {
     if (n == 0) return;
     Reserve(n);
-    std::memset(store_.data() + size_, c, n);
+    std::memset(data_ + size_, c, n);
     size_ += n;
   }
   // Appends `n` bytes of this buffer from offset `begin` (within its size).
   void AppendOwn(size_t begin, size_t n) {
     if (n == 0) return;
     Reserve(n);
-    std::memcpy(store_.data() + size_, store_.data() + begin, n);
+    std::memcpy(data_ + size_, data_ + begin, n);
     size_ += n;
   }
   TextBuffer& operator+=(std::string_view text) {
@@ -53,7 +56,7 @@ class TextBuffer {
   }
   TextBuffer& operator+=(char c) {
     Reserve(1);
-    store_[size_++] = c;
+    data_[size_++] = c;
     return *this;
   }
   TextBuffer& operator=(std::string_view text) {
@@ -67,13 +70,24 @@ class TextBuffer {
   }
   // Makes room for `n` more bytes.
   void Reserve(size_t n) {
-    if (store_.size() - size_ < n) Grow(n);
+    if (room_ - size_ < n) Grow(n);
   }
 
  private:
-  void Grow(size_t n) { store_.resize(2 * (size_ + n)); }
+  static constexpr size_t kFirstSize = 256;
 
-  std::string store_;
+  void Grow(size_t n) {
+    size_t room = 2 * (size_ + n);
+    auto store = std::make_unique<char[]>(room);
+    std::memcpy(store.get(), data_, size_);
+    store_ = std::move(store);
+    data_ = store_.get();
+    room_ = room;
+  }
+
+  std::unique_ptr<char[]> store_;
+  char* data_;
+  size_t room_;
   size_t size_ = 0;
 };
 
