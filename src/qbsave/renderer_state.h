@@ -114,7 +114,14 @@ class Renderer {
   void Render(Out& out, std::string_view text, const Operands& ops);
   // Renders a template into the pool and returns its span.
   Span RenderToPool(std::string_view text, const Operands& ops);
+  // The arguments from `from` as positions joined by ", ", a marker or an
+  // absent argument giving an empty one (with `markFollows`, a marker
+  // before an argument stands for it); empty positions at the end are cut.
   std::string Positional(size_t from, bool markFollows);
+  template <class Out>
+  void AppendPositional(Out& out, size_t from, bool markFollows);
+  template <class Each>
+  void ForEachPosition(size_t from, bool markFollows, Each each) const;
   const Frag& Arg(size_t i) const;
   std::string ArgText(size_t i) const { return std::string(i < args_.size() ? View(args_[i].text) : ""); }
 

@@ -4,6 +4,7 @@
 #include "qbsave/section_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "qbsave/literals.h"
 #include "qbsave/renderer_state.h"
@@ -315,11 +316,10 @@ std::string_view Renderer::Suffix(unsigned param) {
 }
 
 void Renderer::CheckBytes(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\r' || c == '\n') {
-      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
-      return;
-    }
+  if (bytes.empty()) return;
+  if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
+      std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
+    Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
   }
 }
 
@@ -380,26 +380,43 @@ void Renderer::PadTo(unsigned column) {
   }
 }
 
-std::string Renderer::Positional(size_t from, bool markFollows) {
-  std::vector<Span> positions;
+template <class Each>
+void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
   for (size_t i = from; i < args_.size(); ++i) {
     const Frag& a = args_[i];
     if (a.kind == FragKind::kMark && markFollows && i + 1 < args_.size() &&
         args_[i + 1].kind != FragKind::kMark && args_[i + 1].kind != FragKind::kAbsent) {
-      positions.push_back(args_[i + 1].text);
+      each(args_[i + 1].text);
       ++i;
     } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
-      positions.push_back(Span{});
+      each(Span{});
     } else {
-      positions.push_back(a.text);
+      each(a.text);
     }
   }
-  while (!positions.empty() && positions.back().size == 0) positions.pop_back();
+}
+
+template <class Out>
+void Renderer::AppendPositional(Out& out, size_t from, bool markFollows) {
+  // Empty positions at the end are left out.
+  size_t count = 0, kept = 0;
+  ForEachPosition(from, markFollows, [&](Span span) {
+    ++count;
+    if (span.size != 0) kept = count;
+  });
+  size_t index = 0;
+  ForEachPosition(from, markFollows, [&](Span span) {
+    if (index < kept) {
+      if (index > 0) out += ", ";
+      AppendSpan(out, span);
+    }
+    ++index;
+  });
+}
+
+std::string Renderer::Positional(size_t from, bool markFollows) {
   std::string out;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += View(positions[i]);
-  }
+  AppendPositional(out, from, markFollows);
   return out;
 }
 
@@ -439,8 +456,8 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       case kNameText: out += Name(ops.name); break;
       case kSuffix: out += Suffix(param_); break;
       case kParam: out += std::to_string(param_); break;
-      case kPositional: out += Positional(0, true); break;
-      case kAbsentList: out += Positional(0, false); break;
+      case kPositional: AppendPositional(out, 0, true); break;
+      case kAbsentList: AppendPositional(out, 0, false); break;
       case kCallArgs:
         if (n > 0) {
           out += '(';
