@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,13 @@ class DecodedLines {
     starts_.push_back(text_.size());
     text_.append(line);
     text_.append("\r\n", 2);
+  }
+  // Adds the lines of `text`, each already followed by CR LF, which start
+  // at `starts` (offsets into `text`, rising from 0).
+  void AddEnded(std::string_view text, std::span<const size_t> starts) {
+    const size_t at = text_.size();
+    for (size_t start : starts) starts_.push_back(at + start);
+    text_.append(text);
   }
   // Makes room for `bytes` of text (line ends included) in `lines` lines.
   void Reserve(size_t bytes, size_t lines) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "core/text.h"
 #include "qbsave/type_names.h"
@@ -14,23 +15,46 @@ namespace verto::qbsave {
 namespace {
 
 struct Printer {
+  explicit Printer(BinarySaveText& out) : text(out) {}
+
   BinarySaveText& text;
   LetterTypes printed = DefaultLetterTypes();
+  // Lines that lie one after the other in a section's text (which ends each
+  // with CR LF) are copied as one run.
+  const RenderedSection* runSection = nullptr;
+  size_t runBegin = 0, runEnd = 0;
+  std::vector<size_t> runStarts;
 
   void Emit(const RenderedSection& section, const RenderedLine& line) {
     if (line.included) return;
-    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size());
-    text.lines.Add(section.Text(line));
+    if (runSection != &section || line.begin != runEnd) {
+      Flush();
+      runSection = &section;
+      runBegin = runEnd = line.begin;
+    }
+    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size() + runStarts.size());
+    runStarts.push_back(line.begin - runBegin);
+    runEnd = line.begin + line.size + 2;
     for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
   }
 
+  void Flush() {
+    if (!runStarts.empty()) {
+      text.lines.AddEnded(std::string_view(runSection->text).substr(runBegin, runEnd - runBegin), runStarts);
+    }
+    runStarts.clear();
+    runSection = nullptr;
+  }
+
   void BlankAfterSection() {
+    Flush();
     if (text.lines.empty() || !text.lines.back().empty()) text.lines.Add("");
   }
 
   // The DEFtype lines that turn the printed defaults into `needed`, one per
   // type, in the order of the type codes.
   void SwitchDefaults(const LetterTypes& needed, bool qbx71) {
+    Flush();
     for (unsigned type = 1; type <= 6; ++type) {
       uint32_t mask = type;
       for (unsigned letter = 0; letter < 26; ++letter) {
@@ -82,6 +106,7 @@ void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& 
     }
     if (!sections[s].module || sections.size() > 1) printer.BlankAfterSection();
   }
+  printer.Flush();
 }
 
 }  // namespace verto::qbsave

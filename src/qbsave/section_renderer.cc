@@ -199,6 +199,7 @@ void Renderer::EndLine() {
   line_->begin = out_.text.size();
   line_->size = text.size();
   out_.text.append(text.data(), text.size());
+  out_.text.append("\r\n", 2);
   line_ = nullptr;
   stack_.clear();
 }

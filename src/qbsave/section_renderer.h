@@ -17,7 +17,7 @@ namespace verto::qbsave {
 
 // One line of a section as decoded.
 struct RenderedLine {
-  // Where its text lies in the section's text.
+  // Where its text lies in the section's text (its CR LF follows).
   size_t begin = 0;
   size_t size = 0;
   bool included = false;    // pulled in by $INCLUDE: counted, not printed
@@ -29,7 +29,7 @@ struct RenderedLine {
 
 struct RenderedSection {
   std::vector<RenderedLine> lines;
-  // The texts of the lines, one after the other.
+  // The texts of the lines, one after the other, each followed by CR LF.
   std::string text;
   // The text of one of its lines.
   std::string_view Text(const RenderedLine& line) const {
