@@ -71,6 +71,8 @@ class Renderer {
   void EndStatement(size_t offset);
   void ResetStatement();
   void Problem(const std::string& words);
+  // Marks the line: the stack holds fewer than `n` operands for `word`.
+  void StackTooShort(size_t n, uint16_t word);
   // Reads the operands of `row`; false when they run past the stream.
   bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
     ops.name = 0xFFFF;
@@ -112,6 +114,8 @@ class Renderer {
   // or a std::string).
   template <class Out>
   void Render(Out& out, std::string_view text, const Operands& ops);
+  // Renders the expression of a row without a rule into the pool.
+  Span PlainExpression(const OpcodeRow& row, const Operands& ops);
   // Renders a template into the pool and returns its span.
   Span RenderToPool(std::string_view text, const Operands& ops);
   // The arguments from `from` as positions joined by ", ", a marker or an
@@ -169,6 +173,10 @@ class Renderer {
   TextBuffer pool_;
   std::vector<Frag> stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
+  // The operands templates read: args_, or the top of the stack for the
+  // plain expressions, which are rendered in place.
+  const Frag* argv_ = nullptr;
+  size_t argc_ = 0;
   std::vector<Frag> partsPool_;  // the arguments kept by array references
 
   // Statement state, reset at each colon and line header.

@@ -105,6 +105,23 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
+    if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
+      // A plain expression reads its operands where they lie on the stack
+      // and takes their place.
+      size_t n = row->pops;
+      if (n > stack_.size()) {
+        StackTooShort(n, word);
+        n = stack_.size();
+      }
+      const size_t base = stack_.size() - n;
+      argv_ = stack_.data() + base;
+      argc_ = n;
+      Frag f;
+      f.text = PlainExpression(*row, ops);
+      stack_.resize(base);
+      stack_.push_back(f);
+      continue;
+    }
     size_t n = 0;
     switch (row->popKind) {
       case PopKind::kFixed: n = row->pops; break;
@@ -121,14 +138,15 @@ RenderedSection Renderer::Run() {
       --depth;
     }
     if (n > depth) {
-      Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
-              " at offset " + HexWord(opOffset_));
+      StackTooShort(n, word);
       n = depth;
     }
     args_.clear();
     const size_t base = depth - n;
     for (size_t i = base; i < stack_.size(); ++i) args_.push_back(stack_[i]);
     stack_.resize(base);
+    argv_ = args_.data();
+    argc_ = args_.size();
     Apply(*row, ops, in);
   }
   if (line_ != nullptr) EndStatement(opOffset_);
@@ -225,6 +243,11 @@ void Renderer::ResetStatement() {
   inputFlags_ = 0;
   inputPrompt_ = Frag{};
   inputItems_.clear();
+}
+
+void Renderer::StackTooShort(size_t n, uint16_t word) {
+  Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
+          " at offset " + HexWord(opOffset_));
 }
 
 void Renderer::Problem(const std::string& words) {
@@ -383,11 +406,11 @@ void Renderer::PadTo(unsigned column) {
 
 template <class Each>
 void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
-  for (size_t i = from; i < args_.size(); ++i) {
-    const Frag& a = args_[i];
-    if (a.kind == FragKind::kMark && markFollows && i + 1 < args_.size() &&
-        args_[i + 1].kind != FragKind::kMark && args_[i + 1].kind != FragKind::kAbsent) {
-      each(args_[i + 1].text);
+  for (size_t i = from; i < argc_; ++i) {
+    const Frag& a = argv_[i];
+    if (a.kind == FragKind::kMark && markFollows && i + 1 < argc_ &&
+        argv_[i + 1].kind != FragKind::kMark && argv_[i + 1].kind != FragKind::kAbsent) {
+      each(argv_[i + 1].text);
       ++i;
     } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
       each(Span{});
@@ -423,11 +446,11 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
 
 template <class Out>
 void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
-  const size_t n = args_.size();
+  const size_t n = argc_;
   auto join = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       if (i > from) out += ", ";
-      AppendSpan(out, args_[i].text);
+      AppendSpan(out, argv_[i].text);
     }
   };
   for (size_t i = 0; i < text.size(); ++i) {
@@ -452,7 +475,7 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
       case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
       case kLastArg:
-        if (n > 0) AppendSpan(out, args_[n - 1].text);
+        if (n > 0) AppendSpan(out, argv_[n - 1].text);
         break;
       case kNameText: out += Name(ops.name); break;
       case kSuffix: out += Suffix(param_); break;
@@ -467,7 +490,7 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
         }
         break;
       default:
-        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, args_[c - kArg1].text);
+        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, argv_[c - kArg1].text);
         break;
     }
   }

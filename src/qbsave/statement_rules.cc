@@ -112,32 +112,30 @@ void Renderer::PrintItem(std::string_view text) {
   Append(text);
 }
 
+Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
+  Span span;
+  span.begin = static_cast<uint32_t>(pool_.size());
+  if (row.opcode == 0x000B) {  // a variable, the commonest opcode
+    pool_ += Name(ops.name);
+    if (param_ != 0) pool_ += Suffix(param_);
+  } else if (row.opcode == 0x0164) {  // a small integer in the parameter
+    if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
+    pool_ += static_cast<char>('0' + param_ % 10);
+  } else {
+    Render(pool_, row.text, ops);
+  }
+  span.size = static_cast<uint32_t>(pool_.size() - span.begin);
+  return span;
+}
+
 // The plain templates and the commonest rules, kept apart from the rules
 // that carry statement state so that the common path stays short.
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
   switch (row.rule) {
     case Rule::kNone: {
-      if (row.opcode == 0x000B) {  // a variable, the commonest opcode
-        Frag f;
-        f.text.begin = static_cast<uint32_t>(pool_.size());
-        pool_ += Name(ops.name);
-        if (param_ != 0) pool_ += Suffix(param_);
-        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-        Push(f);
-        return;
-      }
-      if (row.opcode == 0x0164) {  // a small integer in the parameter
-        Frag f;
-        f.text.begin = static_cast<uint32_t>(pool_.size());
-        if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
-        pool_ += static_cast<char>('0' + param_ % 10);
-        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-        Push(f);
-        return;
-      }
       if (row.kind == OpKind::kExpression) {
         Frag f;
-        f.text = RenderToPool(row.text, ops);
+        f.text = PlainExpression(row, ops);
         Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
         BeginText();
