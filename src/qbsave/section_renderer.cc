@@ -216,8 +216,8 @@ void Renderer::EndLine() {
   // The line is built in one buffer and kept in the section's text.
   line_->begin = out_.text.size();
   line_->size = text.size();
+  text.append("\r\n", 2);
   out_.text.append(text.data(), text.size());
-  out_.text.append("\r\n", 2);
   line_ = nullptr;
   stack_.clear();
 }
