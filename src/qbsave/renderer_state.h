@@ -92,8 +92,18 @@ class Renderer {
   }
   // The same for rows with operands other than words.
   bool ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
-  std::string_view Name(uint16_t ref);
-  std::string_view Suffix(unsigned param);
+  // The text of the name at `ref`; marks the line when there is none or
+  // it holds a line end.
+  std::string_view Name(uint16_t ref) {
+    const SaveNames::Entry* entry = names_.At(ref);
+    if (entry == nullptr || entry->lineEnd) return BadName(ref, entry);
+    return entry->text;
+  }
+  std::string_view BadName(uint16_t ref, const SaveNames::Entry* entry);
+  // The type suffix of a parameter (none for 0); marks the line when the
+  // parameter is no type.
+  std::string_view Suffix(unsigned param) { return param == 0 ? std::string_view("") : TypeSuffixOf(param); }
+  std::string_view TypeSuffixOf(unsigned param);
 
   // The text pool of the line: entries' texts are spans of it.
   std::string_view View(Span span) const { return pool_.view().substr(span.begin, span.size); }

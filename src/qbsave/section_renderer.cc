@@ -319,8 +319,7 @@ bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands&
   return true;
 }
 
-std::string_view Renderer::Name(uint16_t ref) {
-  const SaveNames::Entry* entry = names_.At(ref);
+std::string_view Renderer::BadName(uint16_t ref, const SaveNames::Entry* entry) {
   if (entry == nullptr) {
     Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
     return "?";
@@ -331,8 +330,7 @@ std::string_view Renderer::Name(uint16_t ref) {
   return entry->text;
 }
 
-std::string_view Renderer::Suffix(unsigned param) {
-  if (param == 0) return "";
+std::string_view Renderer::TypeSuffixOf(unsigned param) {
   const char* suffix = TypeSuffix(param, qbx71_);
   if (suffix != nullptr) return suffix;
   Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(opOffset_) + " is no type");
