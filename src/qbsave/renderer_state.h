@@ -71,6 +71,12 @@ class Renderer {
   void EndStatement(size_t offset);
   void ResetStatement();
   void Problem(const std::string& words);
+  // Sets the section's error for a fault of its framing at the current
+  // opcode `word` (`end`: where the stream ends).
+  enum SectionFault { kNoEndPair, kEarlyEndPair, kNoLineHeader, kShortOperands };
+  void SectionError(SectionFault fault, uint16_t word, size_t end);
+  // Marks the line: `word` is no opcode of the table.
+  void UnknownOpcode(uint16_t word);
   // Marks the line: the stack holds fewer than `n` operands for `word`.
   void StackTooShort(size_t n, uint16_t word);
   // Reads the operands of `row`; false when they run past the stream.

@@ -51,8 +51,7 @@ RenderedSection Renderer::Run() {
     opOffset_ = in.offset();
     uint16_t word = 0;
     if (!in.Word(word)) {
-      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) +
-                   " without its end pair 0009 0008";
+      SectionError(kNoEndPair, word, end);
       break;
     }
     uint16_t op = word & 0x3FF;
@@ -62,8 +61,7 @@ RenderedSection Renderer::Run() {
       if (in.PeekWord(next) && next == kEndWord) {
         in.Word(next);
         if (!in.AtEnd()) {
-          out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
-                       " comes before the stream's declared end at " + HexWord(end);
+          SectionError(kEarlyEndPair, word, end);
         }
         break;
       }
@@ -71,11 +69,10 @@ RenderedSection Renderer::Run() {
     const OpcodeRow* row = lookup[op];
     if (row == nullptr) {
       if (line_ == nullptr) {
-        out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
-                     " at offset " + HexWord(opOffset_) + ")";
+        SectionError(kNoLineHeader, word, end);
         break;
       }
-      Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_));
+      UnknownOpcode(word);
       if (!resynchronised) firstLost = opOffset_;
       resynchronised = true;
       // The operands of an unknown opcode have no known length: go on at the
@@ -88,9 +85,7 @@ RenderedSection Renderer::Run() {
       continue;
     }
     if (!ReadOperands(*row, in, ops)) {
-      if (line_ != nullptr) Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " run past the stream's end");
-      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
-                   SectionName(section_) + " run past the stream's end at " + HexWord(end);
+      SectionError(kShortOperands, word, end);
       break;
     }
     if (row->kind == OpKind::kLineHeader) {
@@ -100,8 +95,7 @@ RenderedSection Renderer::Run() {
       continue;
     }
     if (line_ == nullptr) {
-      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
-                   " at offset " + HexWord(opOffset_) + ")";
+      SectionError(kNoLineHeader, word, end);
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
@@ -129,9 +123,8 @@ RenderedSection Renderer::Run() {
       case PopKind::kAll: n = stack_.size(); break;
     }
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
-    // the array reference): lift it first, and hand it over last.
-    // The AS clause sits on top, right above the bounds, so taking one
-    // more entry from the stack hands it over last.
+    // the array reference) and is handed over last: it sits on top, so the
+    // operands are taken from below it, and it comes with them.
     size_t depth = stack_.size();
     if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
         stack_[depth - 1].kind == FragKind::kAsClause) {
@@ -244,6 +237,32 @@ void Renderer::ResetStatement() {
   inputPrompt_ = Frag{};
   inputItems_.clear();
 }
+
+void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
+  switch (fault) {
+    case kNoEndPair:
+      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) + " without its end pair 0009 0008";
+      return;
+    case kEarlyEndPair:
+      out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
+                   " comes before the stream's declared end at " + HexWord(end);
+      return;
+    case kNoLineHeader:
+      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
+                   " at offset " + HexWord(opOffset_) + ")";
+      return;
+    case kShortOperands:
+      if (line_ != nullptr) {
+        Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) +
+                " run past the stream's end");
+      }
+      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
+                   SectionName(section_) + " run past the stream's end at " + HexWord(end);
+      return;
+  }
+}
+
+void Renderer::UnknownOpcode(uint16_t word) { Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_)); }
 
 void Renderer::StackTooShort(size_t n, uint16_t word) {
   Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
