@@ -39,9 +39,7 @@ std::string SmallProgram(BinarySaveVersion version, bool unreadableLine = false)
 
 // The decoded text of a binary save, each line ended by CR LF.
 std::string DecodedText(const std::string& bytes) {
-  std::string text;
-  for (const std::string& line : DecodeBinarySave(bytes).lines) text += line + "\r\n";
-  return text;
+  return DecodeBinarySave(bytes).lines.text();
 }
 
 // The output of a converted source, its date line masked.
@@ -115,7 +113,7 @@ TEST(BinarySource, AnUndecodedLineNeedsAttentionInTheSummaryAndInNotes) {
   ASSERT_TRUE(decoded.ok) << decoded.error;
   ASSERT_EQ(decoded.undecodedLines.size(), 1u);
   const size_t index = decoded.undecodedLines[0];
-  const std::string& comment = decoded.lines[index];
+  const std::string comment(decoded.lines[index]);
   TestRun run;
   ASSERT_EQ(run.Run({"--notes", "BIN.BAS"}, "BIN.BAS", bytes), 0) << run.console().err();
   const Lines output = run.FileLines("BIN.VRT");

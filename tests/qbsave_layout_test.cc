@@ -32,7 +32,7 @@ Lines Decode(const BinarySaveBuilder& b) {
   BinarySaveText text = DecodeBinarySave(b.Build());
   EXPECT_TRUE(text.ok) << text.error;
   EXPECT_TRUE(text.undecodedLines.empty());
-  return text.lines;
+  return text.lines.Strings();
 }
 
 TEST(QbsaveLayout, ProceduresFollowTheModuleByNameEachWithOneBlankLineAfter) {

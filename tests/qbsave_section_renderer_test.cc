@@ -47,7 +47,7 @@ std::vector<std::string> ModuleLines(const LineCase& c) {
   BinarySaveText text = DecodeBinarySave(b.Build());
   EXPECT_TRUE(text.ok) << c.what << ": " << text.error;
   EXPECT_TRUE(text.undecodedLines.empty()) << c.what << ": " << (text.lines.empty() ? "" : text.lines[0]);
-  return text.lines;
+  return text.lines.Strings();
 }
 
 void ExpectCases(const std::vector<LineCase>& cases) {

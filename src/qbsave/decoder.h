@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qbsave/decoded_lines.h"
+
 namespace verto {
 
 // The product that wrote a binary save, from its first three bytes.
@@ -26,8 +28,8 @@ struct BinarySaveText {
   // False when the file could not be framed at all; `error` says why.
   bool ok = false;
   BinarySaveVersion version = BinarySaveVersion::kNone;
-  // The lines as the editor shows them, without line ends.
-  std::vector<std::string> lines;
+  // The lines as the editor shows them.
+  DecodedLines lines;
   // Indexes into `lines` of the lines written as a comment that says what
   // could not be read; each needs the user's attention.
   std::vector<size_t> undecodedLines;

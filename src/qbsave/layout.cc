@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "core/text.h"
 #include "qbsave/type_names.h"
@@ -14,23 +15,46 @@ namespace verto::qbsave {
 namespace {
 
 struct Printer {
+  explicit Printer(BinarySaveText& out) : text(out) {}
+
   BinarySaveText& text;
   LetterTypes printed = DefaultLetterTypes();
+  // Lines that lie one after the other in a section's text (which ends each
+  // with CR LF) are copied as one run.
+  const RenderedSection* runSection = nullptr;
+  size_t runBegin = 0, runEnd = 0;
+  std::vector<size_t> runStarts;
 
-  void Emit(RenderedLine& line) {
+  void Emit(const RenderedSection& section, const RenderedLine& line) {
     if (line.included) return;
-    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size());
-    text.lines.push_back(std::move(line.text));
+    if (runSection != &section || line.begin != runEnd) {
+      Flush();
+      runSection = &section;
+      runBegin = runEnd = line.begin;
+    }
+    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size() + runStarts.size());
+    runStarts.push_back(line.begin - runBegin);
+    runEnd = line.begin + line.size + 2;
     for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
   }
 
+  void Flush() {
+    if (!runStarts.empty()) {
+      text.lines.AddEnded(std::string_view(runSection->text).substr(runBegin, runEnd - runBegin), runStarts);
+    }
+    runStarts.clear();
+    runSection = nullptr;
+  }
+
   void BlankAfterSection() {
-    if (text.lines.empty() || !text.lines.back().empty()) text.lines.emplace_back();
+    Flush();
+    if (text.lines.empty() || !text.lines.back().empty()) text.lines.Add("");
   }
 
   // The DEFtype lines that turn the printed defaults into `needed`, one per
   // type, in the order of the type codes.
   void SwitchDefaults(const LetterTypes& needed, bool qbx71) {
+    Flush();
     for (unsigned type = 1; type <= 6; ++type) {
       uint32_t mask = type;
       for (unsigned letter = 0; letter < 26; ++letter) {
@@ -38,7 +62,7 @@ struct Printer {
       }
       if ((mask >> 6) == 0) continue;
       std::string statement = DefTypeStatement(mask, qbx71);
-      if (!statement.empty()) text.lines.push_back(statement);
+      if (!statement.empty()) text.lines.Add(statement);
     }
     printed = needed;
   }
@@ -55,9 +79,12 @@ bool IsHiddenDefaults(const RenderedSection& section, size_t index) {
 void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
             BinarySaveText& text) {
   Printer printer{text};
-  size_t total = 0;
-  for (const RenderedSection& r : rendered) total += r.lines.size() + 2;
-  text.lines.reserve(total);
+  size_t lines = 0, bytes = 0;
+  for (const RenderedSection& r : rendered) {
+    lines += r.lines.size() + 2;
+    bytes += r.text.size() + 2 * r.lines.size() + 64;
+  }
+  text.lines.Reserve(bytes, lines);
   std::vector<size_t> order(sections.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -75,10 +102,11 @@ void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& 
     }
     for (size_t i = 0; i < section.lines.size(); ++i) {
       if (!sections[s].module && IsHiddenDefaults(section, i)) continue;
-      printer.Emit(section.lines[i]);
+      printer.Emit(section, section.lines[i]);
     }
     if (!sections[s].module || sections.size() > 1) printer.BlankAfterSection();
   }
+  printer.Flush();
 }
 
 }  // namespace verto::qbsave

@@ -136,18 +136,4 @@ std::string ExpandRunLength(std::string_view stored) {
   return out;
 }
 
-void AppendRunLength(std::string& out, std::string_view stored) {
-  size_t first = stored.find('\x0D');
-  out.append(stored.substr(0, first));
-  if (first == std::string_view::npos) return;
-  for (size_t i = first; i < stored.size(); ++i) {
-    if (stored[i] == '\x0D' && i + 2 < stored.size()) {
-      out.append(static_cast<uint8_t>(stored[i + 1]), stored[i + 2]);
-      i += 2;
-    } else {
-      out += stored[i];
-    }
-  }
-}
-
 }  // namespace verto::qbsave

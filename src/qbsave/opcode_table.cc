@@ -9,28 +9,28 @@ namespace {
 constexpr OpcodeRow kRows[] = {VERTO_QBSAVE_ROWS};
 
 constexpr size_t kOpcodeSpace = 1024;
-using Index = std::array<int16_t, kOpcodeSpace>;
+using Lookup = std::array<const OpcodeRow*, kOpcodeSpace>;
 
-constexpr Index BuildIndex(VersionMask version) {
-  Index index{};
-  for (auto& slot : index) slot = -1;
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    if ((kRows[i].versions & version) != 0) index[kRows[i].opcode & 0x3FF] = static_cast<int16_t>(i);
+constexpr Lookup BuildLookup(VersionMask version) {
+  Lookup lookup{};
+  for (auto& slot : lookup) slot = nullptr;
+  for (const OpcodeRow& row : kRows) {
+    if ((row.versions & version) != 0) lookup[row.opcode & 0x3FF] = &row;
   }
-  return index;
+  return lookup;
 }
 
-constexpr Index kIndex45 = BuildIndex(kOnly45);
-constexpr Index kIndex71 = BuildIndex(kOnly71);
+constexpr Lookup kLookup45 = BuildLookup(kOnly45);
+constexpr Lookup kLookup71 = BuildLookup(kOnly71);
 
 }  // namespace
 
 std::span<const OpcodeRow> OpcodeRows() { return kRows; }
 
-const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version) {
-  const Index& index = version == kOnly71 ? kIndex71 : kIndex45;
-  int16_t slot = index[opcode & 0x3FF];
-  return slot < 0 ? nullptr : &kRows[slot];
+const OpcodeRow* const* OpcodeLookup(VersionMask version) {
+  return version == kOnly71 ? kLookup71.data() : kLookup45.data();
 }
+
+const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version) { return OpcodeLookup(version)[opcode & 0x3FF]; }
 
 }  // namespace verto::qbsave

@@ -81,6 +81,10 @@ std::span<const OpcodeRow> OpcodeRows();
 // nullptr when the table has none.
 const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version);
 
+// The rows of a version by opcode (low 10 bits): 1024 entries, nullptr
+// where the table has none. The decoder's loop indexes it directly.
+const OpcodeRow* const* OpcodeLookup(VersionMask version);
+
 }  // namespace verto::qbsave
 
 #endif  // VERTO_QBSAVE_OPCODE_TABLE_H_

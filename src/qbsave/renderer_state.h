@@ -13,6 +13,7 @@
 #include "qbsave/save_names.h"
 #include "qbsave/section_chain.h"
 #include "qbsave/section_renderer.h"
+#include "qbsave/text_buffer.h"
 
 namespace verto::qbsave {
 
@@ -70,27 +71,77 @@ class Renderer {
   void EndStatement(size_t offset);
   void ResetStatement();
   void Problem(const std::string& words);
-  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
-  std::string_view Name(uint16_t ref);
-  std::string_view Suffix(unsigned param);
+  // Sets the section's error for a fault of its framing at the current
+  // opcode `word` (`end`: where the stream ends).
+  enum SectionFault { kNoEndPair, kEarlyEndPair, kNoLineHeader, kShortOperands };
+  void SectionError(SectionFault fault, uint16_t word, size_t end);
+  // Marks the line: `word` is no opcode of the table.
+  void UnknownOpcode(uint16_t word);
+  // Marks the line: the stack holds fewer than `n` operands for `word`.
+  void StackTooShort(size_t n, uint16_t word);
+  // Reads the operands of `row`; false when they run past the stream.
+  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+    ops.name = 0xFFFF;
+    ops.count = ops.rawCount = 0;
+    ops.bytes = {};
+    if (!row.wordsOnly) return ReadMixedOperands(row, in, ops);
+    const unsigned count = row.operandCount;
+    ops.valueCount = count;
+    if (count == 0) return true;
+    if (!in.Words(ops.values, count)) return false;
+    if (row.nameField < count) ops.name = ops.values[row.nameField];
+    if (row.countField < count) {
+      ops.rawCount = ops.values[row.countField];
+      ops.count = ops.rawCount & 0x7FFF;
+    }
+    return true;
+  }
+  // The same for rows with operands other than words.
+  bool ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
+  // The text of the name at `ref`; marks the line when there is none or
+  // it holds a line end.
+  std::string_view Name(uint16_t ref) {
+    const SaveNames::Entry* entry = names_.At(ref);
+    if (entry == nullptr || entry->lineEnd) return BadName(ref, entry);
+    return entry->text;
+  }
+  std::string_view BadName(uint16_t ref, const SaveNames::Entry* entry);
+  // The type suffix of a parameter (none for 0); marks the line when the
+  // parameter is no type.
+  std::string_view Suffix(unsigned param) { return param == 0 ? std::string_view("") : TypeSuffixOf(param); }
+  std::string_view TypeSuffixOf(unsigned param);
 
   // The text pool of the line: entries' texts are spans of it.
-  std::string_view View(Span span) const { return std::string_view(pool_).substr(span.begin, span.size); }
+  std::string_view View(Span span) const { return pool_.view().substr(span.begin, span.size); }
   // Appends a span of the pool to `out`, which may be the pool itself.
-  void AppendSpan(std::string& out, Span span) {
-    if (&out == &pool_ && pool_.size() + span.size > pool_.capacity()) GrowPool(span.size);
-    out.append(pool_.data() + span.begin, span.size);
+  void AppendSpan(TextBuffer& out, Span span) {
+    if (&out == &pool_) {
+      pool_.AppendOwn(span.begin, span.size);
+    } else {
+      out.append(pool_.data() + span.begin, span.size);
+    }
   }
-  void GrowPool(size_t more);
+  void AppendSpan(std::string& out, Span span) { out.append(pool_.data() + span.begin, span.size); }
   // Adds text to the pool as an entry of `kind`.
   Frag MakeFrag(std::string_view text, FragKind kind = FragKind::kExpr);
   void Push(const Frag& frag) { stack_.push_back(frag); }
   void PushText(std::string_view text) { stack_.push_back(MakeFrag(text)); }
-  // Renders a template with the popped operands into `out`.
-  void Render(std::string& out, std::string_view text, const Operands& ops);
+  // Renders a template with the popped operands into `out` (a TextBuffer
+  // or a std::string).
+  template <class Out>
+  void Render(Out& out, std::string_view text, const Operands& ops);
+  // Renders the expression of a row without a rule into the pool.
+  Span PlainExpression(const OpcodeRow& row, const Operands& ops);
   // Renders a template into the pool and returns its span.
   Span RenderToPool(std::string_view text, const Operands& ops);
+  // The arguments from `from` as positions joined by ", ", a marker or an
+  // absent argument giving an empty one (with `markFollows`, a marker
+  // before an argument stands for it); empty positions at the end are cut.
   std::string Positional(size_t from, bool markFollows);
+  template <class Out>
+  void AppendPositional(Out& out, size_t from, bool markFollows);
+  template <class Each>
+  void ForEachPosition(size_t from, bool markFollows, Each each) const;
   const Frag& Arg(size_t i) const;
   std::string ArgText(size_t i) const { return std::string(i < args_.size() ? View(args_[i].text) : ""); }
 
@@ -106,6 +157,8 @@ class Renderer {
 
   // Named rules (statement_rules.cc).
   void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
+  // The rules Apply does not take itself.
+  void ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
 
  private:
   void ListItem(ListKind kind, std::string_view head, std::string_view item);
@@ -132,10 +185,14 @@ class Renderer {
   bool labelNeedsSpace_ = false;
   unsigned labelColumn_ = 0;
   bool verbatimEnd_ = false;
-  std::string text_;  // the line being built
-  std::string pool_;
+  TextBuffer text_;  // the line being built
+  TextBuffer pool_;
   std::vector<Frag> stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
+  // The operands templates read: args_, or the top of the stack for the
+  // plain expressions, which are rendered in place.
+  const Frag* argv_ = nullptr;
+  size_t argc_ = 0;
   std::vector<Frag> partsPool_;  // the arguments kept by array references
 
   // Statement state, reset at each colon and line header.

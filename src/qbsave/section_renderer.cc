@@ -4,6 +4,7 @@
 #include "qbsave/section_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "qbsave/literals.h"
 #include "qbsave/renderer_state.h"
@@ -39,10 +40,10 @@ RenderedSection RenderSection(std::string_view bytes, const Section& section, co
 RenderedSection Renderer::Run() {
   const size_t end = section_.streamOffset + section_.streamLength;
   ByteCursor in(bytes_, section_.streamOffset, end);
-  const VersionMask version = qbx71_ ? kOnly71 : kOnly45;
+  const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
   out_.lines.reserve(section_.lineCount);
-  pool_.reserve(1024);
-  text_.reserve(256);
+  out_.text.reserve(section_.streamLength + section_.streamLength / 2);
+  pool_.Reserve(1024);
   bool resynchronised = false;
   Operands ops;
   size_t firstLost = 0;
@@ -50,8 +51,7 @@ RenderedSection Renderer::Run() {
     opOffset_ = in.offset();
     uint16_t word = 0;
     if (!in.Word(word)) {
-      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) +
-                   " without its end pair 0009 0008";
+      SectionError(kNoEndPair, word, end);
       break;
     }
     uint16_t op = word & 0x3FF;
@@ -61,20 +61,18 @@ RenderedSection Renderer::Run() {
       if (in.PeekWord(next) && next == kEndWord) {
         in.Word(next);
         if (!in.AtEnd()) {
-          out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
-                       " comes before the stream's declared end at " + HexWord(end);
+          SectionError(kEarlyEndPair, word, end);
         }
         break;
       }
     }
-    const OpcodeRow* row = FindOpcode(op, version);
+    const OpcodeRow* row = lookup[op];
     if (row == nullptr) {
       if (line_ == nullptr) {
-        out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
-                     " at offset " + HexWord(opOffset_) + ")";
+        SectionError(kNoLineHeader, word, end);
         break;
       }
-      Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_));
+      UnknownOpcode(word);
       if (!resynchronised) firstLost = opOffset_;
       resynchronised = true;
       // The operands of an unknown opcode have no known length: go on at the
@@ -86,14 +84,8 @@ RenderedSection Renderer::Run() {
       }
       continue;
     }
-    ops.valueCount = 0;
-    ops.count = ops.rawCount = 0;
-    ops.name = 0xFFFF;
-    ops.bytes = {};
     if (!ReadOperands(*row, in, ops)) {
-      if (line_ != nullptr) Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " run past the stream's end");
-      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
-                   SectionName(section_) + " run past the stream's end at " + HexWord(end);
+      SectionError(kShortOperands, word, end);
       break;
     }
     if (row->kind == OpKind::kLineHeader) {
@@ -103,11 +95,27 @@ RenderedSection Renderer::Run() {
       continue;
     }
     if (line_ == nullptr) {
-      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
-                   " at offset " + HexWord(opOffset_) + ")";
+      SectionError(kNoLineHeader, word, end);
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
+    if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
+      // A plain expression reads its operands where they lie on the stack
+      // and takes their place.
+      size_t n = row->pops;
+      if (n > stack_.size()) {
+        StackTooShort(n, word);
+        n = stack_.size();
+      }
+      const size_t base = stack_.size() - n;
+      argv_ = stack_.data() + base;
+      argc_ = n;
+      Frag f;
+      f.text = PlainExpression(*row, ops);
+      stack_.resize(base);
+      stack_.push_back(f);
+      continue;
+    }
     size_t n = 0;
     switch (row->popKind) {
       case PopKind::kFixed: n = row->pops; break;
@@ -115,23 +123,23 @@ RenderedSection Renderer::Run() {
       case PopKind::kAll: n = stack_.size(); break;
     }
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
-    // the array reference): lift it first, and hand it over last.
-    bool lifted = false;
-    Frag as;
-    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && !stack_.empty() &&
-        stack_.back().kind == FragKind::kAsClause) {
-      as = stack_.back();
-      stack_.pop_back();
-      lifted = true;
+    // the array reference) and is handed over last: it sits on top, so the
+    // operands are taken from below it, and it comes with them.
+    size_t depth = stack_.size();
+    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
+        stack_[depth - 1].kind == FragKind::kAsClause) {
+      --depth;
     }
-    if (n > stack_.size()) {
-      Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
-              " at offset " + HexWord(opOffset_));
-      n = stack_.size();
+    if (n > depth) {
+      StackTooShort(n, word);
+      n = depth;
     }
-    args_.assign(stack_.end() - static_cast<std::ptrdiff_t>(n), stack_.end());
-    stack_.resize(stack_.size() - n);
-    if (lifted) args_.push_back(as);
+    args_.clear();
+    const size_t base = depth - n;
+    for (size_t i = base; i < stack_.size(); ++i) args_.push_back(stack_[i]);
+    stack_.resize(base);
+    argv_ = args_.data();
+    argc_ = args_.size();
     Apply(*row, ops, in);
   }
   if (line_ != nullptr) EndStatement(opOffset_);
@@ -190,14 +198,19 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
-  std::string& text = text_;
+  TextBuffer& text = text_;
   if (!line_->problem.empty()) {
-    text = kUndecodedPrefix + line_->problem + ")";
-  } else if (!verbatimEnd_ && text.find_first_not_of(' ') != std::string::npos) {
+    text = kUndecodedPrefix;
+    text += line_->problem;
+    text += ')';
+  } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
   }
-  // The line is built in one buffer and kept in a string of its own size.
-  line_->text.assign(text);
+  // The line is built in one buffer and kept in the section's text.
+  line_->begin = out_.text.size();
+  line_->size = text.size();
+  text.append("\r\n", 2);
+  out_.text.append(text.data(), text.size());
   line_ = nullptr;
   stack_.clear();
 }
@@ -225,22 +238,43 @@ void Renderer::ResetStatement() {
   inputItems_.clear();
 }
 
+void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
+  switch (fault) {
+    case kNoEndPair:
+      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) + " without its end pair 0009 0008";
+      return;
+    case kEarlyEndPair:
+      out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
+                   " comes before the stream's declared end at " + HexWord(end);
+      return;
+    case kNoLineHeader:
+      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
+                   " at offset " + HexWord(opOffset_) + ")";
+      return;
+    case kShortOperands:
+      if (line_ != nullptr) {
+        Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) +
+                " run past the stream's end");
+      }
+      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
+                   SectionName(section_) + " run past the stream's end at " + HexWord(end);
+      return;
+  }
+}
+
+void Renderer::UnknownOpcode(uint16_t word) { Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_)); }
+
+void Renderer::StackTooShort(size_t n, uint16_t word) {
+  Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
+          " at offset " + HexWord(opOffset_));
+}
+
 void Renderer::Problem(const std::string& words) {
   if (line_ != nullptr && line_->problem.empty()) line_->problem = words;
 }
 
-bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
-  if (row.wordsOnly) {
-    if (in.left() < 2u * row.operandCount) return false;
-    for (unsigned f = 0; f < row.operandCount; ++f) in.Word(ops.values[f]);
-    ops.valueCount = row.operandCount;
-    if (row.nameField < row.operandCount) ops.name = ops.values[row.nameField];
-    if (row.countField < row.operandCount) {
-      ops.rawCount = ops.values[row.countField];
-      ops.count = ops.rawCount & 0x7FFF;
-    }
-    return true;
-  }
+bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
+  ops.valueCount = 0;
   for (unsigned f = 0; f < row.operandCount; ++f) {
     uint16_t w = 0;
     switch (row.operands[f]) {
@@ -304,8 +338,7 @@ bool Renderer::ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops)
   return true;
 }
 
-std::string_view Renderer::Name(uint16_t ref) {
-  const SaveNames::Entry* entry = names_.At(ref);
+std::string_view Renderer::BadName(uint16_t ref, const SaveNames::Entry* entry) {
   if (entry == nullptr) {
     Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
     return "?";
@@ -316,8 +349,7 @@ std::string_view Renderer::Name(uint16_t ref) {
   return entry->text;
 }
 
-std::string_view Renderer::Suffix(unsigned param) {
-  if (param == 0) return "";
+std::string_view Renderer::TypeSuffixOf(unsigned param) {
   const char* suffix = TypeSuffix(param, qbx71_);
   if (suffix != nullptr) return suffix;
   Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(opOffset_) + " is no type");
@@ -325,15 +357,12 @@ std::string_view Renderer::Suffix(unsigned param) {
 }
 
 void Renderer::CheckBytes(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\r' || c == '\n') {
-      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
-      return;
-    }
+  if (bytes.empty()) return;
+  if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
+      std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
+    Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
   }
 }
-
-void Renderer::GrowPool(size_t more) { pool_.reserve(2 * (pool_.size() + more) + 64); }
 
 Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
   Frag f;
@@ -392,35 +421,53 @@ void Renderer::PadTo(unsigned column) {
   }
 }
 
-std::string Renderer::Positional(size_t from, bool markFollows) {
-  std::vector<Span> positions;
-  for (size_t i = from; i < args_.size(); ++i) {
-    const Frag& a = args_[i];
-    if (a.kind == FragKind::kMark && markFollows && i + 1 < args_.size() &&
-        args_[i + 1].kind != FragKind::kMark && args_[i + 1].kind != FragKind::kAbsent) {
-      positions.push_back(args_[i + 1].text);
+template <class Each>
+void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
+  for (size_t i = from; i < argc_; ++i) {
+    const Frag& a = argv_[i];
+    if (a.kind == FragKind::kMark && markFollows && i + 1 < argc_ &&
+        argv_[i + 1].kind != FragKind::kMark && argv_[i + 1].kind != FragKind::kAbsent) {
+      each(argv_[i + 1].text);
       ++i;
     } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
-      positions.push_back(Span{});
+      each(Span{});
     } else {
-      positions.push_back(a.text);
+      each(a.text);
     }
   }
-  while (!positions.empty() && positions.back().size == 0) positions.pop_back();
+}
+
+template <class Out>
+void Renderer::AppendPositional(Out& out, size_t from, bool markFollows) {
+  // Empty positions at the end are left out.
+  size_t count = 0, kept = 0;
+  ForEachPosition(from, markFollows, [&](Span span) {
+    ++count;
+    if (span.size != 0) kept = count;
+  });
+  size_t index = 0;
+  ForEachPosition(from, markFollows, [&](Span span) {
+    if (index < kept) {
+      if (index > 0) out += ", ";
+      AppendSpan(out, span);
+    }
+    ++index;
+  });
+}
+
+std::string Renderer::Positional(size_t from, bool markFollows) {
   std::string out;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += View(positions[i]);
-  }
+  AppendPositional(out, from, markFollows);
   return out;
 }
 
-void Renderer::Render(std::string& out, std::string_view text, const Operands& ops) {
-  const size_t n = args_.size();
+template <class Out>
+void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
+  const size_t n = argc_;
   auto join = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
       if (i > from) out += ", ";
-      AppendSpan(out, args_[i].text);
+      AppendSpan(out, argv_[i].text);
     }
   };
   for (size_t i = 0; i < text.size(); ++i) {
@@ -445,13 +492,13 @@ void Renderer::Render(std::string& out, std::string_view text, const Operands& o
       case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
       case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
       case kLastArg:
-        if (n > 0) AppendSpan(out, args_[n - 1].text);
+        if (n > 0) AppendSpan(out, argv_[n - 1].text);
         break;
       case kNameText: out += Name(ops.name); break;
       case kSuffix: out += Suffix(param_); break;
       case kParam: out += std::to_string(param_); break;
-      case kPositional: out += Positional(0, true); break;
-      case kAbsentList: out += Positional(0, false); break;
+      case kPositional: AppendPositional(out, 0, true); break;
+      case kAbsentList: AppendPositional(out, 0, false); break;
       case kCallArgs:
         if (n > 0) {
           out += '(';
@@ -460,10 +507,13 @@ void Renderer::Render(std::string& out, std::string_view text, const Operands& o
         }
         break;
       default:
-        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, args_[c - kArg1].text);
+        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, argv_[c - kArg1].text);
         break;
     }
   }
 }
+
+template void Renderer::Render(TextBuffer& out, std::string_view text, const Operands& ops);
+template void Renderer::Render(std::string& out, std::string_view text, const Operands& ops);
 
 }  // namespace verto::qbsave

@@ -17,7 +17,9 @@ namespace verto::qbsave {
 
 // One line of a section as decoded.
 struct RenderedLine {
-  std::string text;
+  // Where its text lies in the section's text (its CR LF follows).
+  size_t begin = 0;
+  size_t size = 0;
   bool included = false;    // pulled in by $INCLUDE: counted, not printed
   bool onlyDefType = false;  // holds DEFtype records and nothing else
   std::vector<uint32_t> defTypes;  // the DEFtype records of the line
@@ -27,6 +29,12 @@ struct RenderedLine {
 
 struct RenderedSection {
   std::vector<RenderedLine> lines;
+  // The texts of the lines, one after the other, each followed by CR LF.
+  std::string text;
+  // The text of one of its lines.
+  std::string_view Text(const RenderedLine& line) const {
+    return std::string_view(text).substr(line.begin, line.size);
+  }
   // Set when the section cannot be framed or its counts do not match.
   std::string error;
 };

@@ -112,39 +112,81 @@ void Renderer::PrintItem(std::string_view text) {
   Append(text);
 }
 
+Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
+  Span span;
+  span.begin = static_cast<uint32_t>(pool_.size());
+  if (row.opcode == 0x000B) {  // a variable, the commonest opcode
+    pool_ += Name(ops.name);
+    if (param_ != 0) pool_ += Suffix(param_);
+  } else if (row.opcode == 0x0164) {  // a small integer in the parameter
+    if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
+    pool_ += static_cast<char>('0' + param_ % 10);
+  } else {
+    Render(pool_, row.text, ops);
+  }
+  span.size = static_cast<uint32_t>(pool_.size() - span.begin);
+  return span;
+}
+
+// The plain templates and the commonest rules, kept apart from the rules
+// that carry statement state so that the common path stays short.
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
-  const std::string_view text = row.text;
   switch (row.rule) {
     case Rule::kNone: {
-      if (row.opcode == 0x000B) {  // a variable, the commonest opcode
-        Frag f;
-        f.text.begin = static_cast<uint32_t>(pool_.size());
-        pool_ += Name(ops.name);
-        pool_ += Suffix(param_);
-        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-        Push(f);
-        return;
-      }
-      if (row.opcode == 0x0164) {  // a small integer in the parameter
-        Frag f;
-        f.text.begin = static_cast<uint32_t>(pool_.size());
-        if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
-        pool_ += static_cast<char>('0' + param_ % 10);
-        f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-        Push(f);
-        return;
-      }
       if (row.kind == OpKind::kExpression) {
         Frag f;
-        f.text = RenderToPool(text, ops);
+        f.text = PlainExpression(row, ops);
         Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
         BeginText();
-        Render(text_, text, ops);
+        Render(text_, row.text, ops);
         verbatimEnd_ = false;
       }
       return;
     }
+    case Rule::kInt: {
+      char digits[8];
+      char* end = digits + sizeof digits;
+      char* p = end;
+      unsigned v = ops.values[0];
+      do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      PushText(std::string_view(p, static_cast<size_t>(end - p)));
+      return;
+    }
+    case Rule::kString: {
+      CheckBytes(ops.bytes);
+      Frag f;
+      f.text.begin = static_cast<uint32_t>(pool_.size());
+      pool_ += '"';
+      pool_ += ops.bytes;
+      pool_ += '"';
+      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
+      Push(f);
+      return;
+    }
+    case Rule::kAssign:
+      if (list_ == ListKind::kConst) break;
+      BeginText();
+      text_ += Name(ops.name);
+      if (param_ != 0) text_ += Suffix(param_);
+      text_ += " = ";
+      AppendSpan(text_, Arg(0).text);
+      verbatimEnd_ = false;
+      return;
+    default:
+      break;
+  }
+  ApplyRule(row, ops, in);
+}
+
+void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
+    case Rule::kNone:
+      return;
     // Separators and line structure.
     case Rule::kColon:
       EndStatement(opOffset_);
@@ -172,18 +214,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     }
 
     // Literals.
-    case Rule::kInt: {
-      char digits[8];
-      char* end = digits + sizeof digits;
-      char* p = end;
-      unsigned v = ops.values[0];
-      do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-      } while (v != 0);
-      PushText(std::string_view(p, static_cast<size_t>(end - p)));
+    case Rule::kInt:
       return;
-    }
     case Rule::kLong:
       PushText(LongLiteral(static_cast<int32_t>(ops.long32)));
       return;
@@ -214,17 +246,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kCur:
       PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
       return;
-    case Rule::kString: {
-      CheckBytes(ops.bytes);
-      Frag f;
-      f.text.begin = static_cast<uint32_t>(pool_.size());
-      pool_ += '"';
-      pool_.append(ops.bytes);
-      pool_ += '"';
-      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-      Push(f);
+    case Rule::kString:
       return;
-    }
     case Rule::kAbsent:
       Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
       return;
@@ -279,21 +302,12 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       Push(f);
       return;
     }
-    case Rule::kAssign: {
-      if (list_ == ListKind::kConst) {
-        std::string item(Name(ops.name));
-        item += Suffix(param_);
-        item += " = ";
-        item += View(Arg(0).text);
-        ListItem(ListKind::kConst, "", item);
-        return;
-      }
-      BeginText();
-      text_ += Name(ops.name);
-      text_ += Suffix(param_);
-      text_ += " = ";
-      AppendSpan(text_, Arg(0).text);
-      verbatimEnd_ = false;
+    case Rule::kAssign: {  // in a CONST list; Apply writes the others
+      std::string item(Name(ops.name));
+      item += Suffix(param_);
+      item += " = ";
+      item += View(Arg(0).text);
+      ListItem(ListKind::kConst, "", item);
       return;
     }
     case Rule::kLet:

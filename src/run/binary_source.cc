@@ -71,10 +71,10 @@ std::string VersionRefusal(const std::string& path, BinarySaveVersion version,
 }
 
 // What the undecoded line says about itself, for its note.
-std::string UndecodedWords(const std::string& line) {
+std::string UndecodedWords(std::string_view line) {
   size_t mark = line.find(kUndecodedMark);
-  if (mark == std::string::npos) return "this line could not be decoded";
-  return line.substr(mark + std::strlen(kUndecodedMark));
+  if (mark == std::string_view::npos) return "this line could not be decoded";
+  return std::string(line.substr(mark + std::strlen(kUndecodedMark)));
 }
 
 // Fills `source` from the decoder's result.
@@ -84,13 +84,6 @@ void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText
                      " binary save too damaged to read: " +
                      (decoded.error.empty() ? std::string("it cannot be framed") : decoded.error);
     return;
-  }
-  size_t size = 0;
-  for (const std::string& line : decoded.lines) size += line.size() + 2;
-  source.text.reserve(size);
-  for (const std::string& line : decoded.lines) {
-    source.text += line;
-    source.text += "\r\n";
   }
   source.lineCount = decoded.lines.size();
   std::vector<size_t> undecoded = std::move(decoded.undecodedLines);
@@ -103,6 +96,7 @@ void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText
     note.words = UndecodedWords(decoded.lines[index]);
     source.undecoded.push_back(std::move(note));
   }
+  source.text = decoded.lines.TakeText();
 }
 
 }  // namespace

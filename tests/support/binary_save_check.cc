@@ -44,8 +44,8 @@ std::string BrokenDecodingProperty(const BinarySaveText& text, size_t fileSize) 
     if (!text.lines[index].starts_with(kUndecoded)) return "listed undecoded line without its comment";
     next = index + 1;
   }
-  for (const std::string& line : text.lines) {
-    if (line.find_first_of("\r\n") != std::string::npos) return "a line holds a line end";
+  for (std::string_view line : text.lines) {
+    if (line.find_first_of("\r\n") != std::string_view::npos) return "a line holds a line end";
     total += line.size() + 2;
   }
   // A stored byte prints as at most 85 (run-length triples of 255); a word

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "qbsave/decoder.h"
@@ -16,12 +15,13 @@
 namespace {
 
 bool ReadFile(const char* path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return true;
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
 }
 
 // Prints what is wrong with a decoded file; true when nothing is.
@@ -67,6 +67,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   verto::BinarySaveText text = verto::DecodeBinarySave(bytes);
-  for (const std::string& line : text.lines) std::cout << line << "\r\n";
+  std::cout << text.lines.text();
   return Report(argv[1], text) ? 0 : 1;
 }

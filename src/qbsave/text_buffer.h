@@ -1,0 +1,122 @@
+// A growing text buffer for the renderer's hot paths: its appends are
+// inline and check the room once, where std::string's go through a call
+// each. It offers the few std::string operations the renderer uses.
+#ifndef VERTO_QBSAVE_TEXT_BUFFER_H_
+#define VERTO_QBSAVE_TEXT_BUFFER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace verto::qbsave {
+
+class TextBuffer {
+ public:
+  TextBuffer() : store_(std::make_unique<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* data() const { return data_; }
+  std::string_view view() const { return std::string_view(data_, size_); }
+  operator std::string_view() const { return view(); }
+  // The last character; the buffer must not be empty.
+  char back() const { return data_[size_ - 1]; }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+
+  // Appends `n` bytes from `p`, which must not point into this buffer.
+  void append(const char* p, size_t n) {
+    if (n == 0) return;
+    Reserve(n);
+    Copy(data_ + size_, p, n);
+    size_ += n;
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  // Appends `n` copies of `c`.
+  void append(size_t n, char c) {
+    if (n == 0) return;
+    Reserve(n);
+    std::memset(data_ + size_, c, n);
+    size_ += n;
+  }
+  // Appends `n` bytes of this buffer from offset `begin` (within its size).
+  void AppendOwn(size_t begin, size_t n) {
+    if (n == 0) return;
+    Reserve(n);
+    Copy(data_ + size_, data_ + begin, n);
+    size_ += n;
+  }
+  TextBuffer& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  TextBuffer& operator+=(char c) {
+    Reserve(1);
+    data_[size_++] = c;
+    return *this;
+  }
+  TextBuffer& operator=(std::string_view text) {
+    clear();
+    return *this += text;
+  }
+  // Replaces the text with `n` copies of `c`.
+  void assign(size_t n, char c) {
+    clear();
+    append(n, c);
+  }
+  // Makes room for `n` more bytes.
+  void Reserve(size_t n) {
+    if (room_ - size_ < n) Grow(n);
+  }
+
+ private:
+  static constexpr size_t kFirstSize = 256;
+
+  // Copies `n` bytes between places that do not overlap. Most pieces of a
+  // line are short: they are moved in two overlapping words or halves, not
+  // by a call to memcpy.
+  static void Copy(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + n - 4, &tail, 4);
+    } else if (n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
+  void Grow(size_t n) {
+    size_t room = 2 * (size_ + n);
+    auto store = std::make_unique<char[]>(room);
+    std::memcpy(store.get(), data_, size_);
+    store_ = std::move(store);
+    data_ = store_.get();
+    room_ = room;
+  }
+
+  std::unique_ptr<char[]> store_;
+  char* data_;
+  size_t room_;
+  size_t size_ = 0;
+};
+
+}  // namespace verto::qbsave
+
+#endif  // VERTO_QBSAVE_TEXT_BUFFER_H_

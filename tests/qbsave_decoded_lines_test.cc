@@ -1,0 +1,38 @@
+// The decoded lines kept in one CR LF text: lines added one by one and in
+// runs read back the same, empty lines included, and the text is whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qbsave/decoded_lines.h"
+
+namespace verto::testing {
+namespace {
+
+TEST(QbsaveDecodedLines, LinesAddedSinglyAndInRunsReadBackWithTheirText) {
+  DecodedLines lines;
+  EXPECT_TRUE(lines.empty());
+  lines.Add("PRINT 1");
+  lines.Add("");
+  const std::string run = "a = 1\r\n\r\n  b = 2\r\n";
+  const std::vector<size_t> starts = {0, 7, 9};
+  lines.AddEnded(run, starts);
+  lines.Add("END");
+  const std::vector<std::string> expected = {"PRINT 1", "", "a = 1", "", "  b = 2", "END"};
+  EXPECT_EQ(lines.size(), expected.size());
+  EXPECT_EQ(lines.Strings(), expected);
+  EXPECT_TRUE(lines == expected);
+  EXPECT_FALSE(lines == std::vector<std::string>(expected.begin(), expected.end() - 1));
+  EXPECT_EQ(lines.back(), "END");
+  size_t count = 0;
+  for (std::string_view line : lines) EXPECT_EQ(line, expected[count++]);
+  EXPECT_EQ(count, expected.size());
+  const std::string text = "PRINT 1\r\n\r\na = 1\r\n\r\n  b = 2\r\nEND\r\n";
+  EXPECT_EQ(lines.text(), text);
+  EXPECT_EQ(lines.TakeText(), text);
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+}  // namespace verto::testing
