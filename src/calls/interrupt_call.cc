@@ -126,16 +126,6 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
 
 namespace {
 
-// One name: a letter, then letters, digits and ".", then at most one type
-// character.
-bool IsOneName(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  size_t i = 1;
-  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '.')) ++i;
-  if (i < text.size() && IsSuffixChar(text[i])) ++i;
-  return i == text.size();
-}
-
 // Notes the first register argument of the call, the items after the
 // interrupt number from the token at `from` on, that is one name and no
 // register record: the rewrite drops it, and its fields never become REG

@@ -4,6 +4,14 @@
 
 namespace verto {
 
+bool IsOneName(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) return false;
+  size_t i = 1;
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '.')) ++i;
+  if (i < text.size() && IsSuffixChar(text[i])) ++i;
+  return i == text.size();
+}
+
 std::string TrimUpper(std::string_view text) { return UpperCase(TrimBlanksAndTabs(text)); }
 
 std::string UpperCase(std::string_view text) {

@@ -39,6 +39,10 @@ inline bool IsSuffixChar(char c) {
   return u < 64 && (kSuffixes >> u & 1) != 0;
 }
 
+// True for one name: a letter, then letters, digits and ".", then at most
+// one type character.
+bool IsOneName(std::string_view text);
+
 // Copies n bytes, as memcpy does; most tokens are a few bytes long, and
 // these are moved by two fixed-size copies that may overlap (each reads and
 // writes only bytes of the n), without a call.

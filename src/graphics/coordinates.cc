@@ -28,15 +28,6 @@ std::string JoinTokens(const Context& ctx, int from, int to) {
   return start == nullptr ? std::string() : std::string(start, end);
 }
 
-// A letter, then letters, digits and ".", then at most one type character.
-bool IsOneName(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  size_t i = 1;
-  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '.')) ++i;
-  if (i < text.size() && IsSuffixChar(text[i])) ++i;
-  return i == text.size();
-}
-
 bool IsHexDigit(char c) { return IsDigit(c) || (UpperChar(c) >= 'A' && UpperChar(c) <= 'F'); }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
