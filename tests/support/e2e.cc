@@ -21,6 +21,32 @@ namespace verto::testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The words and the environment of a verto child (the caller's, with VERTO
+// set to `home` or left out), held while the child is started.
+struct ChildCommand {
+  ChildCommand(const std::vector<std::string>& args, const std::optional<std::string>& home) {
+    words.push_back(VERTO_BINARY);
+    words.insert(words.end(), args.begin(), args.end());
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string(*e).rfind("VERTO=", 0) != 0) environment.push_back(*e);
+    }
+    if (home) environment.push_back("VERTO=" + *home);
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  ChildCommand(const ChildCommand&) = delete;
+  ChildCommand& operator=(const ChildCommand&) = delete;
+
+  std::vector<std::string> words, environment;
+  std::vector<char*> argv, envp;
+};
+
+}  // namespace
+
 ScratchDir::ScratchDir() {
   std::string pattern = (fs::temp_directory_path() / "verto-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -100,22 +126,10 @@ ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::strin
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::string program = VERTO_BINARY;
-  std::vector<std::string> argv_text{program};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("VERTO=", 0) != 0) env_text.push_back(*e);
-  }
-  if (home) env_text.push_back("VERTO=" + *home);
-  std::vector<char*> env;
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
+  ChildCommand command(args, home);
   pid_t pid;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+  int rc = posix_spawn(&pid, command.words[0].c_str(), &actions, nullptr, command.argv.data(),
+                       command.envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ProgramRun run;
   if (rc != 0) return run;
@@ -132,20 +146,7 @@ VertoProcess::VertoProcess(const std::string& directory, const std::vector<std::
                            long fileSizeLimit) {
   // Everything the child needs is made before the fork: after it, the child
   // only calls what is safe there.
-  std::string program = VERTO_BINARY;
-  std::vector<std::string> argv_text{program};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("VERTO=", 0) != 0) env_text.push_back(*e);
-  }
-  env_text.push_back("VERTO=" + TestHome());
-  std::vector<char*> env;
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
+  ChildCommand command(args, TestHome());
   std::string out = io_.path() + "/stdout", err = io_.path() + "/stderr";
   pid_ = fork();
   if (pid_ != 0) return;
@@ -165,7 +166,7 @@ VertoProcess::VertoProcess(const std::string& directory, const std::vector<std::
     rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
   }
-  execve(program.c_str(), argv.data(), env.data());
+  execve(command.words[0].c_str(), command.argv.data(), command.envp.data());
   _exit(122);
 }
 
