@@ -102,8 +102,12 @@ void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText
 }  // namespace
 
 SourceText ReadSource(RunContext& run, const std::string& path) {
-  SourceText source;
   auto reader = OpenOrFail(run, path);
+  return ReadSourceFrom(path, std::move(reader));
+}
+
+SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> reader) {
+  SourceText source;
   std::string bytes;
   for (int i = 0; i < 3; ++i) {
     int byte = reader->ReadByte();

@@ -35,6 +35,8 @@ struct SourceText {
 // Reads enough of `path` to tell a binary save from text and decodes a
 // binary save; a file that cannot be opened or read is a failure of the run.
 SourceText ReadSource(RunContext& run, const std::string& path);
+// The same, from a reader already open on the file's first byte.
+SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> reader);
 
 // Prints why `path` cannot be converted (under --decode: decoded) and
 // returns true, or returns false when it can.

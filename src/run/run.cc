@@ -64,7 +64,8 @@ void CheckSources(RunContext& run) {
   for (size_t i = 0; i < run.sources.size(); ++i) {
     const std::string& source = run.sources[i];
     // (A source that cannot be opened fails when it is converted.)
-    if (run.files.OpenForReading(source) && ShowRefusal(run, source, ReadSource(run, source))) {
+    auto reader = run.files.OpenForReading(source);
+    if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
       refused = true;
     }
     if (run.options.diff) continue;  // nothing is written
