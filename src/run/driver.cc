@@ -397,6 +397,7 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   Context& ctx = run.ctx;
   FileOutput& out = *run.current;
   const bool keepPieces = run.options.diff;
+  const bool undecoded = !out.undecoded.empty();
   ContinuationSource following(source);
   // Each line is converted where the reader holds it: the view lasts until
   // the reader reads again, for a continuation line or for the next line.
@@ -408,10 +409,16 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   do {
     ++ctx.physicalLineNumber;
     ctx.lineStartNumber = ctx.physicalLineNumber;
-    const long outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
-    const size_t noteIndex = ctx.notes.size();
-    ConvertSourceLine(ctx, line, &following);
-    if (!out.undecoded.empty()) NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);
+    if (!undecoded) {
+      ConvertSourceLine(ctx, line, &following);
+    } else {
+      // A binary save's line that could not be decoded is noted where its
+      // output lines begin, among the line's own notes.
+      const long outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
+      const size_t noteIndex = ctx.notes.size();
+      ConvertSourceLine(ctx, line, &following);
+      NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);
+    }
     if (keepPieces) {
       out.pieces.push_back(
           {static_cast<size_t>(source.Offset()), out.text.size() + ctx.outputLines.bytes()});
