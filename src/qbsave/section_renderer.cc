@@ -155,6 +155,7 @@ RenderedSection Renderer::Run() {
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   line_ = &out_.lines.emplace_back();
+  line_->defTypeBegin = static_cast<uint32_t>(out_.defTypes.size());
   text_.clear();
   pool_.clear();
   partsPool_.clear();
@@ -199,9 +200,9 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
   TextBuffer& text = text_;
-  if (!line_->problem.empty()) {
+  if (line_->problem != 0) {
     text = kUndecodedPrefix;
-    text += line_->problem;
+    text += out_.problems[line_->problem - 1];
     text += ')';
   } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -270,7 +271,10 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (line_ != nullptr && line_->problem.empty()) line_->problem = words;
+  if (line_ != nullptr && line_->problem == 0) {
+    out_.problems.push_back(words);
+    line_->problem = static_cast<uint32_t>(out_.problems.size());
+  }
 }
 
 bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
