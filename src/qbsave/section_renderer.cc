@@ -99,6 +99,10 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
+    if (row->shape == Shape::kVariable || row->shape == Shape::kDigits || row->shape == Shape::kArgs) {
+      PushExpression(*row, ops, word);
+      continue;
+    }
     if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
       // A plain expression reads its operands where they lie on the stack
       // and takes their place.
@@ -151,6 +155,70 @@ RenderedSection Renderer::Run() {
     if (resynchronised) out_.error += " (framing was lost at offset " + HexWord(firstLost) + ")";
   }
   return std::move(out_);
+}
+
+void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_t word) {
+  Frag f;
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  if (row.shape == Shape::kVariable) {
+    pool_ += Name(ops.name);
+    if (param_ != 0) pool_ += Suffix(param_);
+    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+    stack_.push_back(f);
+    return;
+  }
+  if (row.shape == Shape::kDigits) {
+    char digits[2] = {static_cast<char>('0' + param_ / 10), static_cast<char>('0' + param_ % 10)};
+    if (param_ >= 10) {
+      pool_.append(digits, 2);
+    } else {
+      pool_ += digits[1];
+    }
+    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+    stack_.push_back(f);
+    return;
+  }
+  // Plain text and operands: the operands lie on the top of the stack, and
+  // the result takes their place. Its size is known first, so it is
+  // written with one check of the room.
+  size_t n = row.pops;
+  const size_t depth = stack_.size();
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  Frag* args = stack_.data() + (depth - n);
+  const unsigned pieceCount = row.pieceCount;
+  size_t need = 0;
+  for (unsigned i = 0; i < pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      need += piece.size;
+    } else if (size_t{piece.token} - kArg1 < n) {
+      need += args[piece.token - kArg1].text.size;
+    }
+  }
+  char* to = pool_.Extend(need);
+  const char* pool = pool_.data();
+  const char* text = row.text.data();
+  for (unsigned i = 0; i < pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      TextBuffer::Copy(to, text + piece.begin, piece.size);
+      to += piece.size;
+    } else if (size_t{piece.token} - kArg1 < n) {
+      const Span span = args[piece.token - kArg1].text;
+      TextBuffer::Copy(to, pool + span.begin, span.size);
+      to += span.size;
+    }
+  }
+  f.text = Span{begin, static_cast<uint32_t>(need)};
+  if (n == 0) {
+    stack_.push_back(f);
+  } else {
+    args[0] = f;
+    stack_.resize(depth - n + 1);
+  }
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
@@ -513,6 +581,25 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       default:
         if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, argv_[c - kArg1].text);
         break;
+    }
+  }
+}
+
+void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops) {
+  if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText) {
+    Render(out, row.text, ops);
+    return;
+  }
+  // Plain text and the operands $1 .. $9 only.
+  const char* text = row.text.data();
+  const Frag* argv = argv_;
+  const size_t argc = argc_;
+  for (unsigned i = 0; i < row.pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      out.append(text + piece.begin, piece.size);
+    } else if (size_t{piece.token} - kArg1 < argc) {
+      AppendSpan(out, argv[piece.token - kArg1].text);
     }
   }
 }

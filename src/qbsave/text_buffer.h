@@ -69,6 +69,14 @@ class TextBuffer {
     clear();
     append(n, c);
   }
+  // Adds `n` bytes to the end and returns where they start, for the caller
+  // to fill; the pointer lasts until the next change of the buffer.
+  char* Extend(size_t n) {
+    Reserve(n);
+    char* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
   // Makes room for `n` more bytes.
   void Reserve(size_t n) {
     if (room_ - size_ < n) Grow(n);
@@ -77,10 +85,13 @@ class TextBuffer {
  private:
   static constexpr size_t kFirstSize = 256;
 
+ public:
+
   // Copies `n` bytes between places that do not overlap. Most pieces of a
   // line are short: they are moved in two overlapping words or halves, not
   // by a call to memcpy.
   static void Copy(char* to, const char* from, size_t n) {
+    if (n == 0) return;
     if (n >= 8 && n <= 16) {
       uint64_t head, tail;
       std::memcpy(&head, from, 8);
@@ -102,6 +113,7 @@ class TextBuffer {
     }
   }
 
+ private:
   void Grow(size_t n) {
     size_t room = 2 * (size_ + n);
     auto store = std::make_unique<char[]>(room);
