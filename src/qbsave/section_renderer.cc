@@ -89,7 +89,13 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (row->kind == OpKind::kLineHeader) {
-      if (line_ != nullptr) EndStatement(opOffset_);
+      // The statement state is reset by the statement's end, or here at the
+      // first line.
+      if (line_ != nullptr) {
+        EndStatement(opOffset_);
+      } else {
+        ResetStatement();
+      }
       EndLine();
       StartLine(word, *row, ops);
       continue;
@@ -262,7 +268,6 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
   }
   if (!labelled_) text_.assign(indent, ' ');
   contentStart_ = text_.size();
-  ResetStatement();
 }
 
 void Renderer::EndLine() {
@@ -272,8 +277,11 @@ void Renderer::EndLine() {
     text = kUndecodedPrefix;
     text += out_.problems[line_->problem - 1];
     text += ')';
-  } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+  } else if (!verbatimEnd_) {
+    // Blanks at the end go, unless the line is nothing but blanks.
+    size_t kept = text.size();
+    while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
+    if (kept > 0) text.Truncate(kept);
   }
   // The line is built in one buffer and kept in the section's text.
   line_->begin = out_.text.size();

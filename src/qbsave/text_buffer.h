@@ -28,6 +28,8 @@ class TextBuffer {
   char back() const { return data_[size_ - 1]; }
   void pop_back() { --size_; }
   void clear() { size_ = 0; }
+  // Cuts the text to its first `n` bytes (`n` at most its size).
+  void Truncate(size_t n) { size_ = n; }
 
   // Appends `n` bytes from `p`, which must not point into this buffer.
   void append(const char* p, size_t n) {
@@ -41,8 +43,25 @@ class TextBuffer {
   void append(size_t n, char c) {
     if (n == 0) return;
     Reserve(n);
-    std::memset(data_ + size_, c, n);
+    char* to = data_ + size_;
     size_ += n;
+    if (n > 16) {
+      std::memset(to, c, n);
+      return;
+    }
+    // Indents and pads are short: two overlapping stores, not a call.
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<uint8_t>(c);
+    if (n >= 8) {
+      std::memcpy(to, &pattern, 8);
+      std::memcpy(to + n - 8, &pattern, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, &pattern, 4);
+      std::memcpy(to + n - 4, &pattern, 4);
+    } else {
+      to[0] = c;
+      to[n / 2] = c;
+      to[n - 1] = c;
+    }
   }
   // Appends `n` bytes of this buffer from offset `begin` (within its size).
   void AppendOwn(size_t begin, size_t n) {
