@@ -127,6 +127,8 @@ def main():
                 shape = "kArgs"
             elif kind in ("S", "L") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
                 shape = "kArgsText"
+        elif rule in ("kInt", "kString", "kMark") and pop_kind == "kFixed" and pop_n == 0:
+            shape = "kLiteral"
         elif rule in ("kIf", "kPi", "kPe") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
             shape = "kArgsText"
         piece_list = ", ".join(f"{{{t}, {b}, {n}}}" for t, b, n in cut)

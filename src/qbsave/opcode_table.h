@@ -75,6 +75,7 @@ enum class Shape : uint8_t {
   kDigits,    // an expression of the parameter's digits: {p}
   kArgs,      // an expression of plain text and the operands $1 .. $9 only
   kArgsText,  // statement text (of the row or its rule) of the same kind
+  kLiteral,   // a rule that pushes a literal or a marker and pops nothing
 };
 
 struct OpcodeRow {

@@ -109,6 +109,11 @@ RenderedSection Renderer::Run() {
       PushExpression(*row, ops, word);
       continue;
     }
+    if (row->shape == Shape::kLiteral) {
+      // Takes no operands: the rule pushes its entry at once.
+      Apply(*row, ops, in);
+      continue;
+    }
     if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
       // A plain expression reads its operands where they lie on the stack
       // and takes their place.
