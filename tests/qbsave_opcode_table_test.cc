@@ -76,5 +76,40 @@ TEST(QbsaveOpcodeTable, EveryRowFramesItsOperands) {
   }
 }
 
+// Every row of a short-path shape renders its template with operand k in
+// place of $k: pushed operands 1, 2, ... come out where the template puts
+// them, which checks the pieces and the shape the generator chose.
+TEST(QbsaveOpcodeTable, ShortPathRowsRenderTheirTemplates) {
+  size_t checked = 0;
+  for (const OpcodeRow& row : OpcodeRows()) {
+    if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText) continue;
+    bool qbx71 = row.versions == kOnly71;
+    testing::BinarySaveBuilder b(qbx71 ? BinarySaveVersion::kQBX71 : BinarySaveVersion::kQB45);
+    testing::BinarySaveSection& s = b.Module();
+    s.Line();
+    for (unsigned i = 1; i <= row.pops; ++i) s.Small(i);
+    s.Op(row.opcode);
+    for (unsigned f = 0; f < row.operandCount; ++f) s.Word(0);
+    std::string expected;
+    if (row.shape == Shape::kArgs || row.rule == Rule::kPi || row.rule == Rule::kPe) expected = "PRINT ";
+    for (char c : row.text) {
+      auto k = static_cast<unsigned char>(c);
+      if (k >= kArg1 && k < kArg1 + 9) {
+        if (k - kArg1 < row.pops) expected += std::to_string(k - kArg1 + 1);
+      } else {
+        expected += c;
+      }
+    }
+    while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+    if (row.shape == Shape::kArgs) s.Op(0x0096);
+    BinarySaveText text = DecodeBinarySave(b.Build());
+    ASSERT_TRUE(text.ok) << std::hex << row.opcode << ": " << text.error;
+    ASSERT_FALSE(text.lines.empty()) << std::hex << row.opcode;
+    EXPECT_EQ(text.lines[0], expected) << std::hex << row.opcode;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100u);
+}
+
 }  // namespace
 }  // namespace verto::qbsave

@@ -4,8 +4,9 @@
     generate_opcode_table.py opcodes.tsv OUTPUT.inc
 
 Each row gives the opcode, the versions, the operand fields, the stack use,
-the kind, the named rule (when the template starts with @name) and the
-template text. The rules are listed once, as an enum, in the same output.
+the kind, the named rule (when the template starts with @name), the
+template text and the same text cut into pieces (tokens and runs of plain
+text), so that the renderer does not scan it at every use. The rules are listed once, as an enum, in the same output.
 """
 import sys
 
@@ -35,6 +36,25 @@ def encode(template):
             out.append(template[i])
             i += 1
     return "".join(out)
+
+
+MAX_PIECES = 9
+
+
+def pieces(encoded):
+    """Cuts an encoded template into pieces: a token, or a run of plain text
+    as (0, begin, size)."""
+    out, i = [], 0
+    while i < len(encoded):
+        if ord(encoded[i]) < 0x20:
+            out.append((ord(encoded[i]), 0, 0))
+            i += 1
+        else:
+            begin = i
+            while i < len(encoded) and ord(encoded[i]) >= 0x20:
+                i += 1
+            out.append((0, begin, i - begin))
+    return out
 
 
 def cxx_string(text):
@@ -90,6 +110,28 @@ def main():
             name, _, text = template[1:].partition(" ")
             rules.add(name)
             rule = "k" + name[0].upper() + name[1:]
+        encoded = encode(text)
+        if len(encoded) > 255:
+            sys.exit(f"{source}:{number}: template longer than 255 characters")
+        cut = pieces(encoded)
+        if len(cut) > MAX_PIECES:
+            sys.exit(f"{source}:{number}: template of more than {MAX_PIECES} pieces")
+        cut += [(0, 0, 0)] * (MAX_PIECES - len(cut))
+        shape = "kGeneric"
+        if rule == "kNone" and pop_kind == "kFixed":
+            if kind == "E" and encoded == "\x0f\x10":
+                shape = "kVariable"
+            elif kind == "E" and encoded == "\x11":
+                shape = "kDigits"
+            elif kind == "E" and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
+                shape = "kArgs"
+            elif kind in ("S", "L") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
+                shape = "kArgsText"
+        elif rule in ("kInt", "kString", "kMark") and pop_kind == "kFixed" and pop_n == 0:
+            shape = "kLiteral"
+        elif rule in ("kIf", "kPi", "kPe") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
+            shape = "kArgsText"
+        piece_list = ", ".join(f"{{{t}, {b}, {n}}}" for t, b, n in cut)
         ops = ", ".join("Operand::" + OPERANDS[f] for f in fields)
         words_only = all(f in ("w", "v", "k", "i") for f in fields)
         name_field = fields.index("i") if "i" in fields else 255
@@ -97,7 +139,8 @@ def main():
         out_rows.append(f"    {{0x{code:04X}, {VERSIONS[versions]}, {{{ops}}}, {len(fields)}, "
                         f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
-                        f"{cxx_string(encode(text))}}},")
+                        f"{cxx_string(encoded)}, {{{piece_list}}}, "
+                        f"{len(pieces(encoded))}, Shape::{shape}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
         out.write("#define VERTO_QBSAVE_RULES \\\n")

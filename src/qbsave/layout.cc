@@ -32,10 +32,10 @@ struct Printer {
       runSection = &section;
       runBegin = runEnd = line.begin;
     }
-    if (!line.problem.empty()) text.undecodedLines.push_back(text.lines.size() + runStarts.size());
+    if (line.problem != 0) text.undecodedLines.push_back(text.lines.size() + runStarts.size());
     runStarts.push_back(line.begin - runBegin);
     runEnd = line.begin + line.size + 2;
-    for (uint32_t mask : line.defTypes) ApplyDefType(printed, mask);
+    for (uint32_t mask : section.DefTypes(line)) ApplyDefType(printed, mask);
   }
 
   void Flush() {
@@ -71,7 +71,7 @@ struct Printer {
 bool IsHiddenDefaults(const RenderedSection& section, size_t index) {
   if (index != 0 || section.lines.empty()) return false;
   const RenderedLine& line = section.lines[0];
-  return line.onlyDefType && !line.defTypes.empty() && line.problem.empty();
+  return line.onlyDefType && line.defTypeCount != 0 && line.problem == 0;
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& 
     if (!sections[s].module) {
       LetterTypes needed = DefaultLetterTypes();
       if (IsHiddenDefaults(section, 0)) {
-        for (uint32_t mask : section.lines[0].defTypes) ApplyDefType(needed, mask);
+        for (uint32_t mask : section.DefTypes(section.lines[0])) ApplyDefType(needed, mask);
       }
       if (needed != printer.printed) printer.SwitchDefaults(needed, qbx71);
     }

@@ -57,6 +57,27 @@ enum Token : uint8_t {
   kCallArgs = 20,   // @callargs
 };
 
+// A piece of a template: a token, or (token 0) a run of plain text of the
+// template from `begin`.
+struct TemplatePiece {
+  uint8_t token;
+  uint8_t begin;
+  uint8_t size;
+};
+
+constexpr unsigned kMaxTemplatePieces = 9;
+
+// What a row's handling comes down to, chosen when the table is built, so
+// that the decoder's loop takes the common rows by a short path.
+enum class Shape : uint8_t {
+  kGeneric,   // the row's rule, or its template through the general renderer
+  kVariable,  // an expression of a name and its type suffix: {n}{t}
+  kDigits,    // an expression of the parameter's digits: {p}
+  kArgs,      // an expression of plain text and the operands $1 .. $9 only
+  kArgsText,  // statement text (of the row or its rule) of the same kind
+  kLiteral,   // a rule that pushes a literal or a marker and pops nothing
+};
+
 struct OpcodeRow {
   uint16_t opcode;
   uint8_t versions;
@@ -72,6 +93,10 @@ struct OpcodeRow {
   // The template, or the rule's argument when `rule` is set, with each
   // token as one control byte (see Token).
   std::string_view text;
+  // `text` cut into pieces when the table is built.
+  TemplatePiece pieces[kMaxTemplatePieces];
+  uint8_t pieceCount;
+  Shape shape;
 };
 
 // Every row of the table, in the order of opcodes.tsv.

@@ -130,6 +130,12 @@ class Renderer {
   // or a std::string).
   template <class Out>
   void Render(Out& out, std::string_view text, const Operands& ops);
+  // Renders the template of `row` (its text cut into pieces when the table
+  // was built) into `out`.
+  void RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops);
+  // Pushes the expression of a row of shape kVariable, kDigits or kArgs,
+  // taking the place of its operands.
+  void PushExpression(const OpcodeRow& row, const Operands& ops, uint16_t word);
   // Renders the expression of a row without a rule into the pool.
   Span PlainExpression(const OpcodeRow& row, const Operands& ops);
   // Renders a template into the pool and returns its span.

@@ -89,7 +89,13 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (row->kind == OpKind::kLineHeader) {
-      if (line_ != nullptr) EndStatement(opOffset_);
+      // The statement state is reset by the statement's end, or here at the
+      // first line.
+      if (line_ != nullptr) {
+        EndStatement(opOffset_);
+      } else {
+        ResetStatement();
+      }
       EndLine();
       StartLine(word, *row, ops);
       continue;
@@ -99,6 +105,15 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
+    if (row->shape == Shape::kVariable || row->shape == Shape::kDigits || row->shape == Shape::kArgs) {
+      PushExpression(*row, ops, word);
+      continue;
+    }
+    if (row->shape == Shape::kLiteral) {
+      // Takes no operands: the rule pushes its entry at once.
+      Apply(*row, ops, in);
+      continue;
+    }
     if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
       // A plain expression reads its operands where they lie on the stack
       // and takes their place.
@@ -153,8 +168,73 @@ RenderedSection Renderer::Run() {
   return std::move(out_);
 }
 
+void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_t word) {
+  Frag f;
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  if (row.shape == Shape::kVariable) {
+    pool_ += Name(ops.name);
+    if (param_ != 0) pool_ += Suffix(param_);
+    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+    stack_.push_back(f);
+    return;
+  }
+  if (row.shape == Shape::kDigits) {
+    char digits[2] = {static_cast<char>('0' + param_ / 10), static_cast<char>('0' + param_ % 10)};
+    if (param_ >= 10) {
+      pool_.append(digits, 2);
+    } else {
+      pool_ += digits[1];
+    }
+    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
+    stack_.push_back(f);
+    return;
+  }
+  // Plain text and operands: the operands lie on the top of the stack, and
+  // the result takes their place. Its size is known first, so it is
+  // written with one check of the room.
+  size_t n = row.pops;
+  const size_t depth = stack_.size();
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  Frag* args = stack_.data() + (depth - n);
+  const unsigned pieceCount = row.pieceCount;
+  size_t need = 0;
+  for (unsigned i = 0; i < pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      need += piece.size;
+    } else if (size_t{piece.token} - kArg1 < n) {
+      need += args[piece.token - kArg1].text.size;
+    }
+  }
+  char* to = pool_.Extend(need);
+  const char* pool = pool_.data();
+  const char* text = row.text.data();
+  for (unsigned i = 0; i < pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      TextBuffer::Copy(to, text + piece.begin, piece.size);
+      to += piece.size;
+    } else if (size_t{piece.token} - kArg1 < n) {
+      const Span span = args[piece.token - kArg1].text;
+      TextBuffer::Copy(to, pool + span.begin, span.size);
+      to += span.size;
+    }
+  }
+  f.text = Span{begin, static_cast<uint32_t>(need)};
+  if (n == 0) {
+    stack_.push_back(f);
+  } else {
+    args[0] = f;
+    stack_.resize(depth - n + 1);
+  }
+}
+
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   line_ = &out_.lines.emplace_back();
+  line_->defTypeBegin = static_cast<uint32_t>(out_.defTypes.size());
   text_.clear();
   pool_.clear();
   partsPool_.clear();
@@ -193,18 +273,20 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
   }
   if (!labelled_) text_.assign(indent, ' ');
   contentStart_ = text_.size();
-  ResetStatement();
 }
 
 void Renderer::EndLine() {
   if (line_ == nullptr) return;
   TextBuffer& text = text_;
-  if (!line_->problem.empty()) {
+  if (line_->problem != 0) {
     text = kUndecodedPrefix;
-    text += line_->problem;
+    text += out_.problems[line_->problem - 1];
     text += ')';
-  } else if (!verbatimEnd_ && text.view().find_first_not_of(' ') != std::string_view::npos) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+  } else if (!verbatimEnd_) {
+    // Blanks at the end go, unless the line is nothing but blanks.
+    size_t kept = text.size();
+    while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
+    if (kept > 0) text.Truncate(kept);
   }
   // The line is built in one buffer and kept in the section's text.
   line_->begin = out_.text.size();
@@ -270,7 +352,10 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (line_ != nullptr && line_->problem.empty()) line_->problem = words;
+  if (line_ != nullptr && line_->problem == 0) {
+    out_.problems.push_back(words);
+    line_->problem = static_cast<uint32_t>(out_.problems.size());
+  }
 }
 
 bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
@@ -509,6 +594,25 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       default:
         if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, argv_[c - kArg1].text);
         break;
+    }
+  }
+}
+
+void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops) {
+  if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText) {
+    Render(out, row.text, ops);
+    return;
+  }
+  // Plain text and the operands $1 .. $9 only.
+  const char* text = row.text.data();
+  const Frag* argv = argv_;
+  const size_t argc = argc_;
+  for (unsigned i = 0; i < row.pieceCount; ++i) {
+    const TemplatePiece piece = row.pieces[i];
+    if (piece.token == 0) {
+      out.append(text + piece.begin, piece.size);
+    } else if (size_t{piece.token} - kArg1 < argc) {
+      AppendSpan(out, argv[piece.token - kArg1].text);
     }
   }
 }

@@ -115,14 +115,14 @@ void Renderer::PrintItem(std::string_view text) {
 Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
   Span span;
   span.begin = static_cast<uint32_t>(pool_.size());
-  if (row.opcode == 0x000B) {  // a variable, the commonest opcode
+  if (row.shape == Shape::kVariable) {  // a variable, the commonest opcode
     pool_ += Name(ops.name);
     if (param_ != 0) pool_ += Suffix(param_);
-  } else if (row.opcode == 0x0164) {  // a small integer in the parameter
+  } else if (row.shape == Shape::kDigits) {  // a small integer in the parameter
     if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
     pool_ += static_cast<char>('0' + param_ % 10);
   } else {
-    Render(pool_, row.text, ops);
+    RenderRow(pool_, row, ops);
   }
   span.size = static_cast<uint32_t>(pool_.size() - span.begin);
   return span;
@@ -139,7 +139,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
         Push(f);
       } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
         BeginText();
-        Render(text_, row.text, ops);
+        RenderRow(text_, row, ops);
         verbatimEnd_ = false;
       }
       return;
@@ -436,7 +436,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
     // Blocks and jumps.
     case Rule::kIf:
       BeginText();
-      Render(text_, text, ops);
+      RenderRow(text_, row, ops);
       text_ += ' ';
       verbatimEnd_ = false;
       ResetStatement();
@@ -507,7 +507,8 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
       std::string statement = DefTypeStatement(mask, qbx71_);
       if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
-      line_->defTypes.push_back(mask);
+      out_.defTypes.push_back(mask);
+      ++line_->defTypeCount;
       Append(statement);
       return;
     }
@@ -562,7 +563,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       if (!printStarted_) Append("PRINT ");
       printStarted_ = true;
       BeginText();
-      Render(text_, text, ops);
+      RenderRow(text_, row, ops);
       verbatimEnd_ = false;
       return;
     }

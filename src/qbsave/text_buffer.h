@@ -28,6 +28,8 @@ class TextBuffer {
   char back() const { return data_[size_ - 1]; }
   void pop_back() { --size_; }
   void clear() { size_ = 0; }
+  // Cuts the text to its first `n` bytes (`n` at most its size).
+  void Truncate(size_t n) { size_ = n; }
 
   // Appends `n` bytes from `p`, which must not point into this buffer.
   void append(const char* p, size_t n) {
@@ -41,8 +43,25 @@ class TextBuffer {
   void append(size_t n, char c) {
     if (n == 0) return;
     Reserve(n);
-    std::memset(data_ + size_, c, n);
+    char* to = data_ + size_;
     size_ += n;
+    if (n > 16) {
+      std::memset(to, c, n);
+      return;
+    }
+    // Indents and pads are short: two overlapping stores, not a call.
+    const uint64_t pattern = 0x0101010101010101ull * static_cast<uint8_t>(c);
+    if (n >= 8) {
+      std::memcpy(to, &pattern, 8);
+      std::memcpy(to + n - 8, &pattern, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, &pattern, 4);
+      std::memcpy(to + n - 4, &pattern, 4);
+    } else {
+      to[0] = c;
+      to[n / 2] = c;
+      to[n - 1] = c;
+    }
   }
   // Appends `n` bytes of this buffer from offset `begin` (within its size).
   void AppendOwn(size_t begin, size_t n) {
@@ -69,6 +88,14 @@ class TextBuffer {
     clear();
     append(n, c);
   }
+  // Adds `n` bytes to the end and returns where they start, for the caller
+  // to fill; the pointer lasts until the next change of the buffer.
+  char* Extend(size_t n) {
+    Reserve(n);
+    char* at = data_ + size_;
+    size_ += n;
+    return at;
+  }
   // Makes room for `n` more bytes.
   void Reserve(size_t n) {
     if (room_ - size_ < n) Grow(n);
@@ -77,10 +104,13 @@ class TextBuffer {
  private:
   static constexpr size_t kFirstSize = 256;
 
+ public:
+
   // Copies `n` bytes between places that do not overlap. Most pieces of a
   // line are short: they are moved in two overlapping words or halves, not
   // by a call to memcpy.
   static void Copy(char* to, const char* from, size_t n) {
+    if (n == 0) return;
     if (n >= 8 && n <= 16) {
       uint64_t head, tail;
       std::memcpy(&head, from, 8);
@@ -102,6 +132,7 @@ class TextBuffer {
     }
   }
 
+ private:
   void Grow(size_t n) {
     size_t room = 2 * (size_ + n);
     auto store = std::make_unique<char[]>(room);
