@@ -130,6 +130,11 @@ bool LineReader::SkipPrefix(std::string_view prefix) {
   return true;
 }
 
+int LineReader::PeekByte() {
+  if (pos_ >= size_ && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
 int LineReader::ReadByte() {
   if (pos_ >= size_ && !Fill()) return -1;
   return static_cast<unsigned char>(buffer_[pos_++]);

@@ -38,6 +38,8 @@ class LineReader {
   bool SkipPrefix(std::string_view prefix);
   // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).
   int ReadByte();
+  // The next byte without reading it; -1 at the end of the text.
+  int PeekByte();
   // Moves every byte not yet read, up to a buffer's worth, into `chunk`,
   // Ctrl-Z included (the chunk's storage may be kept for the next read);
   // false when nothing is left.

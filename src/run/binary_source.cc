@@ -109,6 +109,13 @@ SourceText ReadSource(RunContext& run, const std::string& path) {
 SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> reader) {
   SourceText source;
   std::string bytes;
+  // A text file is read from its first byte again by its conversion.
+  const int first = reader->PeekByte();
+  if (reader->error() != 0) FailToRead(path, reader->error());
+  if (first != kBinarySaveByte) {
+    source.reader = std::move(reader);
+    return source;
+  }
   for (int i = 0; i < 3; ++i) {
     int byte = reader->ReadByte();
     if (byte < 0) break;

@@ -29,6 +29,9 @@ struct SourceText {
   std::vector<Note> undecoded;
   size_t lineCount = 0;
 
+  // A text file's reader, still at its first byte, for its conversion.
+  std::unique_ptr<LineReader> reader;
+
   bool binary() const { return version != BinarySaveVersion::kNone; }
 };
 

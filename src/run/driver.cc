@@ -188,6 +188,7 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
 std::unique_ptr<LineReader> OpenSourceLines(RunContext& run, const std::string& path,
                                             SourceText& text, const char* what) {
   if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
+  if (text.reader) return std::move(text.reader);
   return OpenSourceFile(run, path, what);
 }
 
