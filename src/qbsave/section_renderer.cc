@@ -215,11 +215,11 @@ void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_
   for (unsigned i = 0; i < pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
-      TextBuffer::Copy(to, text + piece.begin, piece.size);
+      CopyBytes(to, text + piece.begin, piece.size);
       to += piece.size;
     } else if (size_t{piece.token} - kArg1 < n) {
       const Span span = args[piece.token - kArg1].text;
-      TextBuffer::Copy(to, pool + span.begin, span.size);
+      CopyBytes(to, pool + span.begin, span.size);
       to += span.size;
     }
   }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/text.h"
+
 namespace verto::qbsave {
 
 class TextBuffer {
@@ -35,7 +37,7 @@ class TextBuffer {
   void append(const char* p, size_t n) {
     if (n == 0) return;
     Reserve(n);
-    Copy(data_ + size_, p, n);
+    CopyBytes(data_ + size_, p, n);
     size_ += n;
   }
   void append(std::string_view text) { append(text.data(), text.size()); }
@@ -67,7 +69,7 @@ class TextBuffer {
   void AppendOwn(size_t begin, size_t n) {
     if (n == 0) return;
     Reserve(n);
-    Copy(data_ + size_, data_ + begin, n);
+    CopyBytes(data_ + size_, data_ + begin, n);
     size_ += n;
   }
   TextBuffer& operator+=(std::string_view text) {
@@ -104,35 +106,6 @@ class TextBuffer {
  private:
   static constexpr size_t kFirstSize = 256;
 
- public:
-
-  // Copies `n` bytes between places that do not overlap. Most pieces of a
-  // line are short: they are moved in two overlapping words or halves, not
-  // by a call to memcpy.
-  static void Copy(char* to, const char* from, size_t n) {
-    if (n == 0) return;
-    if (n >= 8 && n <= 16) {
-      uint64_t head, tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + n - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-      uint32_t head, tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + n - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + n - 4, &tail, 4);
-    } else if (n < 4) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    } else {
-      std::memcpy(to, from, n);
-    }
-  }
-
- private:
   void Grow(size_t n) {
     size_t room = 2 * (size_ + n);
     auto store = std::make_unique<char[]>(room);
