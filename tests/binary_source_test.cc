@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,30 @@ TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirec
     EXPECT_TRUE(Has(run.console().err(), "would be the source file itself; nothing was written"))
         << run.console().err();
     EXPECT_EQ(run.files().files()["BIN.BAS"], bytes45);
+  }
+}
+
+// A decoded text written under TO appears whole or not at all: a write that
+// meets the file-size limit leaves the old file of that name as it was.
+TEST(BinarySource, DecodeUnderToReplacesAFileWholeOrLeavesItAsItWas) {
+  const std::string bytes = SmallProgram(BinarySaveVersion::kQB45);
+  const std::string text = DecodedText(bytes);
+  const std::string old = "old text\r\n";
+  for (long limit : {-1L, static_cast<long>(text.size()) - 1}) {
+    SCOPED_TRACE(limit < 0 ? "no limit" : "a limit below the text's size");
+    ScratchDir dir;
+    dir.Write("BIN.BAS", bytes);
+    dir.Write("out/BIN.BAS", old);
+    VertoProcess process(dir.path(), {"--decode", "-y", "BIN.BAS", "TO", "out"}, limit);
+    ProgramRun run = process.Wait();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, limit < 0 ? 0 : 1) << run.err;
+    EXPECT_EQ(dir.Read("out/BIN.BAS"), limit < 0 ? text : old);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/out")) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"BIN.BAS"}) << "no temporary file is left";
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/run_error.h"
 #include "run/driver.h"
 #include "run/report.h"
+#include "run/support_file.h"
 
 namespace verto {
 
@@ -187,23 +188,13 @@ void WriteDecodedSource(RunContext& run, const std::string& path) {
     run.console.Out(source.text);
   } else {
     const std::string output = OutputFileName(run, path);
-    if (run.files.SameFile(path, output) ||
-        run.files.CanonicalPath(path) == run.files.CanonicalPath(output)) {
+    if (OutputIsSource(run, path, output)) {
       run.console.Err("VERTO: the output file " + output +
                       " would be the source file itself; nothing was written.\n");
       throw RunEnd(2);
     }
-    auto writer = run.files.OpenForWriting(output, WriteMode::kCreate);
-    if (!writer) {
-      int err = run.files.LastError();
-      Fail(BasicErrorFor(err), kSiteOutputFile,
-           "cannot create the decoded file " + output + ": " + std::strerror(err));
-    }
-    writer->WriteRaw(source.text);
-    if (!writer->Close()) {
-      Fail(BasicErrorFor(writer->error()), kSiteOutputFile,
-           "cannot write the decoded file " + output + ": " + std::strerror(writer->error()));
-    }
+    WriteWholeFile(run, output, "decoded file",
+                   [&source](TextWriter& writer) { writer.WriteRaw(source.text); });
     if (ShowsProgress(run)) {
       run.console.Out("Decoded " + path + " (" + BinarySaveVersionName(source.version) +
                       " binary save, " + std::to_string(source.lineCount) + " lines) to " +

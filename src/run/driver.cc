@@ -89,12 +89,6 @@ class Progress {
   double last_ = -1.0;
 };
 
-// True when writing `output` would overwrite the source file itself.
-bool OutputIsSource(RunContext& run, const std::string& source, const std::string& output) {
-  if (run.files.SameFile(source, output)) return true;
-  return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
-}
-
 // Makes the folder of a tree source's output when it is missing.
 void MakeOutputFolder(RunContext& run, const std::string& output) {
   const std::string folder = DirectoryPart(output);
@@ -442,6 +436,11 @@ void FlushOutputLines(RunContext& run) {
   WriteOutputLines(run, ctx.outputLines);
   ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
   ctx.outputLines.clear();
+}
+
+bool OutputIsSource(RunContext& run, const std::string& source, const std::string& output) {
+  if (run.files.SameFile(source, output)) return true;
+  return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
 }
 
 std::string OutputFileName(const RunContext& run, const std::string& fileName) {

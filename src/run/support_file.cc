@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "core/run_error.h"
 #include "core/text.h"
@@ -90,48 +91,52 @@ const std::vector<std::string>& AbsoluteRoutineLines() {
   return lines;
 }
 
-void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
-                        const std::string& work, const std::string& output) {
-  // The output is written whole into a temporary file beside it, which then
+void WriteWholeFile(RunContext& run, const std::string& output, const std::string& what,
+                    const std::function<void(TextWriter&)>& fill) {
+  // The file is written whole into a temporary file beside it, which then
   // takes its name in one step: until then a file of that name stays as it
-  // was, and an output is never left cut off.
+  // was, and a file is never left cut off.
   std::string temporary;
   int err = 0;
   std::unique_ptr<TextWriter> writer = CreateTemporaryBeside(run, output, temporary, err);
   if (!writer) {
     if (err == EEXIST) Fail(75, kSiteOutputFile, "no free name for a temporary file for " + output);
-    FileFailure(kSiteOutputFile, "cannot create the output file", output, err);
+    FileFailure(kSiteOutputFile, "cannot create the " + what, output, err);
   }
   try {
-    for (const std::string& line : head) writer->WriteLine(line);
-    // The work file was written by this run, every line ended by CR LF, so
-    // its bytes are copied as they stand.
-    if (run.files.IsFile(work)) {
-      auto reader = run.files.OpenForReading(work);
-      if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
-      std::string chunk;
-      while (reader->ReadChunk(chunk)) {
-        writer->WriteRaw(chunk);
-        if (writer->error() != 0) break;
-      }
-      if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
-    }
-    if (!writer->Close()) {
-      FileFailure(kSiteOutputFile, "cannot write the output file", output, writer->error());
-    }
+    fill(*writer);
+    if (!writer->Close()) FileFailure(kSiteOutputFile, "cannot write the " + what, output, writer->error());
     writer.reset();
-    // Gone before the output takes its place, so that an interrupt from
-    // now on finds only the finished file to remove.
-    if (run.files.IsFile(work)) run.files.Remove(work);
     if (!run.files.Rename(temporary, output)) {
-      FileFailure(kSiteOutputFile, "cannot replace the output file", output,
-                  run.files.LastError());
+      FileFailure(kSiteOutputFile, "cannot replace the " + what, output, run.files.LastError());
     }
   } catch (...) {
     writer.reset();
     run.files.Remove(temporary);
     throw;
   }
+}
+
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
+                        const std::string& work, const std::string& output) {
+  WriteWholeFile(run, output, "output file", [&](TextWriter& writer) {
+    for (const std::string& line : head) writer.WriteLine(line);
+    // The work file was written by this run, every line ended by CR LF, so
+    // its bytes are copied as they stand.
+    if (!run.files.IsFile(work)) return;
+    auto reader = run.files.OpenForReading(work);
+    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
+    std::string chunk;
+    while (reader->ReadChunk(chunk)) {
+      writer.WriteRaw(chunk);
+      if (writer.error() != 0) break;
+    }
+    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
+    reader.reset();
+    // Gone before the output takes its place, so that an interrupt from
+    // now on finds only the output's temporary file to remove.
+    run.files.Remove(work);
+  });
 }
 
 }  // namespace verto

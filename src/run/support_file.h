@@ -4,6 +4,7 @@
 #ifndef VERTO_RUN_SUPPORT_FILE_H_
 #define VERTO_RUN_SUPPORT_FILE_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ void WriteQbStringType(Context& ctx);
 void WriteRegisterEquates(Context& ctx);
 // The 26 lines of the QBABSOLUTE routine.
 const std::vector<std::string>& AbsoluteRoutineLines();
+// Writes `output` whole: `fill` writes its bytes into a temporary file
+// beside it, which then replaces it. On a failure (reported as "cannot ...
+// the `what` OUTPUT") the file is as it was and the temporary file is gone.
+void WriteWholeFile(RunContext& run, const std::string& output, const std::string& what,
+                    const std::function<void(TextWriter&)>& fill);
+
 // Writes the output file whole from `head` (the support lines of a source)
 // followed by the work file, which it removes: into a temporary file beside
 // the output that then replaces it. On a failure the output is as it was
