@@ -529,14 +529,8 @@ void ConvertFile(RunContext& run, std::string fileName) {
   }
   if (byteOrderMark) ShowByteOrderMark(run, fileName);
   if (ctx.setsScreen13 != 0) {
-    // Advice, not output: with --quiet or --diff it goes where warnings go.
-    std::string advice =
-        fileName + " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n";
-    if (chatter) {
-      run.console.Out(advice);
-    } else {
-      run.console.Err(advice);
-    }
+    ShowAdvice(run, fileName +
+                        " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n");
   }
   --run.conversionDepth;
 }

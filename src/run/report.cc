@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/path_syntax.h"
+
 namespace verto {
 
 namespace {
@@ -12,12 +14,12 @@ namespace {
 std::string AsGiven(const RunContext& run, const std::string& path) {
   const std::string& full = run.outputDirectory;
   std::string given = run.outputDirectoryGiven;
-  if (full.empty() || given.empty() || path.compare(0, full.size() + 1, full + "/") != 0) {
+  if (full.empty() || given.empty() || path.size() <= full.size() ||
+      path.compare(0, full.size(), full) != 0 || !IsPathSeparator(path[full.size()])) {
     return path;
   }
-  while (given.size() > 1 && given.back() == '/') given.pop_back();
-  if (given.back() != '/') given += '/';
-  return given + path.substr(full.size() + 1);
+  while (given.size() > 1 && IsPathSeparator(given.back())) given.pop_back();
+  return JoinPath(given, path.substr(full.size() + 1));
 }
 
 }  // namespace
@@ -41,13 +43,16 @@ void ShowFileSummary(RunContext& run, const FileOutput& out, bool head) {
   run.console.Out(text + "\n");
 }
 
-void ShowByteOrderMark(RunContext& run, const std::string& source) {
-  const std::string text = source + " starts with a UTF-8 byte order mark; it is left out.\n";
+void ShowAdvice(RunContext& run, const std::string& text) {
   if (ShowsProgress(run)) {
     run.console.Out(text);
   } else {
     run.console.Err(text);
   }
+}
+
+void ShowByteOrderMark(RunContext& run, const std::string& source) {
+  ShowAdvice(run, source + " starts with a UTF-8 byte order mark; it is left out.\n");
 }
 
 void ListNotes(RunContext& run, const FileOutput& out, long headLines) {

@@ -17,6 +17,9 @@ bool ShowsProgress(const RunContext& run);
 // which output lines need attention. A source's output has the support
 // lines before its own (`head`); an include's line names the include.
 void ShowFileSummary(RunContext& run, const FileOutput& out, bool head);
+// Prints advice about a file: with the summaries, or where warnings go when
+// those are not shown (--quiet, --diff).
+void ShowAdvice(RunContext& run, const std::string& text);
 // Says that `source` began with a UTF-8 byte order mark, which was left out:
 // with the summaries, or where warnings go when those are not shown.
 void ShowByteOrderMark(RunContext& run, const std::string& source);
