@@ -82,7 +82,10 @@ TEST(QbsaveOpcodeTable, EveryRowFramesItsOperands) {
 TEST(QbsaveOpcodeTable, ShortPathRowsRenderTheirTemplates) {
   size_t checked = 0;
   for (const OpcodeRow& row : OpcodeRows()) {
-    if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText) continue;
+    if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText && row.shape != Shape::kIfText &&
+        row.shape != Shape::kPrintText) {
+      continue;
+    }
     bool qbx71 = row.versions == kOnly71;
     testing::BinarySaveBuilder b(qbx71 ? BinarySaveVersion::kQBX71 : BinarySaveVersion::kQB45);
     testing::BinarySaveSection& s = b.Module();

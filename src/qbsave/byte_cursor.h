@@ -9,6 +9,11 @@
 
 namespace verto::qbsave {
 
+// The little-endian word at `p`.
+inline uint16_t LoadWord(const char* p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
+}
+
 class ByteCursor {
  public:
   // Reads `bytes` from `begin` up to `end` (offsets into the whole file).

@@ -117,20 +117,27 @@ def main():
         if len(cut) > MAX_PIECES:
             sys.exit(f"{source}:{number}: template of more than {MAX_PIECES} pieces")
         cut += [(0, 0, 0)] * (MAX_PIECES - len(cut))
+        args_only = all(t == 0 or 1 <= t <= 9 for t, _, _ in cut)
         shape = "kGeneric"
         if rule == "kNone" and pop_kind == "kFixed":
             if kind == "E" and encoded == "\x0f\x10":
                 shape = "kVariable"
             elif kind == "E" and encoded == "\x11":
                 shape = "kDigits"
-            elif kind == "E" and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
+            elif kind == "E" and args_only:
                 shape = "kArgs"
-            elif kind in ("S", "L") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
+            elif kind in ("S", "L") and args_only:
                 shape = "kArgsText"
         elif rule in ("kInt", "kString", "kMark") and pop_kind == "kFixed" and pop_n == 0:
-            shape = "kLiteral"
-        elif rule in ("kIf", "kPi", "kPe") and all(t == 0 or 1 <= t <= 9 for t, _, _ in cut):
-            shape = "kArgsText"
+            shape = {"kInt": "kInt", "kString": "kString", "kMark": "kMark"}[rule]
+        elif rule == "kIf" and pop_kind == "kFixed" and args_only:
+            shape = "kIfText"
+        elif rule in ("kPi", "kPe") and pop_kind == "kFixed" and args_only:
+            shape = "kPrintText"
+        elif rule == "kAssign" and pop_kind == "kFixed":
+            shape = "kAssign"
+        elif rule == "kColon" and pop_kind == "kFixed" and pop_n == 0:
+            shape = "kColon"
         piece_list = ", ".join(f"{{{t}, {b}, {n}}}" for t, b, n in cut)
         ops = ", ".join("Operand::" + OPERANDS[f] for f in fields)
         words_only = all(f in ("w", "v", "k", "i") for f in fields)
@@ -140,7 +147,7 @@ def main():
                         f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
                         f"{cxx_string(encoded)}, {{{piece_list}}}, "
-                        f"{len(pieces(encoded))}, Shape::{shape}}},")
+                        f"{len(pieces(encoded))}, {'true' if args_only else 'false'}, Shape::{shape}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
         out.write("#define VERTO_QBSAVE_RULES \\\n")

@@ -70,12 +70,18 @@ constexpr unsigned kMaxTemplatePieces = 9;
 // What a row's handling comes down to, chosen when the table is built, so
 // that the decoder's loop takes the common rows by a short path.
 enum class Shape : uint8_t {
-  kGeneric,   // the row's rule, or its template through the general renderer
-  kVariable,  // an expression of a name and its type suffix: {n}{t}
-  kDigits,    // an expression of the parameter's digits: {p}
-  kArgs,      // an expression of plain text and the operands $1 .. $9 only
-  kArgsText,  // statement text (of the row or its rule) of the same kind
-  kLiteral,   // a rule that pushes a literal or a marker and pops nothing
+  kGeneric,    // the row's rule, or its template through the general renderer
+  kVariable,   // an expression of a name and its type suffix: {n}{t}
+  kDigits,     // an expression of the parameter's digits: {p}
+  kArgs,       // an expression of plain text and the operands $1 .. $9 only
+  kArgsText,   // statement text of plain text and operands, without a rule
+  kInt,        // @int: an INTEGER literal
+  kString,     // @string: a string literal
+  kMark,       // @mark: a positional marker
+  kIfText,     // @if whose template is plain text and operands
+  kPrintText,  // @pi or @pe whose template is plain text and operands
+  kAssign,     // @assign: variable = value
+  kColon,      // @colon: a statement separator
 };
 
 struct OpcodeRow {
@@ -96,6 +102,9 @@ struct OpcodeRow {
   // `text` cut into pieces when the table is built.
   TemplatePiece pieces[kMaxTemplatePieces];
   uint8_t pieceCount;
+  // The template is plain text and the operands $1 .. $9 only, so its
+  // pieces render it.
+  bool argsOnly;
   Shape shape;
 };
 

@@ -79,23 +79,8 @@ class Renderer {
   void UnknownOpcode(uint16_t word);
   // Marks the line: the stack holds fewer than `n` operands for `word`.
   void StackTooShort(size_t n, uint16_t word);
-  // Reads the operands of `row`; false when they run past the stream.
-  bool ReadOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops) {
-    ops.name = 0xFFFF;
-    ops.count = ops.rawCount = 0;
-    ops.bytes = {};
-    if (!row.wordsOnly) return ReadMixedOperands(row, in, ops);
-    const unsigned count = row.operandCount;
-    ops.valueCount = count;
-    if (count == 0) return true;
-    if (!in.Words(ops.values, count)) return false;
-    if (row.nameField < count) ops.name = ops.values[row.nameField];
-    if (row.countField < count) {
-      ops.rawCount = ops.values[row.countField];
-      ops.count = ops.rawCount & 0x7FFF;
-    }
-    return true;
-  }
+  // Reads the word operands of `row` from `words` into `ops`.
+  void WordOperands(const OpcodeRow& row, const char* words, Operands& ops);
   // The same for rows with operands other than words.
   bool ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
   // The text of the name at `ref`; marks the line when there is none or
@@ -133,9 +118,19 @@ class Renderer {
   // Renders the template of `row` (its text cut into pieces when the table
   // was built) into `out`.
   void RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops);
-  // Pushes the expression of a row of shape kVariable, kDigits or kArgs,
-  // taking the place of its operands.
-  void PushExpression(const OpcodeRow& row, const Operands& ops, uint16_t word);
+  // The short paths of the decoder's loop, for the rows of the commonest
+  // shapes: each reads its operands where they lie on the stack and takes
+  // their place. `word` is the opcode word, for the messages.
+  void PushVariable(uint16_t ref);
+  void PushDigits();
+  void PushInt(uint16_t value);
+  void PushArgs(const OpcodeRow& row, uint16_t word);
+  void StatementText(const OpcodeRow& row, uint16_t word);
+  void Assign(const OpcodeRow& row, uint16_t ref, uint16_t word);
+  // The size of the pieces of `row` with the `n` operands at `args`, and
+  // writing them at `to`, which has room for that size.
+  static size_t PieceSize(const OpcodeRow& row, const Frag* args, size_t n);
+  void WritePieces(char* to, const OpcodeRow& row, const Frag* args, size_t n) const;
   // Renders the expression of a row without a rule into the pool.
   Span PlainExpression(const OpcodeRow& row, const Operands& ops);
   // Renders a template into the pool and returns its span.
@@ -153,7 +148,11 @@ class Renderer {
 
   // Statement text on the line: BeginText puts the blank (or the column)
   // after a label before the first statement.
-  void BeginText();
+  void BeginText() {
+    verbatimEnd_ = false;
+    if (labelNeedsSpace_) BlankAfterLabel();
+  }
+  void BlankAfterLabel();
   void Append(std::string_view text);
   void AppendVerbatim(std::string_view text);
   bool LineIsEmpty() const;

@@ -38,8 +38,9 @@ RenderedSection RenderSection(std::string_view bytes, const Section& section, co
 }
 
 RenderedSection Renderer::Run() {
-  const size_t end = section_.streamOffset + section_.streamLength;
-  ByteCursor in(bytes_, section_.streamOffset, end);
+  const size_t end = std::min(section_.streamOffset + section_.streamLength, bytes_.size());
+  const char* const data = bytes_.data();
+  size_t pos = std::min(section_.streamOffset, end);
   const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
   out_.lines.reserve(section_.lineCount);
   out_.text.reserve(section_.streamLength + section_.streamLength / 2);
@@ -48,23 +49,19 @@ RenderedSection Renderer::Run() {
   Operands ops;
   size_t firstLost = 0;
   while (true) {
-    opOffset_ = in.offset();
-    uint16_t word = 0;
-    if (!in.Word(word)) {
-      SectionError(kNoEndPair, word, end);
+    opOffset_ = pos;
+    if (end - pos < 2) {
+      SectionError(kNoEndPair, 0, end);
       break;
     }
-    uint16_t op = word & 0x3FF;
+    const uint16_t word = LoadWord(data + pos);
+    pos += 2;
+    const unsigned op = word & 0x3FF;
     param_ = static_cast<uint16_t>(word >> 10);
-    if (word == kEndPrefix) {
-      uint16_t next = 0;
-      if (in.PeekWord(next) && next == kEndWord) {
-        in.Word(next);
-        if (!in.AtEnd()) {
-          SectionError(kEarlyEndPair, word, end);
-        }
-        break;
-      }
+    if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
+      pos += 2;
+      if (pos != end) SectionError(kEarlyEndPair, word, end);
+      break;
     }
     const OpcodeRow* row = lookup[op];
     if (row == nullptr) {
@@ -77,16 +74,68 @@ RenderedSection Renderer::Run() {
       resynchronised = true;
       // The operands of an unknown opcode have no known length: go on at the
       // next word that can start a line, or at the end pair.
-      uint16_t next = 0;
-      while (in.PeekWord(next) && !IsLineHeader(next)) {
-        if (next == kEndPrefix && in.left() == 4) break;
-        in.Skip(2);
+      while (end - pos >= 2) {
+        const uint16_t next = LoadWord(data + pos);
+        if (IsLineHeader(next) || (next == kEndPrefix && end - pos == 4)) break;
+        pos += 2;
       }
       continue;
     }
-    if (!ReadOperands(*row, in, ops)) {
-      SectionError(kShortOperands, word, end);
-      break;
+    if (row->wordsOnly) {
+      const size_t size = size_t{row->operandCount} * 2;
+      if (end - pos < size) {
+        SectionError(kShortOperands, word, end);
+        break;
+      }
+      const char* const words = data + pos;
+      pos += size;
+      // The commonest rows, which need no more than their words, are taken
+      // here; the others go on with their operands read into `ops`.
+      if (line_ != nullptr) {
+        switch (row->shape) {
+          case Shape::kVariable:
+            line_->onlyDefType = false;
+            PushVariable(row->nameField < row->operandCount ? LoadWord(words + 2 * row->nameField) : 0xFFFF);
+            continue;
+          case Shape::kDigits:
+            line_->onlyDefType = false;
+            PushDigits();
+            continue;
+          case Shape::kArgs:
+            line_->onlyDefType = false;
+            PushArgs(*row, word);
+            continue;
+          case Shape::kInt:
+            line_->onlyDefType = false;
+            PushInt(row->operandCount > 0 ? LoadWord(words) : 0);
+            continue;
+          case Shape::kMark:
+            line_->onlyDefType = false;
+            stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
+            continue;
+          case Shape::kArgsText:
+          case Shape::kIfText:
+          case Shape::kPrintText:
+            line_->onlyDefType = false;
+            StatementText(*row, word);
+            continue;
+          case Shape::kAssign:
+            if (list_ == ListKind::kConst) break;
+            line_->onlyDefType = false;
+            Assign(*row, row->nameField < row->operandCount ? LoadWord(words + 2 * row->nameField) : 0xFFFF, word);
+            continue;
+          default:
+            break;
+        }
+      }
+      WordOperands(*row, words, ops);
+    } else {
+      ByteCursor in(bytes_, pos, end);
+      if (!ReadMixedOperands(*row, in, ops)) {
+        SectionError(kShortOperands, word, end);
+        break;
+      }
+      pos = in.offset();
     }
     if (row->kind == OpKind::kLineHeader) {
       // The statement state is reset by the statement's end, or here at the
@@ -105,11 +154,8 @@ RenderedSection Renderer::Run() {
       break;
     }
     if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
-    if (row->shape == Shape::kVariable || row->shape == Shape::kDigits || row->shape == Shape::kArgs) {
-      PushExpression(*row, ops, word);
-      continue;
-    }
-    if (row->shape == Shape::kLiteral) {
+    ByteCursor in(bytes_, pos, end);
+    if (row->shape == Shape::kString) {
       // Takes no operands: the rule pushes its entry at once.
       Apply(*row, ops, in);
       continue;
@@ -149,13 +195,13 @@ RenderedSection Renderer::Run() {
       StackTooShort(n, word);
       n = depth;
     }
-    args_.clear();
     const size_t base = depth - n;
-    for (size_t i = base; i < stack_.size(); ++i) args_.push_back(stack_[i]);
+    args_.assign(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
     stack_.resize(base);
     argv_ = args_.data();
     argc_ = args_.size();
     Apply(*row, ops, in);
+    pos = in.offset();
   }
   if (line_ != nullptr) EndStatement(opOffset_);
   EndLine();
@@ -168,40 +214,63 @@ RenderedSection Renderer::Run() {
   return std::move(out_);
 }
 
-void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_t word) {
-  Frag f;
+void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& ops) {
+  const unsigned count = row.operandCount;
+  ops.name = 0xFFFF;
+  ops.count = ops.rawCount = 0;
+  ops.bytes = {};
+  ops.valueCount = count;
+  for (unsigned i = 0; i < count; ++i) ops.values[i] = LoadWord(words + 2 * i);
+  if (row.nameField < count) ops.name = ops.values[row.nameField];
+  if (row.countField < count) {
+    ops.rawCount = ops.values[row.countField];
+    ops.count = ops.rawCount & 0x7FFF;
+  }
+}
+
+void Renderer::PushVariable(uint16_t ref) {
+  const SaveNames::Entry* entry = names_.At(ref);
+  const std::string_view name = entry != nullptr && !entry->lineEnd ? std::string_view(entry->text) : BadName(ref, entry);
+  const std::string_view suffix = Suffix(param_);
   const auto begin = static_cast<uint32_t>(pool_.size());
-  if (row.shape == Shape::kVariable) {
-    pool_ += Name(ops.name);
-    if (param_ != 0) pool_ += Suffix(param_);
-    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
-    stack_.push_back(f);
-    return;
+  char* to = pool_.Extend(name.size() + suffix.size());
+  CopyBytes(to, name.data(), name.size());
+  CopyBytes(to + name.size(), suffix.data(), suffix.size());
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(name.size() + suffix.size())}, {}, {}});
+}
+
+void Renderer::PushDigits() {
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  uint32_t size = 1;
+  if (param_ >= 10) {
+    char* to = pool_.Extend(2);
+    to[0] = static_cast<char>('0' + param_ / 10);
+    to[1] = static_cast<char>('0' + param_ % 10);
+    size = 2;
+  } else {
+    pool_ += static_cast<char>('0' + param_);
   }
-  if (row.shape == Shape::kDigits) {
-    char digits[2] = {static_cast<char>('0' + param_ / 10), static_cast<char>('0' + param_ % 10)};
-    if (param_ >= 10) {
-      pool_.append(digits, 2);
-    } else {
-      pool_ += digits[1];
-    }
-    f.text = Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
-    stack_.push_back(f);
-    return;
-  }
-  // Plain text and operands: the operands lie on the top of the stack, and
-  // the result takes their place. Its size is known first, so it is
-  // written with one check of the room.
-  size_t n = row.pops;
-  const size_t depth = stack_.size();
-  if (n > depth) {
-    StackTooShort(n, word);
-    n = depth;
-  }
-  Frag* args = stack_.data() + (depth - n);
-  const unsigned pieceCount = row.pieceCount;
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+}
+
+void Renderer::PushInt(uint16_t value) {
+  char digits[8];
+  char* const last = digits + sizeof digits;
+  char* p = last;
+  unsigned v = value;
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  const auto size = static_cast<uint32_t>(last - p);
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  CopyBytes(pool_.Extend(size), p, size);
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+}
+
+size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
   size_t need = 0;
-  for (unsigned i = 0; i < pieceCount; ++i) {
+  for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
       need += piece.size;
@@ -209,10 +278,13 @@ void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_
       need += args[piece.token - kArg1].text.size;
     }
   }
-  char* to = pool_.Extend(need);
+  return need;
+}
+
+void Renderer::WritePieces(char* to, const OpcodeRow& row, const Frag* args, size_t n) const {
   const char* pool = pool_.data();
   const char* text = row.text.data();
-  for (unsigned i = 0; i < pieceCount; ++i) {
+  for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
       CopyBytes(to, text + piece.begin, piece.size);
@@ -223,13 +295,77 @@ void Renderer::PushExpression(const OpcodeRow& row, const Operands& ops, uint16_
       to += span.size;
     }
   }
-  f.text = Span{begin, static_cast<uint32_t>(need)};
+}
+
+void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
+  // Plain text and operands: the operands lie on the top of the stack, and
+  // the result takes their place. Its size is known first, so it is
+  // written with one check of the room.
+  size_t n = row.pops;
+  const size_t depth = stack_.size();
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  const size_t base = depth - n;
+  const size_t need = PieceSize(row, stack_.data() + base, n);
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  char* to = pool_.Extend(need);
+  WritePieces(to, row, stack_.data() + base, n);
+  const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(need)}, {}, {}};
   if (n == 0) {
     stack_.push_back(f);
   } else {
-    args[0] = f;
-    stack_.resize(depth - n + 1);
+    stack_[base] = f;
+    stack_.resize(base + 1);
   }
+}
+
+void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
+  size_t n = row.pops;
+  const size_t depth = stack_.size();
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  const size_t base = depth - n;
+  if (row.shape == Shape::kPrintText) {
+    if (!printStarted_) Append("PRINT ");
+    printStarted_ = true;
+  }
+  BeginText();
+  const Frag* args = stack_.data() + base;
+  WritePieces(text_.Extend(PieceSize(row, args, n)), row, args, n);
+  verbatimEnd_ = false;
+  stack_.resize(base);
+  if (row.shape == Shape::kIfText) {
+    text_ += ' ';
+    ResetStatement();
+  }
+}
+
+void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
+  size_t n = row.pops;
+  const size_t depth = stack_.size();
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  const size_t base = depth - n;
+  const Span value = n > 0 ? stack_[base].text : Span{};
+  BeginText();
+  const SaveNames::Entry* entry = names_.At(ref);
+  const std::string_view name = entry != nullptr && !entry->lineEnd ? std::string_view(entry->text) : BadName(ref, entry);
+  const std::string_view suffix = Suffix(param_);
+  char* to = text_.Extend(name.size() + suffix.size() + 3 + value.size);
+  CopyBytes(to, name.data(), name.size());
+  to += name.size();
+  CopyBytes(to, suffix.data(), suffix.size());
+  to += suffix.size();
+  CopyBytes(to, " = ", 3);
+  CopyBytes(to + 3, pool_.data() + value.begin, value.size);
+  verbatimEnd_ = false;
+  stack_.resize(base);
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
@@ -470,9 +606,7 @@ const Frag& Renderer::Arg(size_t i) const {
 
 bool Renderer::LineIsEmpty() const { return !labelled_ && text_.size() <= contentStart_; }
 
-void Renderer::BeginText() {
-  verbatimEnd_ = false;
-  if (!labelNeedsSpace_) return;
+void Renderer::BlankAfterLabel() {
   labelNeedsSpace_ = false;
   if (labelColumn_ != 0) {
     PadTo(labelColumn_);
@@ -599,7 +733,7 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
 }
 
 void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops) {
-  if (row.shape != Shape::kArgs && row.shape != Shape::kArgsText) {
+  if (!row.argsOnly) {
     Render(out, row.text, ops);
     return;
   }
