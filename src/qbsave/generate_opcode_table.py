@@ -57,7 +57,12 @@ def pieces(encoded):
     return out
 
 
-def cxx_string(text):
+# Each template is followed by this many NUL bytes in the table, so that the
+# decoder may copy its pieces in whole 16-byte blocks.
+PADDING = 16
+
+
+def cxx_string(text, padding=0):
     out = []
     for ch in text:
         if ch == "\\" or ch == '"':
@@ -66,7 +71,7 @@ def cxx_string(text):
             out.append("\\%03o" % ord(ch))
         else:
             out.append(ch)
-    return '"' + "".join(out) + '"'
+    return '"' + "".join(out) + "\\000" * padding + '"'
 
 
 def main():
@@ -146,7 +151,7 @@ def main():
         out_rows.append(f"    {{0x{code:04X}, {VERSIONS[versions]}, {{{ops}}}, {len(fields)}, "
                         f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
-                        f"{cxx_string(encoded)}, {{{piece_list}}}, "
+                        f"{cxx_string(encoded, PADDING)}, {{{piece_list}}}, "
                         f"{len(pieces(encoded))}, {'true' if args_only else 'false'}, Shape::{shape}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")

@@ -40,7 +40,7 @@ struct Printer {
 
   void Flush() {
     if (!runStarts.empty()) {
-      text.lines.AddEnded(std::string_view(runSection->text).substr(runBegin, runEnd - runBegin), runStarts);
+      text.lines.AddEnded(runSection->text.view().substr(runBegin, runEnd - runBegin), runStarts);
     }
     runStarts.clear();
     runSection = nullptr;

@@ -23,6 +23,42 @@ constexpr Lookup BuildLookup(VersionMask version) {
 constexpr Lookup kLookup45 = BuildLookup(kOnly45);
 constexpr Lookup kLookup71 = BuildLookup(kOnly71);
 
+constexpr uint8_t FastKindOf(const OpcodeRow& row) {
+  // The end pair's words never take a short path: the loop looks for them.
+  if (!row.wordsOnly || row.operandCount > 15 || row.opcode == 0x0008 || row.opcode == 0x0009) return kSlowPath;
+  const bool nameInOneWord = row.operandCount == 1 && row.nameField == 0;
+  uint8_t kind = kSlowPath;
+  switch (row.shape) {
+    case Shape::kVariable: kind = nameInOneWord ? uint8_t{kFastVariable} : uint8_t{kSlowPath}; break;
+    case Shape::kDigits: kind = kFastDigits; break;
+    case Shape::kArgs: kind = kFastArgs; break;
+    case Shape::kInt: kind = row.operandCount >= 1 ? uint8_t{kFastInt} : uint8_t{kSlowPath}; break;
+    case Shape::kMark: kind = kFastMark; break;
+    case Shape::kArgsText:
+    case Shape::kIfText:
+    case Shape::kPrintText: kind = kFastText; break;
+    case Shape::kAssign: kind = nameInOneWord ? uint8_t{kFastAssign} : uint8_t{kSlowPath}; break;
+    default:
+      if (row.rule == Rule::kLine && row.operandCount == 0) kind = kFastLine;
+      break;
+  }
+  if (kind == kSlowPath) return kSlowPath;
+  return static_cast<uint8_t>(kind | row.operandCount << 4);
+}
+
+using FastTable = std::array<uint8_t, kOpcodeSpace>;
+
+constexpr FastTable BuildFastKinds(const Lookup& lookup) {
+  FastTable fast{};
+  for (size_t op = 0; op < kOpcodeSpace; ++op) {
+    if (lookup[op] != nullptr) fast[op] = FastKindOf(*lookup[op]);
+  }
+  return fast;
+}
+
+constexpr FastTable kFast45 = BuildFastKinds(kLookup45);
+constexpr FastTable kFast71 = BuildFastKinds(kLookup71);
+
 }  // namespace
 
 std::span<const OpcodeRow> OpcodeRows() { return kRows; }
@@ -30,6 +66,8 @@ std::span<const OpcodeRow> OpcodeRows() { return kRows; }
 const OpcodeRow* const* OpcodeLookup(VersionMask version) {
   return version == kOnly71 ? kLookup71.data() : kLookup45.data();
 }
+
+const uint8_t* FastKinds(VersionMask version) { return version == kOnly71 ? kFast71.data() : kFast45.data(); }
 
 const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version) { return OpcodeLookup(version)[opcode & 0x3FF]; }
 

@@ -108,6 +108,21 @@ struct OpcodeRow {
   Shape shape;
 };
 
+// The short paths of the decoder's loop, by opcode: what a row needs when it
+// takes one (0 when it takes none), with the number of its word operands in
+// the high four bits.
+enum FastKind : uint8_t {
+  kSlowPath = 0,
+  kFastVariable,  // kVariable with its name in its one word
+  kFastDigits,    // kDigits
+  kFastArgs,      // kArgs
+  kFastInt,       // kInt with its value in the first word
+  kFastMark,      // kMark
+  kFastText,      // kArgsText, kIfText, kPrintText
+  kFastAssign,    // kAssign with its name in its one word
+  kFastLine,      // a line header of the indent alone (0000)
+};
+
 // Every row of the table, in the order of opcodes.tsv.
 std::span<const OpcodeRow> OpcodeRows();
 
@@ -118,6 +133,9 @@ const OpcodeRow* FindOpcode(uint16_t opcode, VersionMask version);
 // The rows of a version by opcode (low 10 bits): 1024 entries, nullptr
 // where the table has none. The decoder's loop indexes it directly.
 const OpcodeRow* const* OpcodeLookup(VersionMask version);
+
+// The FastKind bytes of a version by opcode (low 10 bits): 1024 entries.
+const uint8_t* FastKinds(VersionMask version);
 
 }  // namespace verto::qbsave
 

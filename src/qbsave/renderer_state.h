@@ -44,6 +44,37 @@ struct Frag {
   Span parts;           // kArray: its arguments, in the parts pool
 };
 
+// The expression stack: its entries are plain values, so it grows like a
+// vector but pops by moving its top alone, without a call.
+class FragStack {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Frag* data() { return data_; }
+  const Frag* begin() const { return data_; }
+  const Frag* end() const { return data_ + size_; }
+  Frag& operator[](size_t i) { return data_[i]; }
+  Frag& back() { return data_[size_ - 1]; }
+  void push_back(const Frag& frag) {
+    if (size_ == store_.size()) Grow();
+    data_[size_++] = frag;
+  }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  // Pops entries down to `n` (at most the size).
+  void Truncate(size_t n) { size_ = n; }
+
+ private:
+  [[gnu::noinline]] void Grow() {
+    store_.resize(2 * size_ + 16);
+    data_ = store_.data();
+  }
+
+  std::vector<Frag> store_;
+  Frag* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // The operands read after an opcode word.
 struct Operands {
   uint16_t values[6] = {};  // the word fields in order (w, v, k, i)
@@ -67,6 +98,9 @@ class Renderer {
 
   // Engine (section_renderer.cc).
   void StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops);
+  // Ends the statement and the line, and starts a line of the indent in
+  // the header `word` (0000) alone.
+  void NextLine(uint16_t word);
   void EndLine();
   void EndStatement(size_t offset);
   void ResetStatement();
@@ -192,7 +226,7 @@ class Renderer {
   bool verbatimEnd_ = false;
   TextBuffer text_;  // the line being built
   TextBuffer pool_;
-  std::vector<Frag> stack_;
+  FragStack stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
   // The operands templates read: args_, or the top of the stack for the
   // plain expressions, which are rendered in place.

@@ -42,8 +42,9 @@ RenderedSection Renderer::Run() {
   const char* const data = bytes_.data();
   size_t pos = std::min(section_.streamOffset, end);
   const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
+  const uint8_t* const fast = FastKinds(qbx71_ ? kOnly71 : kOnly45);
   out_.lines.reserve(section_.lineCount);
-  out_.text.reserve(section_.streamLength + section_.streamLength / 2);
+  out_.text.Reserve(section_.streamLength + section_.streamLength / 2);
   pool_.Reserve(1024);
   bool resynchronised = false;
   Operands ops;
@@ -58,6 +59,31 @@ RenderedSection Renderer::Run() {
     pos += 2;
     const unsigned op = word & 0x3FF;
     param_ = static_cast<uint16_t>(word >> 10);
+    // The commonest rows need no more than their words: they are taken here,
+    // by their short paths, when their operands are there.
+    const unsigned fastKind = fast[op];
+    const size_t fastBytes = size_t{fastKind >> 4} * 2;
+    if (fastKind != kSlowPath && line_ != nullptr && end - pos >= fastBytes &&
+        ((fastKind & 15) != kFastAssign || list_ != ListKind::kConst)) {
+      const char* const words = data + pos;
+      pos += fastBytes;
+      const OpcodeRow& row = *lookup[op];
+      if ((fastKind & 15) == kFastLine) {
+        NextLine(word);
+        continue;
+      }
+      line_->onlyDefType = false;
+      switch (fastKind & 15) {
+        case kFastVariable: PushVariable(LoadWord(words)); break;
+        case kFastDigits: PushDigits(); break;
+        case kFastArgs: PushArgs(row, word); break;
+        case kFastInt: PushInt(LoadWord(words)); break;
+        case kFastMark: stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}}); break;
+        case kFastText: StatementText(row, word); break;
+        default: Assign(row, LoadWord(words), word); break;
+      }
+      continue;
+    }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
       if (pos != end) SectionError(kEarlyEndPair, word, end);
@@ -87,48 +113,8 @@ RenderedSection Renderer::Run() {
         SectionError(kShortOperands, word, end);
         break;
       }
-      const char* const words = data + pos;
+      WordOperands(*row, data + pos, ops);
       pos += size;
-      // The commonest rows, which need no more than their words, are taken
-      // here; the others go on with their operands read into `ops`.
-      if (line_ != nullptr) {
-        switch (row->shape) {
-          case Shape::kVariable:
-            line_->onlyDefType = false;
-            PushVariable(row->nameField < row->operandCount ? LoadWord(words + 2 * row->nameField) : 0xFFFF);
-            continue;
-          case Shape::kDigits:
-            line_->onlyDefType = false;
-            PushDigits();
-            continue;
-          case Shape::kArgs:
-            line_->onlyDefType = false;
-            PushArgs(*row, word);
-            continue;
-          case Shape::kInt:
-            line_->onlyDefType = false;
-            PushInt(row->operandCount > 0 ? LoadWord(words) : 0);
-            continue;
-          case Shape::kMark:
-            line_->onlyDefType = false;
-            stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
-            continue;
-          case Shape::kArgsText:
-          case Shape::kIfText:
-          case Shape::kPrintText:
-            line_->onlyDefType = false;
-            StatementText(*row, word);
-            continue;
-          case Shape::kAssign:
-            if (list_ == ListKind::kConst) break;
-            line_->onlyDefType = false;
-            Assign(*row, row->nameField < row->operandCount ? LoadWord(words + 2 * row->nameField) : 0xFFFF, word);
-            continue;
-          default:
-            break;
-        }
-      }
-      WordOperands(*row, words, ops);
     } else {
       ByteCursor in(bytes_, pos, end);
       if (!ReadMixedOperands(*row, in, ops)) {
@@ -173,7 +159,7 @@ RenderedSection Renderer::Run() {
       argc_ = n;
       Frag f;
       f.text = PlainExpression(*row, ops);
-      stack_.resize(base);
+      stack_.Truncate(base);
       stack_.push_back(f);
       continue;
     }
@@ -196,8 +182,8 @@ RenderedSection Renderer::Run() {
       n = depth;
     }
     const size_t base = depth - n;
-    args_.assign(stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
-    stack_.resize(base);
+    args_.assign(stack_.begin() + base, stack_.end());
+    stack_.Truncate(base);
     argv_ = args_.data();
     argc_ = args_.size();
     Apply(*row, ops, in);
@@ -228,7 +214,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-void Renderer::PushVariable(uint16_t ref) {
+[[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
   const SaveNames::Entry* entry = names_.At(ref);
   const std::string_view name = entry != nullptr && !entry->lineEnd ? std::string_view(entry->text) : BadName(ref, entry);
   const std::string_view suffix = Suffix(param_);
@@ -239,7 +225,7 @@ void Renderer::PushVariable(uint16_t ref) {
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(name.size() + suffix.size())}, {}, {}});
 }
 
-void Renderer::PushDigits() {
+[[gnu::always_inline]] inline void Renderer::PushDigits() {
   const auto begin = static_cast<uint32_t>(pool_.size());
   uint32_t size = 1;
   if (param_ >= 10) {
@@ -253,7 +239,7 @@ void Renderer::PushDigits() {
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
 }
 
-void Renderer::PushInt(uint16_t value) {
+[[gnu::always_inline]] inline void Renderer::PushInt(uint16_t value) {
   char digits[8];
   char* const last = digits + sizeof digits;
   char* p = last;
@@ -268,7 +254,7 @@ void Renderer::PushInt(uint16_t value) {
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
 }
 
-size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
+[[gnu::always_inline]] inline size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
   size_t need = 0;
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
@@ -281,23 +267,25 @@ size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
   return need;
 }
 
-void Renderer::WritePieces(char* to, const OpcodeRow& row, const Frag* args, size_t n) const {
+[[gnu::always_inline]] inline void Renderer::WritePieces(char* to, const OpcodeRow& row, const Frag* args, size_t n) const {
+  // The templates are padded and the pool keeps its slack, so each piece is
+  // copied in whole blocks; `to` has the slack of its buffer after it.
   const char* pool = pool_.data();
   const char* text = row.text.data();
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
-      CopyBytes(to, text + piece.begin, piece.size);
+      CopyPadded(to, text + piece.begin, piece.size);
       to += piece.size;
     } else if (size_t{piece.token} - kArg1 < n) {
       const Span span = args[piece.token - kArg1].text;
-      CopyBytes(to, pool + span.begin, span.size);
+      CopyPadded(to, pool + span.begin, span.size);
       to += span.size;
     }
   }
 }
 
-void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
+[[gnu::always_inline]] inline void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
   // Plain text and operands: the operands lie on the top of the stack, and
   // the result takes their place. Its size is known first, so it is
   // written with one check of the room.
@@ -317,11 +305,11 @@ void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
     stack_.push_back(f);
   } else {
     stack_[base] = f;
-    stack_.resize(base + 1);
+    stack_.Truncate(base + 1);
   }
 }
 
-void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
+[[gnu::always_inline]] inline void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
   size_t n = row.pops;
   const size_t depth = stack_.size();
   if (n > depth) {
@@ -337,14 +325,14 @@ void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
   const Frag* args = stack_.data() + base;
   WritePieces(text_.Extend(PieceSize(row, args, n)), row, args, n);
   verbatimEnd_ = false;
-  stack_.resize(base);
+  stack_.Truncate(base);
   if (row.shape == Shape::kIfText) {
     text_ += ' ';
     ResetStatement();
   }
 }
 
-void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
+[[gnu::always_inline]] inline void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
   size_t n = row.pops;
   const size_t depth = stack_.size();
   if (n > depth) {
@@ -365,7 +353,24 @@ void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
   CopyBytes(to, " = ", 3);
   CopyBytes(to + 3, pool_.data() + value.begin, value.size);
   verbatimEnd_ = false;
-  stack_.resize(base);
+  stack_.Truncate(base);
+}
+
+[[gnu::always_inline]] inline void Renderer::NextLine(uint16_t word) {
+  EndStatement(opOffset_);
+  EndLine();
+  line_ = &out_.lines.emplace_back();
+  line_->defTypeBegin = static_cast<uint32_t>(out_.defTypes.size());
+  line_->onlyDefType = true;
+  pool_.clear();
+  partsPool_.clear();
+  labelled_ = false;
+  labelNeedsSpace_ = false;
+  labelColumn_ = 0;
+  verbatimEnd_ = false;
+  // The indent is the parameter: at most 63, within a line.
+  text_.assign(word >> 10, ' ');
+  contentStart_ = text_.size();
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
@@ -424,11 +429,12 @@ void Renderer::EndLine() {
     while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
     if (kept > 0) text.Truncate(kept);
   }
-  // The line is built in one buffer and kept in the section's text.
+  // The line is built in one buffer and kept in the section's text; both
+  // keep their slack, so it is copied in whole blocks.
   line_->begin = out_.text.size();
   line_->size = text.size();
   text.append("\r\n", 2);
-  out_.text.append(text.data(), text.size());
+  CopyPadded(out_.text.Extend(text.size()), text.data(), text.size());
   line_ = nullptr;
   stack_.clear();
 }

@@ -13,6 +13,7 @@
 #include "qbsave/opcode_table.h"
 #include "qbsave/save_names.h"
 #include "qbsave/section_chain.h"
+#include "qbsave/text_buffer.h"
 
 namespace verto::qbsave {
 
@@ -35,11 +36,9 @@ struct RenderedLine {
 struct RenderedSection {
   std::vector<RenderedLine> lines;
   // The texts of the lines, one after the other, each followed by CR LF.
-  std::string text;
+  TextBuffer text;
   // The text of one of its lines.
-  std::string_view Text(const RenderedLine& line) const {
-    return std::string_view(text).substr(line.begin, line.size);
-  }
+  std::string_view Text(const RenderedLine& line) const { return text.view().substr(line.begin, line.size); }
   // The DEFtype records of all lines, each line's in one run.
   std::vector<uint32_t> defTypes;
   // What could not be decoded, and where, for the lines that say so.

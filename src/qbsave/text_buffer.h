@@ -17,9 +17,15 @@ namespace verto::qbsave {
 
 class TextBuffer {
  public:
-  TextBuffer() : store_(std::make_unique<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
+  // Every buffer keeps this much room past its end, so that short copies
+  // into it, and out of it, may move whole 16-byte blocks (CopyPadded).
+  static constexpr size_t kSlack = 16;
+
+  TextBuffer() : store_(std::make_unique_for_overwrite<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
+  TextBuffer(TextBuffer&&) noexcept = default;
+  TextBuffer& operator=(TextBuffer&&) noexcept = default;
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -98,17 +104,17 @@ class TextBuffer {
     size_ += n;
     return at;
   }
-  // Makes room for `n` more bytes.
+  // Makes room for `n` more bytes, and the slack after them.
   void Reserve(size_t n) {
-    if (room_ - size_ < n) Grow(n);
+    if (room_ - size_ < n + kSlack) Grow(n);
   }
 
  private:
   static constexpr size_t kFirstSize = 256;
 
   void Grow(size_t n) {
-    size_t room = 2 * (size_ + n);
-    auto store = std::make_unique<char[]>(room);
+    size_t room = 2 * (size_ + n) + kSlack;
+    auto store = std::make_unique_for_overwrite<char[]>(room);
     std::memcpy(store.get(), data_, size_);
     store_ = std::move(store);
     data_ = store_.get();
@@ -120,6 +126,20 @@ class TextBuffer {
   size_t room_;
   size_t size_ = 0;
 };
+
+// Copies `n` bytes from `from` to `to` in 16-byte blocks: it reads up to 15
+// bytes past `from + n` and writes as many past `to + n`, so both must lie
+// in storage with that much room after them (a TextBuffer's slack, or a
+// padded template), and the two must not overlap.
+inline void CopyPadded(char* to, const char* from, size_t n) {
+  size_t i = 0;
+  do {
+    char block[16];
+    std::memcpy(block, from + i, 16);
+    std::memcpy(to + i, block, 16);
+    i += 16;
+  } while (i < n);
+}
 
 }  // namespace verto::qbsave
 
