@@ -40,6 +40,7 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
     case Shape::kAssign: kind = nameInOneWord ? uint8_t{kFastAssign} : uint8_t{kSlowPath}; break;
     default:
       if (row.rule == Rule::kLine && row.operandCount == 0) kind = kFastLine;
+      if (row.rule == Rule::kColon && row.operandCount == 0) kind = kFastColon;
       break;
   }
   if (kind == kSlowPath) return kSlowPath;

@@ -121,6 +121,7 @@ enum FastKind : uint8_t {
   kFastText,      // kArgsText, kIfText, kPrintText
   kFastAssign,    // kAssign with its name in its one word
   kFastLine,      // a line header of the indent alone (0000)
+  kFastColon,     // a separator without a column (0006)
 };
 
 // Every row of the table, in the order of opcodes.tsv.

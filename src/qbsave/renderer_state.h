@@ -102,8 +102,26 @@ class Renderer {
   // the header `word` (0000) alone.
   void NextLine(uint16_t word);
   void EndLine();
-  void EndStatement(size_t offset);
-  void ResetStatement();
+  // Ends the statement: the stack must be empty.
+  void EndStatement(size_t offset) {
+    if (!stack_.empty()) StackLeftOver(offset);
+    ResetStatement();
+  }
+  // Marks the line: entries are left on the stack at `offset`.
+  void StackLeftOver(size_t offset);
+  void ResetStatement() {
+    list_ = ListKind::kNone;
+    listItems_ = 0;
+    listFirstComma_ = false;
+    shared_ = false;
+    printStarted_ = false;
+    memberPending_ = false;
+    hasInputFile_ = false;
+    inputFile_ = Frag{};
+    inputFlags_ = 0;
+    inputPrompt_ = Frag{};
+    inputItems_.clear();
+  }
   void Problem(const std::string& words);
   // Sets the section's error for a fault of its framing at the current
   // opcode `word` (`end`: where the stream ends).

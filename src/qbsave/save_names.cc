@@ -72,6 +72,15 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
     index_[start - headerLength] = static_cast<int32_t>(entries_.size());
     entries_.push_back(std::move(entry));
   }
+  constexpr size_t kPadding = 16;
+  size_t total = kPadding;
+  for (const Entry& entry : entries_) total += entry.text.size() + kPadding;
+  padded_.reserve(total);
+  for (Entry& entry : entries_) {
+    entry.padded = static_cast<uint32_t>(padded_.size());
+    padded_ += entry.text;
+    padded_.append(kPadding, '\0');
+  }
   return true;
 }
 

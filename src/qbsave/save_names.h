@@ -37,7 +37,11 @@ class SaveNames {
     std::string text;
     bool lineNumber = false;
     bool lineEnd = false;  // the text holds a CR or LF byte
+    uint32_t padded = 0;   // where a copy of the text starts in Padded()
   };
+  // Every entry's text again, each followed by 16 NUL bytes, so that the
+  // decoder may copy a name in whole 16-byte blocks.
+  const char* Padded() const { return padded_.data(); }
   // The entry that starts at `ref`, or nullptr.
   const Entry* At(uint16_t ref) const {
     return ref < index_.size() && index_[ref] >= 0 ? &entries_[static_cast<size_t>(index_[ref])] : nullptr;
@@ -46,6 +50,7 @@ class SaveNames {
  private:
   std::vector<Entry> entries_;
   std::vector<int32_t> index_;  // by ref: the entry's position, or -1
+  std::string padded_;
   size_t codeStart_ = 0;
 };
 

@@ -42,7 +42,10 @@ RenderedSection Renderer::Run() {
   const char* const data = bytes_.data();
   size_t pos = std::min(section_.streamOffset, end);
   const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
-  const uint8_t* const fast = FastKinds(qbx71_ ? kOnly71 : kOnly45);
+  // No short path is taken before the first line header.
+  const uint8_t* const fastKinds = FastKinds(qbx71_ ? kOnly71 : kOnly45);
+  static constexpr uint8_t kNoFastKinds[1024] = {};
+  const uint8_t* fast = kNoFastKinds;
   out_.lines.reserve(section_.lineCount);
   out_.text.Reserve(section_.streamLength + section_.streamLength / 2);
   pool_.Reserve(1024);
@@ -63,26 +66,40 @@ RenderedSection Renderer::Run() {
     // by their short paths, when their operands are there.
     const unsigned fastKind = fast[op];
     const size_t fastBytes = size_t{fastKind >> 4} * 2;
-    if (fastKind != kSlowPath && line_ != nullptr && end - pos >= fastBytes &&
-        ((fastKind & 15) != kFastAssign || list_ != ListKind::kConst)) {
+    if (fastKind != kSlowPath && end - pos >= fastBytes) {
       const char* const words = data + pos;
-      pos += fastBytes;
       const OpcodeRow& row = *lookup[op];
-      if ((fastKind & 15) == kFastLine) {
-        NextLine(word);
-        continue;
-      }
-      line_->onlyDefType = false;
+      pos += fastBytes;
       switch (fastKind & 15) {
-        case kFastVariable: PushVariable(LoadWord(words)); break;
-        case kFastDigits: PushDigits(); break;
-        case kFastArgs: PushArgs(row, word); break;
-        case kFastInt: PushInt(LoadWord(words)); break;
-        case kFastMark: stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}}); break;
-        case kFastText: StatementText(row, word); break;
-        default: Assign(row, LoadWord(words), word); break;
+        case kFastLine:
+          NextLine(word);
+          continue;
+        case kFastColon:
+          // The separator keeps the line's DEFtype-only mark.
+          EndStatement(opOffset_);
+          BeginText();
+          text_.append(": ", 2);
+          continue;
+        case kFastAssign:
+          if (list_ == ListKind::kConst) {
+            pos -= fastBytes;  // a CONST item: its rule's path below
+            break;
+          }
+          line_->onlyDefType = false;
+          Assign(row, LoadWord(words), word);
+          continue;
+        default:
+          line_->onlyDefType = false;
+          switch (fastKind & 15) {
+            case kFastVariable: PushVariable(LoadWord(words)); break;
+            case kFastDigits: PushDigits(); break;
+            case kFastArgs: PushArgs(row, word); break;
+            case kFastInt: PushInt(LoadWord(words)); break;
+            case kFastMark: stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}}); break;
+            default: StatementText(row, word); break;
+          }
+          continue;
       }
-      continue;
     }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
@@ -133,6 +150,7 @@ RenderedSection Renderer::Run() {
       }
       EndLine();
       StartLine(word, *row, ops);
+      fast = fastKinds;
       continue;
     }
     if (line_ == nullptr) {
@@ -215,14 +233,16 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
-  const SaveNames::Entry* entry = names_.At(ref);
-  const std::string_view name = entry != nullptr && !entry->lineEnd ? std::string_view(entry->text) : BadName(ref, entry);
-  const std::string_view suffix = Suffix(param_);
   const auto begin = static_cast<uint32_t>(pool_.size());
-  char* to = pool_.Extend(name.size() + suffix.size());
-  CopyBytes(to, name.data(), name.size());
-  CopyBytes(to + name.size(), suffix.data(), suffix.size());
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(name.size() + suffix.size())}, {}, {}});
+  const SaveNames::Entry* entry = names_.At(ref);
+  if (entry != nullptr && !entry->lineEnd) {
+    const size_t size = entry->text.size();
+    CopyPadded(pool_.Extend(size), names_.Padded() + entry->padded, size);
+  } else {
+    pool_ += BadName(ref, entry);
+  }
+  if (param_ != 0) pool_ += TypeSuffixOf(param_);
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}, {}, {}});
 }
 
 [[gnu::always_inline]] inline void Renderer::PushDigits() {
@@ -416,7 +436,7 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
   contentStart_ = text_.size();
 }
 
-void Renderer::EndLine() {
+[[gnu::always_inline]] inline void Renderer::EndLine() {
   if (line_ == nullptr) return;
   TextBuffer& text = text_;
   if (line_->problem != 0) {
@@ -429,37 +449,23 @@ void Renderer::EndLine() {
     while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
     if (kept > 0) text.Truncate(kept);
   }
-  // The line is built in one buffer and kept in the section's text; both
-  // keep their slack, so it is copied in whole blocks.
+  // The line is built in one buffer and kept in the section's text, with
+  // its CR LF; both keep their slack, so it is copied in whole blocks.
+  const size_t size = text.size();
   line_->begin = out_.text.size();
-  line_->size = text.size();
-  text.append("\r\n", 2);
-  CopyPadded(out_.text.Extend(text.size()), text.data(), text.size());
+  line_->size = size;
+  char* to = out_.text.Extend(size + 2);
+  CopyPadded(to, text.data(), size);
+  to[size] = '\r';
+  to[size + 1] = '\n';
   line_ = nullptr;
   stack_.clear();
 }
 
-void Renderer::EndStatement(size_t offset) {
-  if (!stack_.empty()) {
-    Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
-            HexWord(offset));
-    stack_.clear();
-  }
-  ResetStatement();
-}
-
-void Renderer::ResetStatement() {
-  list_ = ListKind::kNone;
-  listItems_ = 0;
-  listFirstComma_ = false;
-  shared_ = false;
-  printStarted_ = false;
-  memberPending_ = false;
-  hasInputFile_ = false;
-  inputFile_ = Frag{};
-  inputFlags_ = 0;
-  inputPrompt_ = Frag{};
-  inputItems_.clear();
+void Renderer::StackLeftOver(size_t offset) {
+  Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
+          HexWord(offset));
+  stack_.clear();
 }
 
 void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
