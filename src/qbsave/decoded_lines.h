@@ -69,6 +69,14 @@ class DecodedLines {
     for (size_t start : starts) starts_.push_back(at + start);
     text_.append(text);
   }
+  // Adds `count` lines of `text`, each already followed by CR LF; line i
+  // starts at offset `startOf(i)` of `text` (rising from 0).
+  template <class StartOf>
+  void AddEnded(std::string_view text, size_t count, StartOf startOf) {
+    const size_t at = text_.size();
+    for (size_t i = 0; i < count; ++i) starts_.push_back(at + startOf(i));
+    text_.append(text);
+  }
   // Makes room for `bytes` of text (line ends included) in `lines` lines.
   void Reserve(size_t bytes, size_t lines) {
     text_.reserve(bytes);

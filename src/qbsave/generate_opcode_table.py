@@ -62,6 +62,27 @@ def pieces(encoded):
 PADDING = 16
 
 
+def ordered_pieces(cut, pops):
+    """The pieces as text, $1, text, $2, ..., text (empty texts where none
+    stands) when the template is plain text and $1 .. $pops, each once and
+    in order; else None."""
+    if [t for t, _, _ in cut if t != 0] != list(range(1, pops + 1)):
+        return None
+    out, want_text = [], True
+    for piece in cut:
+        if piece[0] == 0:
+            out.append(piece)
+            want_text = False
+        else:
+            if want_text:
+                out.append((0, 0, 0))
+            out.append(piece)
+            want_text = True
+    if want_text:
+        out.append((0, 0, 0))
+    return out if len(out) <= MAX_PIECES else None
+
+
 def cxx_string(text, padding=0):
     out = []
     for ch in text:
@@ -121,8 +142,13 @@ def main():
         cut = pieces(encoded)
         if len(cut) > MAX_PIECES:
             sys.exit(f"{source}:{number}: template of more than {MAX_PIECES} pieces")
-        cut += [(0, 0, 0)] * (MAX_PIECES - len(cut))
         args_only = all(t == 0 or 1 <= t <= 9 for t, _, _ in cut)
+        ordered = ordered_pieces(cut, int(pops)) if args_only and pops.isdigit() else None
+        const_size = sum(n for t, _, n in cut if t == 0)
+        if ordered is not None:
+            cut = ordered
+        piece_count = len(cut)
+        cut += [(0, 0, 0)] * (MAX_PIECES - len(cut))
         shape = "kGeneric"
         if rule == "kNone" and pop_kind == "kFixed":
             if kind == "E" and encoded == "\x0f\x10":
@@ -152,7 +178,8 @@ def main():
                         f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
                         f"{cxx_string(encoded, PADDING)}, {{{piece_list}}}, "
-                        f"{len(pieces(encoded))}, {'true' if args_only else 'false'}, Shape::{shape}}},")
+                        f"{piece_count}, {'true' if args_only else 'false'}, "
+                        f"{'true' if ordered is not None else 'false'}, {const_size}, Shape::{shape}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
         out.write("#define VERTO_QBSAVE_RULES \\\n")

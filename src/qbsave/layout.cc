@@ -19,42 +19,45 @@ struct Printer {
 
   BinarySaveText& text;
   LetterTypes printed = DefaultLetterTypes();
-  // Lines that lie one after the other in a section's text (which ends each
-  // with CR LF) are copied as one run.
-  const RenderedSection* runSection = nullptr;
-  size_t runBegin = 0, runEnd = 0;
-  std::vector<size_t> runStarts;
 
-  void Emit(const RenderedSection& section, const RenderedLine& line) {
-    if (line.included) return;
-    if (runSection != &section || line.begin != runEnd) {
-      Flush();
-      runSection = &section;
-      runBegin = runEnd = line.begin;
+  // Prints lines [from, to) of `section`, which are neither included nor
+  // hidden: they lie one after the other in its text (each with its CR LF),
+  // so they are copied as one run.
+  void EmitRun(const RenderedSection& section, size_t from, size_t to) {
+    if (from == to) return;
+    const RenderedLine* lines = section.lines.data();
+    const size_t begin = lines[from].begin;
+    const size_t end = lines[to - 1].begin + lines[to - 1].size + 2;
+    for (size_t i = from; i < to; ++i) {
+      if (lines[i].problem != 0) text.undecodedLines.push_back(text.lines.size() + (i - from));
+      if (lines[i].defTypeCount != 0) {
+        for (uint32_t mask : section.DefTypes(lines[i])) ApplyDefType(printed, mask);
+      }
     }
-    if (line.problem != 0) text.undecodedLines.push_back(text.lines.size() + runStarts.size());
-    runStarts.push_back(line.begin - runBegin);
-    runEnd = line.begin + line.size + 2;
-    for (uint32_t mask : section.DefTypes(line)) ApplyDefType(printed, mask);
+    text.lines.AddEnded(section.text.view().substr(begin, end - begin), to - from,
+                        [&](size_t i) { return lines[from + i].begin - begin; });
   }
 
-  void Flush() {
-    if (!runStarts.empty()) {
-      text.lines.AddEnded(runSection->text.view().substr(runBegin, runEnd - runBegin), runStarts);
+  // Prints the lines of `section` from `first` on, leaving out the ones
+  // pulled in by $INCLUDE.
+  void EmitSection(const RenderedSection& section, size_t first) {
+    size_t from = first;
+    for (size_t i = first; i < section.lines.size(); ++i) {
+      if (section.lines[i].included) {
+        EmitRun(section, from, i);
+        from = i + 1;
+      }
     }
-    runStarts.clear();
-    runSection = nullptr;
+    EmitRun(section, from, section.lines.size());
   }
 
   void BlankAfterSection() {
-    Flush();
     if (text.lines.empty() || !text.lines.back().empty()) text.lines.Add("");
   }
 
   // The DEFtype lines that turn the printed defaults into `needed`, one per
   // type, in the order of the type codes.
   void SwitchDefaults(const LetterTypes& needed, bool qbx71) {
-    Flush();
     for (unsigned type = 1; type <= 6; ++type) {
       uint32_t mask = type;
       for (unsigned letter = 0; letter < 26; ++letter) {
@@ -100,13 +103,10 @@ void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& 
       }
       if (needed != printer.printed) printer.SwitchDefaults(needed, qbx71);
     }
-    for (size_t i = 0; i < section.lines.size(); ++i) {
-      if (!sections[s].module && IsHiddenDefaults(section, i)) continue;
-      printer.Emit(section, section.lines[i]);
-    }
+    // A procedure's hidden DEFtype line is counted, not printed.
+    printer.EmitSection(section, !sections[s].module && IsHiddenDefaults(section, 0) ? 1 : 0);
     if (!sections[s].module || sections.size() > 1) printer.BlankAfterSection();
   }
-  printer.Flush();
 }
 
 }  // namespace verto::qbsave

@@ -24,6 +24,13 @@ constexpr Lookup kLookup45 = BuildLookup(kOnly45);
 constexpr Lookup kLookup71 = BuildLookup(kOnly71);
 
 constexpr uint8_t FastKindOf(const OpcodeRow& row) {
+  // Strings and comments read their length word there, and their bytes.
+  if (row.operandCount == 1 && row.operands[0] == Operand::kBytes && row.rule == Rule::kString) {
+    return static_cast<uint8_t>(kFastString | 1 << 4);
+  }
+  if (row.operandCount == 1 && row.operands[0] == Operand::kComment && row.rule == Rule::kComment) {
+    return static_cast<uint8_t>(kFastComment | 1 << 4);
+  }
   // The end pair's words never take a short path: the loop looks for them.
   if (!row.wordsOnly || row.operandCount > 15 || row.opcode == 0x0008 || row.opcode == 0x0009) return kSlowPath;
   const bool nameInOneWord = row.operandCount == 1 && row.nameField == 0;

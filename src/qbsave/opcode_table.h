@@ -105,6 +105,11 @@ struct OpcodeRow {
   // The template is plain text and the operands $1 .. $9 only, so its
   // pieces render it.
   bool argsOnly;
+  // Besides, its operands stand in order, $1 to $pops, each once: the
+  // pieces then alternate text, $1, text, $2, ..., text (a text may be
+  // empty), and `constSize` is the size of the texts together.
+  bool ordered;
+  uint8_t constSize;
   Shape shape;
 };
 
@@ -122,6 +127,8 @@ enum FastKind : uint8_t {
   kFastAssign,    // kAssign with its name in its one word
   kFastLine,      // a line header of the indent alone (0000)
   kFastColon,     // a separator without a column (0006)
+  kFastString,    // @string: its bytes after its length word
+  kFastComment,   // the ' comment (0097): its bytes after their length word
 };
 
 // Every row of the table, in the order of opcodes.tsv.

@@ -167,6 +167,9 @@ class Renderer {
   // or a std::string).
   template <class Out>
   void Render(Out& out, std::string_view text, const Operands& ops);
+  // Renders one template token other than plain text.
+  template <class Out>
+  void RenderToken(Out& out, unsigned token, const Operands& ops);
   // Renders the template of `row` (its text cut into pieces when the table
   // was built) into `out`.
   void RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops);
@@ -213,6 +216,11 @@ class Renderer {
   void CheckBytes(std::string_view bytes);
 
   // Named rules (statement_rules.cc).
+  // Pushes a string literal of the stored `bytes`.
+  void StringLiteral(std::string_view bytes);
+  // Writes a ' comment from its stored bytes: the column word, then the
+  // text with its run-length marks.
+  void Comment(std::string_view bytes);
   void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
   // The rules Apply does not take itself.
   void ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in);

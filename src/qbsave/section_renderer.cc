@@ -80,26 +80,54 @@ RenderedSection Renderer::Run() {
           BeginText();
           text_.append(": ", 2);
           continue;
+        case kFastVariable:
+          line_->onlyDefType = false;
+          PushVariable(LoadWord(words));
+          continue;
+        case kFastDigits:
+          line_->onlyDefType = false;
+          PushDigits();
+          continue;
+        case kFastArgs:
+          line_->onlyDefType = false;
+          PushArgs(row, word);
+          continue;
+        case kFastInt:
+          line_->onlyDefType = false;
+          PushInt(LoadWord(words));
+          continue;
+        case kFastMark:
+          line_->onlyDefType = false;
+          stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
+          continue;
+        case kFastText:
+          line_->onlyDefType = false;
+          StatementText(row, word);
+          continue;
         case kFastAssign:
-          if (list_ == ListKind::kConst) {
-            pos -= fastBytes;  // a CONST item: its rule's path below
-            break;
-          }
+          if (list_ == ListKind::kConst) break;  // a CONST item: its rule's path below
           line_->onlyDefType = false;
           Assign(row, LoadWord(words), word);
           continue;
-        default:
+        case kFastString:
+        case kFastComment: {
+          // A length word, the bytes, and a pad byte to an even length.
+          const size_t size = LoadWord(words);
+          if (end - pos < size + size % 2) break;  // the path below says what is short
+          const std::string_view bytes(words + 2, size);
+          pos += size + size % 2;
           line_->onlyDefType = false;
-          switch (fastKind & 15) {
-            case kFastVariable: PushVariable(LoadWord(words)); break;
-            case kFastDigits: PushDigits(); break;
-            case kFastArgs: PushArgs(row, word); break;
-            case kFastInt: PushInt(LoadWord(words)); break;
-            case kFastMark: stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}}); break;
-            default: StatementText(row, word); break;
+          if ((fastKind & 15) == kFastString) {
+            StringLiteral(bytes);
+          } else {
+            Comment(bytes);
           }
           continue;
+        }
+        default:
+          break;
       }
+      pos -= fastBytes;
     }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
@@ -275,6 +303,11 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
+  if (row.ordered && n == row.pops) {
+    size_t need = row.constSize;
+    for (size_t j = 0; j < n; ++j) need += args[j].text.size;
+    return need;
+  }
   size_t need = 0;
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
@@ -292,6 +325,21 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   // copied in whole blocks; `to` has the slack of its buffer after it.
   const char* pool = pool_.data();
   const char* text = row.text.data();
+  if (row.ordered && n == row.pops) {
+    // Text, $1, text, $2, ..., text.
+    const TemplatePiece* piece = row.pieces;
+    CopyPadded(to, text + piece->begin, piece->size);
+    to += piece->size;
+    for (size_t j = 0; j < n; ++j) {
+      const Span span = args[j].text;
+      CopyPadded(to, pool + span.begin, span.size);
+      to += span.size;
+      piece += 2;
+      CopyPadded(to, text + piece->begin, piece->size);
+      to += piece->size;
+    }
+    return;
+  }
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
@@ -693,7 +741,7 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
 }
 
 template <class Out>
-void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
+void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
   const size_t n = argc_;
   auto join = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
@@ -701,6 +749,40 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       AppendSpan(out, argv_[i].text);
     }
   };
+  switch (token) {
+    case kAllArgs: {
+      size_t before = out.size();
+      join(0, n);
+      // An empty list leaves no blank before it: `CLOSE`, `Foo`.
+      if (out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
+      break;
+    }
+    case kRestArgs: join(n > 0 ? 1 : 0, n); break;
+    case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
+    case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
+    case kLastArg:
+      if (n > 0) AppendSpan(out, argv_[n - 1].text);
+      break;
+    case kNameText: out += Name(ops.name); break;
+    case kSuffix: out += Suffix(param_); break;
+    case kParam: out += std::to_string(param_); break;
+    case kPositional: AppendPositional(out, 0, true); break;
+    case kAbsentList: AppendPositional(out, 0, false); break;
+    case kCallArgs:
+      if (n > 0) {
+        out += '(';
+        join(0, n);
+        out += ')';
+      }
+      break;
+    default:
+      if (token >= kArg1 && token < kArg1 + 9 && size_t{token} - kArg1 < n) AppendSpan(out, argv_[token - kArg1].text);
+      break;
+  }
+}
+
+template <class Out>
+void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20) {
@@ -711,54 +793,22 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       i = end - 1;
       continue;
     }
-    switch (c) {
-      case kAllArgs: {
-        size_t before = out.size();
-        join(0, n);
-        // An empty list leaves no blank before it: `CLOSE`, `Foo`.
-        if (out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
-        break;
-      }
-      case kRestArgs: join(n > 0 ? 1 : 0, n); break;
-      case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
-      case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
-      case kLastArg:
-        if (n > 0) AppendSpan(out, argv_[n - 1].text);
-        break;
-      case kNameText: out += Name(ops.name); break;
-      case kSuffix: out += Suffix(param_); break;
-      case kParam: out += std::to_string(param_); break;
-      case kPositional: AppendPositional(out, 0, true); break;
-      case kAbsentList: AppendPositional(out, 0, false); break;
-      case kCallArgs:
-        if (n > 0) {
-          out += '(';
-          join(0, n);
-          out += ')';
-        }
-        break;
-      default:
-        if (c >= kArg1 && c < kArg1 + 9 && size_t{c} - kArg1 < n) AppendSpan(out, argv_[c - kArg1].text);
-        break;
-    }
+    RenderToken(out, c, ops);
   }
 }
 
 void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops) {
-  if (!row.argsOnly) {
-    Render(out, row.text, ops);
-    return;
-  }
-  // Plain text and the operands $1 .. $9 only.
+  // The template's pieces: its plain text is padded, so it is copied in
+  // whole blocks.
   const char* text = row.text.data();
-  const Frag* argv = argv_;
-  const size_t argc = argc_;
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
     if (piece.token == 0) {
-      out.append(text + piece.begin, piece.size);
-    } else if (size_t{piece.token} - kArg1 < argc) {
-      AppendSpan(out, argv[piece.token - kArg1].text);
+      CopyPadded(out.Extend(piece.size), text + piece.begin, piece.size);
+    } else if (size_t{piece.token} - kArg1 < 9) {
+      if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
+    } else {
+      RenderToken(out, piece.token, ops);
     }
   }
 }

@@ -128,6 +128,46 @@ Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
   return span;
 }
 
+void Renderer::StringLiteral(std::string_view bytes) {
+  CheckBytes(bytes);
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  char* to = pool_.Extend(bytes.size() + 2);
+  to[0] = '"';
+  CopyBytes(to + 1, bytes.data(), bytes.size());
+  to[bytes.size() + 1] = '"';
+  Push(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(bytes.size() + 2)}, {}, {}});
+}
+
+void Renderer::Comment(std::string_view bytes) {
+  if (bytes.size() < 2) {
+    Problem("the comment at offset " + HexWord(opOffset_) + " has no column word");
+    return;
+  }
+  unsigned column = LoadWord(bytes.data());
+  std::string_view stored = bytes.substr(2);
+  if (std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
+    Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
+  }
+  if (LineIsEmpty() && column <= kMaxColumn) {
+    text_.assign(column, ' ');
+  } else {
+    PadTo(column);
+  }
+  text_ += '\'';
+  verbatimEnd_ = true;
+  if (std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
+    // No run-length mark, so the stored text is the comment.
+    if (std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
+      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
+    }
+    text_.append(stored);
+    return;
+  }
+  size_t at = text_.size();
+  AppendRunLength(text_, stored);
+  CheckBytes(std::string_view(text_).substr(at));
+}
+
 // The plain templates and the commonest rules, kept apart from the rules
 // that carry statement state so that the common path stays short.
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
@@ -156,17 +196,9 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       PushText(std::string_view(p, static_cast<size_t>(end - p)));
       return;
     }
-    case Rule::kString: {
-      CheckBytes(ops.bytes);
-      Frag f;
-      f.text.begin = static_cast<uint32_t>(pool_.size());
-      pool_ += '"';
-      pool_ += ops.bytes;
-      pool_ += '"';
-      f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
-      Push(f);
+    case Rule::kString:
+      StringLiteral(ops.bytes);
       return;
-    }
     case Rule::kAssign:
       if (list_ == ListKind::kConst) break;
       BeginText();
@@ -523,25 +555,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
         CheckBytes(std::string_view(text_).substr(at));
         return;
       }
-      if (ops.bytes.size() < 2) {
-        Problem("the comment at offset " + HexWord(opOffset_) + " has no column word");
-        return;
-      }
-      unsigned column = static_cast<uint8_t>(ops.bytes[0]) | (static_cast<uint8_t>(ops.bytes[1]) << 8);
-      std::string_view stored = ops.bytes.substr(2);
-      if (stored.find('\0') != std::string_view::npos) {
-        Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
-      }
-      if (LineIsEmpty() && column <= kMaxColumn) {
-        text_.assign(column, ' ');
-      } else {
-        PadTo(column);
-      }
-      text_ += '\'';
-      size_t at = text_.size();
-      AppendRunLength(text_, stored);
-      verbatimEnd_ = true;
-      CheckBytes(std::string_view(text_).substr(at));
+      Comment(ops.bytes);
       return;
     }
     case Rule::kInclude:

@@ -40,7 +40,7 @@ class TextBuffer {
   void Truncate(size_t n) { size_ = n; }
 
   // Appends `n` bytes from `p`, which must not point into this buffer.
-  void append(const char* p, size_t n) {
+  [[gnu::always_inline]] void append(const char* p, size_t n) {
     if (n == 0) return;
     Reserve(n);
     CopyBytes(data_ + size_, p, n);
@@ -78,11 +78,11 @@ class TextBuffer {
     CopyBytes(data_ + size_, data_ + begin, n);
     size_ += n;
   }
-  TextBuffer& operator+=(std::string_view text) {
+  [[gnu::always_inline]] TextBuffer& operator+=(std::string_view text) {
     append(text.data(), text.size());
     return *this;
   }
-  TextBuffer& operator+=(char c) {
+  [[gnu::always_inline]] TextBuffer& operator+=(char c) {
     Reserve(1);
     data_[size_++] = c;
     return *this;
@@ -98,21 +98,21 @@ class TextBuffer {
   }
   // Adds `n` bytes to the end and returns where they start, for the caller
   // to fill; the pointer lasts until the next change of the buffer.
-  char* Extend(size_t n) {
+  [[gnu::always_inline]] char* Extend(size_t n) {
     Reserve(n);
     char* at = data_ + size_;
     size_ += n;
     return at;
   }
   // Makes room for `n` more bytes, and the slack after them.
-  void Reserve(size_t n) {
+  [[gnu::always_inline]] void Reserve(size_t n) {
     if (room_ - size_ < n + kSlack) Grow(n);
   }
 
  private:
   static constexpr size_t kFirstSize = 256;
 
-  void Grow(size_t n) {
+  [[gnu::noinline]] void Grow(size_t n) {
     size_t room = 2 * (size_ + n) + kSlack;
     auto store = std::make_unique_for_overwrite<char[]>(room);
     std::memcpy(store.get(), data_, size_);

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <iostream>
 #include <string>
 
@@ -14,14 +14,27 @@
 
 namespace {
 
-bool ReadFile(const char* path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(bytes.data(), size));
+// A file's bytes, read in one call into storage that is not cleared first,
+// so that timing a decode does not count writing the buffer twice.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  std::string_view view() const { return std::string_view(data.get(), size); }
+};
+
+bool ReadFile(const char* path, FileBytes& bytes) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.size = static_cast<size_t>(size);
+    bytes.data = std::make_unique_for_overwrite<char[]>(bytes.size);
+    ok = std::fread(bytes.data.get(), 1, bytes.size, file) == bytes.size;
+  }
+  std::fclose(file);
+  return ok;
 }
 
 // Prints what is wrong with a decoded file; true when nothing is.
@@ -39,7 +52,7 @@ bool Report(const char* path, const verto::BinarySaveText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string bytes;
+  FileBytes bytes;
   if (argc >= 3 && std::string(argv[1]) == "--check") {
     int failed = 0;
     for (int i = 2; i < argc; ++i) {
@@ -48,7 +61,7 @@ int main(int argc, char** argv) {
         ++failed;
         continue;
       }
-      if (!Report(argv[i], verto::DecodeBinarySave(bytes))) ++failed;
+      if (!Report(argv[i], verto::DecodeBinarySave(bytes.view()))) ++failed;
     }
     return failed == 0 ? 0 : 1;
   }
@@ -57,7 +70,7 @@ int main(int argc, char** argv) {
     if (!ReadFile(argv[3], bytes) || times <= 0) return 2;
     size_t lines = 0;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < times; ++i) lines += verto::DecodeBinarySave(bytes).lines.size();
+    for (int i = 0; i < times; ++i) lines += verto::DecodeBinarySave(bytes.view()).lines.size();
     std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     std::printf("%.4f\n", spent.count() / times);
     return lines > 0 ? 0 : 1;
@@ -66,7 +79,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: verto_decode_binary_save FILE | --check FILE... | --time N FILE\n";
     return 2;
   }
-  verto::BinarySaveText text = verto::DecodeBinarySave(bytes);
+  verto::BinarySaveText text = verto::DecodeBinarySave(bytes.view());
   std::cout << text.lines.text();
   return Report(argv[1], text) ? 0 : 1;
 }
