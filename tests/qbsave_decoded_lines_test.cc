@@ -1,5 +1,5 @@
-// The decoded lines kept in one CR LF text: lines added one by one and in
-// runs read back the same, empty lines included, and the text is whole.
+// The decoded lines kept in one CR LF text: lines added bare and with their
+// CR LF read back the same, empty lines included, and the text is whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +10,14 @@
 namespace verto::testing {
 namespace {
 
-TEST(QbsaveDecodedLines, LinesAddedSinglyAndInRunsReadBackWithTheirText) {
+TEST(QbsaveDecodedLines, LinesAddedBareAndEndedReadBackWithTheirText) {
   DecodedLines lines;
   EXPECT_TRUE(lines.empty());
   lines.Add("PRINT 1");
   lines.Add("");
-  const std::string run = "a = 1\r\n\r\n  b = 2\r\n";
-  const std::vector<size_t> starts = {0, 7, 9};
-  lines.AddEnded(run, starts);
+  lines.AddEnded("a = 1\r\n");
+  lines.AddEnded("\r\n");
+  lines.AddEnded("  b = 2\r\n");
   lines.Add("END");
   const std::vector<std::string> expected = {"PRINT 1", "", "a = 1", "", "  b = 2", "END"};
   EXPECT_EQ(lines.size(), expected.size());

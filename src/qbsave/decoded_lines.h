@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <iterator>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,20 +61,10 @@ class DecodedLines {
     text_.append(line);
     text_.append("\r\n", 2);
   }
-  // Adds the lines of `text`, each already followed by CR LF, which start
-  // at `starts` (offsets into `text`, rising from 0).
-  void AddEnded(std::string_view text, std::span<const size_t> starts) {
-    const size_t at = text_.size();
-    for (size_t start : starts) starts_.push_back(at + start);
-    text_.append(text);
-  }
-  // Adds `count` lines of `text`, each already followed by CR LF; line i
-  // starts at offset `startOf(i)` of `text` (rising from 0).
-  template <class StartOf>
-  void AddEnded(std::string_view text, size_t count, StartOf startOf) {
-    const size_t at = text_.size();
-    for (size_t i = 0; i < count; ++i) starts_.push_back(at + startOf(i));
-    text_.append(text);
+  // Adds a line already followed by CR LF (and holding no other line end).
+  void AddEnded(std::string_view line) {
+    starts_.push_back(text_.size());
+    text_.append(line);
   }
   // Makes room for `bytes` of text (line ends included) in `lines` lines.
   void Reserve(size_t bytes, size_t lines) {

@@ -62,13 +62,27 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
   if (!names.Read(bytes, qbsave::HeaderLength(text.version), text.error)) return text;
   std::vector<qbsave::Section> sections;
   if (!qbsave::FrameSections(bytes, names.codeStart(), sections, text.error)) return text;
-  std::vector<qbsave::RenderedSection> rendered;
-  rendered.reserve(sections.size());
+  // The sections are rendered in the editor's order, each line printed as
+  // it ends; the error reported is the first in the file's order.
+  size_t bytesGuess = 0, linesGuess = 0;
   for (const qbsave::Section& section : sections) {
-    rendered.push_back(qbsave::RenderSection(bytes, section, names, qbx71));
-    if (text.error.empty() && !rendered.back().error.empty()) text.error = rendered.back().error;
+    bytesGuess += 2 * section.streamLength + 64;
+    linesGuess += section.lineCount + 2;
   }
-  qbsave::LayOut(sections, rendered, qbx71, text);
+  text.lines.Reserve(bytesGuess, linesGuess);
+  qbsave::LinePrinter printer(text, qbx71, sections.size());
+  std::vector<std::string> errors(sections.size());
+  for (size_t s : qbsave::SectionOrder(sections)) {
+    printer.BeginSection(sections[s].module);
+    errors[s] = qbsave::RenderSection(bytes, sections[s], names, qbx71, printer);
+    printer.EndSection();
+  }
+  for (const std::string& error : errors) {
+    if (!error.empty()) {
+      text.error = error;
+      break;
+    }
+  }
   text.ok = text.error.empty();
   return text;
 }

@@ -1,21 +1,51 @@
 // The printed layout of a decoded binary save: the module first, then the
 // procedures sorted by name, each followed by one empty line, with DEFtype
 // lines before a procedure whose defaults differ from those printed so far.
+// The lines are printed as the sections are rendered, in that order.
 #ifndef VERTO_QBSAVE_LAYOUT_H_
 #define VERTO_QBSAVE_LAYOUT_H_
 
+#include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "qbsave/decoder.h"
 #include "qbsave/section_chain.h"
 #include "qbsave/section_renderer.h"
+#include "qbsave/type_names.h"
 
 namespace verto::qbsave {
 
-// Moves the lines of the decoded sections to `text` in the editor's order
-// and records the undecoded ones.
-void LayOut(const std::vector<Section>& sections, std::vector<RenderedSection>& rendered, bool qbx71,
-            BinarySaveText& text);
+// The sections in the editor's order: the module first, then the procedures
+// by name without regard to letter case.
+std::vector<size_t> SectionOrder(const std::vector<Section>& sections);
+
+// Adds the lines of the sections, given in the editor's order, to `text`
+// and records the undecoded ones. QuickBASIC stores a copy of the DEFtype
+// defaults as the first line of each procedure section: that line is
+// counted but not printed, and decides which DEFtype lines go before the
+// procedure.
+class LinePrinter {
+ public:
+  LinePrinter(BinarySaveText& text, bool qbx71, size_t sectionCount);
+  void BeginSection(bool module);
+  // A line of the section as it ends: its text followed by CR LF, what the
+  // renderer knows of it, and its DEFtype records.
+  void Line(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes);
+  void EndSection();
+
+ private:
+  // The DEFtype lines that turn the printed defaults into `needed`.
+  void SwitchDefaults(const LetterTypes& needed);
+
+  BinarySaveText& text_;
+  bool qbx71_;
+  size_t sectionCount_;
+  LetterTypes printed_ = DefaultLetterTypes();
+  bool module_ = true;
+  size_t lineIndex_ = 0;  // of the line in its section
+};
 
 }  // namespace verto::qbsave
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qbsave/byte_cursor.h"
+#include "qbsave/layout.h"
 #include "qbsave/opcode_table.h"
 #include "qbsave/save_names.h"
 #include "qbsave/section_chain.h"
@@ -93,8 +94,9 @@ enum class ListKind : uint8_t { kNone, kDeclare, kConst, kField, kRedim, kCase, 
 
 class Renderer {
  public:
-  Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71);
-  RenderedSection Run();
+  Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71, LinePrinter& printer);
+  // Renders the section; returns its error ("" when none).
+  std::string Run();
 
   // Engine (section_renderer.cc).
   void StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops);
@@ -102,6 +104,14 @@ class Renderer {
   // the header `word` (0000) alone.
   void NextLine(uint16_t word);
   void EndLine();
+  // Opens a line, whose record and DEFtype records start empty.
+  void OpenLine() {
+    current_ = RenderedLine{};
+    current_.onlyDefType = true;
+    line_ = &current_;
+    ++lineCount_;
+    defTypes_.clear();
+  }
   // Ends the statement: the stack must be empty.
   void EndStatement(size_t offset) {
     if (!stack_.empty()) StackLeftOver(offset);
@@ -243,8 +253,14 @@ class Renderer {
   uint16_t param_ = 0;   // the parameter bits of the current opcode
   size_t opOffset_ = 0;  // file offset of the current opcode word
 
-  RenderedSection out_;
+  LinePrinter& printer_;
+  // The open line: `current_`, or nullptr before the first line header.
+  RenderedLine current_;
   RenderedLine* line_ = nullptr;
+  size_t lineCount_ = 0;
+  std::vector<uint32_t> defTypes_;  // the open line's DEFtype records
+  std::string problem_;             // why the open line could not be decoded
+  std::string error_;               // why the section cannot be framed
   size_t contentStart_ = 0;  // where the line's statements start (after the indent)
   bool labelled_ = false;
   bool labelNeedsSpace_ = false;

@@ -28,16 +28,17 @@ bool IsLineHeader(uint16_t word) { return (word & 0x3FF) <= 5; }
 
 }  // namespace
 
-Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71)
-    : bytes_(bytes), section_(section), names_(names), qbx71_(qbx71) {}
+Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71,
+                   LinePrinter& printer)
+    : bytes_(bytes), section_(section), names_(names), qbx71_(qbx71), printer_(printer) {}
 
-RenderedSection RenderSection(std::string_view bytes, const Section& section, const SaveNames& names,
-                              bool qbx71) {
-  Renderer renderer(bytes, section, names, qbx71);
+std::string RenderSection(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71,
+                          LinePrinter& printer) {
+  Renderer renderer(bytes, section, names, qbx71, printer);
   return renderer.Run();
 }
 
-RenderedSection Renderer::Run() {
+std::string Renderer::Run() {
   const size_t end = std::min(section_.streamOffset + section_.streamLength, bytes_.size());
   const char* const data = bytes_.data();
   size_t pos = std::min(section_.streamOffset, end);
@@ -46,8 +47,6 @@ RenderedSection Renderer::Run() {
   const uint8_t* const fastKinds = FastKinds(qbx71_ ? kOnly71 : kOnly45);
   static constexpr uint8_t kNoFastKinds[1024] = {};
   const uint8_t* fast = kNoFastKinds;
-  out_.lines.reserve(section_.lineCount);
-  out_.text.Reserve(section_.streamLength + section_.streamLength / 2);
   pool_.Reserve(1024);
   bool resynchronised = false;
   Operands ops;
@@ -237,13 +236,13 @@ RenderedSection Renderer::Run() {
   }
   if (line_ != nullptr) EndStatement(opOffset_);
   EndLine();
-  if (out_.error.empty() && out_.lines.size() != section_.lineCount) {
-    out_.error = SectionName(section_) + " has " + std::to_string(out_.lines.size()) +
+  if (error_.empty() && lineCount_ != section_.lineCount) {
+    error_ = SectionName(section_) + " has " + std::to_string(lineCount_) +
                  " lines, but its trailer at offset " + HexWord(section_.trailerOffset) + " counts " +
                  std::to_string(section_.lineCount);
-    if (resynchronised) out_.error += " (framing was lost at offset " + HexWord(firstLost) + ")";
+    if (resynchronised) error_ += " (framing was lost at offset " + HexWord(firstLost) + ")";
   }
-  return std::move(out_);
+  return std::move(error_);
 }
 
 void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& ops) {
@@ -427,9 +426,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 [[gnu::always_inline]] inline void Renderer::NextLine(uint16_t word) {
   EndStatement(opOffset_);
   EndLine();
-  line_ = &out_.lines.emplace_back();
-  line_->defTypeBegin = static_cast<uint32_t>(out_.defTypes.size());
-  line_->onlyDefType = true;
+  OpenLine();
   pool_.clear();
   partsPool_.clear();
   labelled_ = false;
@@ -442,12 +439,10 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
-  line_ = &out_.lines.emplace_back();
-  line_->defTypeBegin = static_cast<uint32_t>(out_.defTypes.size());
+  OpenLine();
   text_.clear();
   pool_.clear();
   partsPool_.clear();
-  line_->onlyDefType = true;
   labelled_ = false;
   labelNeedsSpace_ = false;
   labelColumn_ = 0;
@@ -487,9 +482,9 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 [[gnu::always_inline]] inline void Renderer::EndLine() {
   if (line_ == nullptr) return;
   TextBuffer& text = text_;
-  if (line_->problem != 0) {
+  if (line_->problem) {
     text = kUndecodedPrefix;
-    text += out_.problems[line_->problem - 1];
+    text += problem_;
     text += ')';
   } else if (!verbatimEnd_) {
     // Blanks at the end go, unless the line is nothing but blanks.
@@ -497,15 +492,8 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
     if (kept > 0) text.Truncate(kept);
   }
-  // The line is built in one buffer and kept in the section's text, with
-  // its CR LF; both keep their slack, so it is copied in whole blocks.
-  const size_t size = text.size();
-  line_->begin = out_.text.size();
-  line_->size = size;
-  char* to = out_.text.Extend(size + 2);
-  CopyPadded(to, text.data(), size);
-  to[size] = '\r';
-  to[size + 1] = '\n';
+  text.append("\r\n", 2);
+  printer_.Line(text.view(), *line_, defTypes_);
   line_ = nullptr;
   stack_.clear();
 }
@@ -519,14 +507,14 @@ void Renderer::StackLeftOver(size_t offset) {
 void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
   switch (fault) {
     case kNoEndPair:
-      out_.error = SectionName(section_) + " ends at offset " + HexWord(opOffset_) + " without its end pair 0009 0008";
+      error_ = SectionName(section_) + " ends at offset " + HexWord(opOffset_) + " without its end pair 0009 0008";
       return;
     case kEarlyEndPair:
-      out_.error = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
+      error_ = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
                    " comes before the stream's declared end at " + HexWord(end);
       return;
     case kNoLineHeader:
-      out_.error = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
+      error_ = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
                    " at offset " + HexWord(opOffset_) + ")";
       return;
     case kShortOperands:
@@ -534,7 +522,7 @@ void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
         Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) +
                 " run past the stream's end");
       }
-      out_.error = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
+      error_ = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
                    SectionName(section_) + " run past the stream's end at " + HexWord(end);
       return;
   }
@@ -548,9 +536,9 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (line_ != nullptr && line_->problem == 0) {
-    out_.problems.push_back(words);
-    line_->problem = static_cast<uint32_t>(out_.problems.size());
+  if (line_ != nullptr && !line_->problem) {
+    problem_ = words;
+    line_->problem = true;
   }
 }
 

@@ -539,8 +539,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
       std::string statement = DefTypeStatement(mask, qbx71_);
       if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
-      out_.defTypes.push_back(mask);
-      ++line_->defTypeCount;
+      defTypes_.push_back(mask);
       Append(statement);
       return;
     }
