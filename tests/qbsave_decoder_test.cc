@@ -109,6 +109,45 @@ TEST(QbsaveDecoder, AnUnknownOpcodeMarksItsLineAndDecodingResumesAtTheNextLine) 
   EXPECT_NE(text.error.find("framing was lost at offset 0076"), std::string::npos) << text.error;
 }
 
+TEST(QbsaveDecoder, ExpressionsPastAnyLineOfTheEditorMarkTheLineAndDecodingGoesOn) {
+  // Each operator copies its operands: nested deep enough, a few kilobytes
+  // of stream would build gigabytes. Past 64 KB the line is marked and the
+  // rest of it skipped, whichever way the nesting runs.
+  struct Nesting {
+    const char* what;
+    std::function<void(BinarySaveSection&, uint16_t)> write;
+  };
+  const Nesting cases[] = {
+      {"a + a + a ...", [](BinarySaveSection& s, uint16_t a) {
+         s.Op(0x000B, {a});
+         for (int i = 0; i < 2000; ++i) s.Op(0x000B, {a}).Op(0x0100);
+       }},
+      {"((((a))))", [](BinarySaveSection& s, uint16_t a) {
+         s.Op(0x000B, {a});
+         for (int i = 0; i < 2000; ++i) s.Op(0x016E);
+       }},
+      {"a + (a + (a ...))", [](BinarySaveSection& s, uint16_t a) {
+         for (int i = 0; i < 2000; ++i) s.Op(0x000B, {a});
+         for (int i = 1; i < 2000; ++i) s.Op(0x0100);
+       }},
+  };
+  for (const Nesting& c : cases) {
+    BinarySaveBuilder b;
+    uint16_t a = b.Name("abcdefghijklmnop");
+    BinarySaveSection& s = b.Module();
+    s.Line();
+    c.write(s, a);
+    s.Op(0x000C, {a}).Line().Op(0x004E);
+    BinarySaveText text = DecodeBinarySave(b.Build());
+    ASSERT_TRUE(text.ok) << c.what << ": " << text.error;
+    ASSERT_EQ(text.lines.size(), 2u) << c.what;
+    EXPECT_EQ(text.lines[0].rfind(std::string(kUndecoded) + "the expressions of the line pass 65536 bytes", 0), 0u)
+        << c.what << ": " << text.lines[0];
+    EXPECT_EQ(text.lines[1], "END") << c.what;
+    EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0})) << c.what;
+  }
+}
+
 TEST(QbsaveDecoder, TheStackMustBeEmptyAtEveryStatementEnd) {
   BinarySaveBuilder b;
   uint16_t x = b.Name("x");

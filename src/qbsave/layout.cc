@@ -30,8 +30,9 @@ void LinePrinter::BeginSection(bool module) {
   lineIndex_ = 0;
 }
 
-void LinePrinter::Line(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes) {
-  if (lineIndex_++ == 0 && !module_) {
+void LinePrinter::SpecialLine(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes,
+                              bool first) {
+  if (first) {
     // The hidden line of the defaults: DEFtype records only, decoded.
     const bool hidden = line.onlyDefType && !defTypes.empty() && !line.problem;
     LetterTypes needed = DefaultLetterTypes();

@@ -32,10 +32,20 @@ class LinePrinter {
   void BeginSection(bool module);
   // A line of the section as it ends: its text followed by CR LF, what the
   // renderer knows of it, and its DEFtype records.
-  void Line(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes);
+  void Line(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes) {
+    const bool first = lineIndex_++ == 0 && !module_;
+    if (first || line.included || line.problem || !defTypes.empty()) {
+      SpecialLine(ended, line, defTypes, first);
+    } else {
+      text_.lines.AddEnded(ended);
+    }
+  }
   void EndSection();
 
  private:
+  // The lines Line does not print at once: a procedure's first line, lines
+  // pulled in by $INCLUDE, undecoded lines and DEFtype lines.
+  void SpecialLine(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes, bool first);
   // The DEFtype lines that turn the printed defaults into `needed`.
   void SwitchDefaults(const LetterTypes& needed);
 

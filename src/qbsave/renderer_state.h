@@ -57,7 +57,7 @@ class FragStack {
   Frag& operator[](size_t i) { return data_[i]; }
   Frag& back() { return data_[size_ - 1]; }
   void push_back(const Frag& frag) {
-    if (size_ == store_.size()) Grow();
+    if (size_ == room_) Grow();
     data_[size_++] = frag;
   }
   void pop_back() { --size_; }
@@ -69,11 +69,13 @@ class FragStack {
   [[gnu::noinline]] void Grow() {
     store_.resize(2 * size_ + 16);
     data_ = store_.data();
+    room_ = store_.size();
   }
 
   std::vector<Frag> store_;
   Frag* data_ = nullptr;
   size_t size_ = 0;
+  size_t room_ = 0;
 };
 
 // The operands read after an opcode word.
@@ -141,6 +143,12 @@ class Renderer {
   void UnknownOpcode(uint16_t word);
   // Marks the line: the stack holds fewer than `n` operands for `word`.
   void StackTooShort(size_t n, uint16_t word);
+  // Marks the line whose expressions outgrew the pool's limit after the
+  // opcode at `opOffset_`; returns where decoding goes on (NextLineStart).
+  size_t PoolOverflow(size_t pos, size_t end, bool& resynchronised, size_t& firstLost);
+  // Where decoding goes on after words it cannot frame: the next word from
+  // `pos` that can start a line, the end pair, or `end`.
+  size_t NextLineStart(size_t pos, size_t end) const;
   // Reads the word operands of `row` from `words` into `ops`.
   void WordOperands(const OpcodeRow& row, const char* words, Operands& ops);
   // The same for rows with operands other than words.

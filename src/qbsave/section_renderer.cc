@@ -18,6 +18,10 @@ constexpr uint16_t kEndWord = 0x0008;
 // The editor's lines hold at most 255 characters: a larger indent or column
 // is damage, and would let a small file print lines of any size.
 constexpr unsigned kMaxColumn = 255;
+// A line's expressions are built in its pool, each from copies of its
+// operands. The editor's 255 characters need far less; past this size the
+// line is taken for damage.
+constexpr size_t kMaxLinePool = size_t{1} << 16;
 constexpr const char* kUndecodedPrefix = "'VERTO Ver 2 Comment: this line could not be decoded (";
 
 std::string SectionName(const Section& section) {
@@ -90,6 +94,7 @@ std::string Renderer::Run() {
         case kFastArgs:
           line_->onlyDefType = false;
           PushArgs(row, word);
+          if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
           continue;
         case kFastInt:
           line_->onlyDefType = false;
@@ -142,13 +147,8 @@ std::string Renderer::Run() {
       UnknownOpcode(word);
       if (!resynchronised) firstLost = opOffset_;
       resynchronised = true;
-      // The operands of an unknown opcode have no known length: go on at the
-      // next word that can start a line, or at the end pair.
-      while (end - pos >= 2) {
-        const uint16_t next = LoadWord(data + pos);
-        if (IsLineHeader(next) || (next == kEndPrefix && end - pos == 4)) break;
-        pos += 2;
-      }
+      // The operands of an unknown opcode have no known length.
+      pos = NextLineStart(pos, end);
       continue;
     }
     if (row->wordsOnly) {
@@ -206,6 +206,7 @@ std::string Renderer::Run() {
       f.text = PlainExpression(*row, ops);
       stack_.Truncate(base);
       stack_.push_back(f);
+      if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
       continue;
     }
     size_t n = 0;
@@ -233,6 +234,7 @@ std::string Renderer::Run() {
     argc_ = args_.size();
     Apply(*row, ops, in);
     pos = in.offset();
+    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
   }
   if (line_ != nullptr) EndStatement(opOffset_);
   EndLine();
@@ -243,6 +245,26 @@ std::string Renderer::Run() {
     if (resynchronised) error_ += " (framing was lost at offset " + HexWord(firstLost) + ")";
   }
   return std::move(error_);
+}
+
+size_t Renderer::PoolOverflow(size_t pos, size_t end, bool& resynchronised, size_t& firstLost) {
+  // The expressions of one line have grown past any the editor makes: the
+  // line is marked, and decoding goes on at the next line, so that a small
+  // damaged file cannot make it copy without bound.
+  Problem("the expressions of the line pass " + std::to_string(kMaxLinePool) + " bytes at offset " +
+          HexWord(opOffset_));
+  if (!resynchronised) firstLost = opOffset_;
+  resynchronised = true;
+  return NextLineStart(pos, end);
+}
+
+size_t Renderer::NextLineStart(size_t pos, size_t end) const {
+  while (end - pos >= 2) {
+    const uint16_t next = LoadWord(bytes_.data() + pos);
+    if (IsLineHeader(next) || (next == kEndPrefix && end - pos == 4)) break;
+    pos += 2;
+  }
+  return pos;
 }
 
 void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& ops) {
