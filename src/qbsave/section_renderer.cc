@@ -191,10 +191,15 @@ std::string Renderer::Run() {
       Apply(*row, ops, in);
       continue;
     }
-    if (row->rule == Rule::kNone && row->kind == OpKind::kExpression && row->popKind == PopKind::kFixed) {
-      // A plain expression reads its operands where they lie on the stack
-      // and takes their place.
-      size_t n = row->pops;
+    size_t n = 0;
+    switch (row->popKind) {
+      case PopKind::kFixed: n = row->pops; break;
+      case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
+      case PopKind::kAll: n = stack_.size(); break;
+    }
+    if (row->rule == Rule::kNone) {
+      // A template without a rule reads its operands where they lie on the
+      // stack; an expression takes their place.
       if (n > stack_.size()) {
         StackTooShort(n, word);
         n = stack_.size();
@@ -202,18 +207,21 @@ std::string Renderer::Run() {
       const size_t base = stack_.size() - n;
       argv_ = stack_.data() + base;
       argc_ = n;
-      Frag f;
-      f.text = PlainExpression(*row, ops);
-      stack_.Truncate(base);
-      stack_.push_back(f);
+      if (row->kind == OpKind::kExpression) {
+        Frag f;
+        f.text = PlainExpression(*row, ops);
+        stack_.Truncate(base);
+        stack_.push_back(f);
+      } else {
+        if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
+          BeginText();
+          RenderRow(text_, *row, ops);
+          verbatimEnd_ = false;
+        }
+        stack_.Truncate(base);
+      }
       if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
       continue;
-    }
-    size_t n = 0;
-    switch (row->popKind) {
-      case PopKind::kFixed: n = row->pops; break;
-      case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
-      case PopKind::kAll: n = stack_.size(); break;
     }
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
     // the array reference) and is handed over last: it sits on top, so the

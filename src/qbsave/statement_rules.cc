@@ -168,22 +168,11 @@ void Renderer::Comment(std::string_view bytes) {
   CheckBytes(std::string_view(text_).substr(at));
 }
 
-// The plain templates and the commonest rules, kept apart from the rules
-// that carry statement state so that the common path stays short.
+// The commonest rules, kept apart from the rules that carry statement state
+// so that the common path stays short. (The decoder's loop renders the
+// templates without a rule itself.)
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
   switch (row.rule) {
-    case Rule::kNone: {
-      if (row.kind == OpKind::kExpression) {
-        Frag f;
-        f.text = PlainExpression(row, ops);
-        Push(f);
-      } else if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
-        BeginText();
-        RenderRow(text_, row, ops);
-        verbatimEnd_ = false;
-      }
-      return;
-    }
     case Rule::kInt: {
       char digits[8];
       char* end = digits + sizeof digits;
