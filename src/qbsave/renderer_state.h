@@ -191,6 +191,16 @@ class Renderer {
   // Renders the template of `row` (its text cut into pieces when the table
   // was built) into `out`.
   void RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops);
+  // Where the `n` operands of the opcode `word` start on the stack: all of
+  // it, and the line marked, when it holds fewer.
+  size_t OperandBase(size_t n, uint16_t word) {
+    const size_t depth = stack_.size();
+    if (n > depth) [[unlikely]] {
+      StackTooShort(n, word);
+      return 0;
+    }
+    return depth - n;
+  }
   // The short paths of the decoder's loop, for the rows of the commonest
   // shapes: each reads its operands where they lie on the stack and takes
   // their place. `word` is the opcode word, for the messages.

@@ -73,12 +73,13 @@ std::string Renderer::Run() {
       const char* const words = data + pos;
       const OpcodeRow& row = *lookup[op];
       pos += fastBytes;
+      // Each case but the line header and the separator clears the line's
+      // DEFtype-only mark, as the path below does.
       switch (fastKind & 15) {
         case kFastLine:
           NextLine(word);
           continue;
         case kFastColon:
-          // The separator keeps the line's DEFtype-only mark.
           EndStatement(opOffset_);
           BeginText();
           text_.append(": ", 2);
@@ -200,13 +201,9 @@ std::string Renderer::Run() {
     if (row->rule == Rule::kNone) {
       // A template without a rule reads its operands where they lie on the
       // stack; an expression takes their place.
-      if (n > stack_.size()) {
-        StackTooShort(n, word);
-        n = stack_.size();
-      }
-      const size_t base = stack_.size() - n;
+      const size_t base = OperandBase(n, word);
       argv_ = stack_.data() + base;
-      argc_ = n;
+      argc_ = stack_.size() - base;
       if (row->kind == OpKind::kExpression) {
         Frag f;
         f.text = PlainExpression(*row, ops);
@@ -386,13 +383,8 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   // Plain text and operands: the operands lie on the top of the stack, and
   // the result takes their place. Its size is known first, so it is
   // written with one check of the room.
-  size_t n = row.pops;
-  const size_t depth = stack_.size();
-  if (n > depth) {
-    StackTooShort(n, word);
-    n = depth;
-  }
-  const size_t base = depth - n;
+  const size_t base = OperandBase(row.pops, word);
+  const size_t n = stack_.size() - base;
   const size_t need = PieceSize(row, stack_.data() + base, n);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(need);
@@ -407,13 +399,8 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
-  size_t n = row.pops;
-  const size_t depth = stack_.size();
-  if (n > depth) {
-    StackTooShort(n, word);
-    n = depth;
-  }
-  const size_t base = depth - n;
+  const size_t base = OperandBase(row.pops, word);
+  const size_t n = stack_.size() - base;
   if (row.shape == Shape::kPrintText) {
     if (!printStarted_) Append("PRINT ");
     printStarted_ = true;
@@ -430,13 +417,8 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
-  size_t n = row.pops;
-  const size_t depth = stack_.size();
-  if (n > depth) {
-    StackTooShort(n, word);
-    n = depth;
-  }
-  const size_t base = depth - n;
+  const size_t base = OperandBase(row.pops, word);
+  const size_t n = stack_.size() - base;
   const Span value = n > 0 ? stack_[base].text : Span{};
   BeginText();
   const SaveNames::Entry* entry = names_.At(ref);
