@@ -167,8 +167,6 @@ def main():
             shape = "kPrintText"
         elif rule == "kAssign" and pop_kind == "kFixed":
             shape = "kAssign"
-        elif rule == "kColon" and pop_kind == "kFixed" and pop_n == 0:
-            shape = "kColon"
         piece_list = ", ".join(f"{{{t}, {b}, {n}}}" for t, b, n in cut)
         ops = ", ".join("Operand::" + OPERANDS[f] for f in fields)
         words_only = all(f in ("w", "v", "k", "i") for f in fields)

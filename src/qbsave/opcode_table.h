@@ -81,7 +81,6 @@ enum class Shape : uint8_t {
   kIfText,     // @if whose template is plain text and operands
   kPrintText,  // @pi or @pe whose template is plain text and operands
   kAssign,     // @assign: variable = value
-  kColon,      // @colon: a statement separator
 };
 
 struct OpcodeRow {

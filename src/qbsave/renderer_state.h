@@ -216,8 +216,6 @@ class Renderer {
   void WritePieces(char* to, const OpcodeRow& row, const Frag* args, size_t n) const;
   // Renders the expression of a row without a rule into the pool.
   Span PlainExpression(const OpcodeRow& row, const Operands& ops);
-  // Renders a template into the pool and returns its span.
-  Span RenderToPool(std::string_view text, const Operands& ops);
   // The arguments from `from` as positions joined by ", ", a marker or an
   // absent argument giving an empty one (with `markFollows`, a marker
   // before an argument stands for it); empty positions at the end are cut.

@@ -653,12 +653,6 @@ Frag Renderer::MakeFrag(std::string_view text, FragKind kind) {
   return f;
 }
 
-Span Renderer::RenderToPool(std::string_view text, const Operands& ops) {
-  auto begin = static_cast<uint32_t>(pool_.size());
-  Render(pool_, text, ops);
-  return Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
-}
-
 const Frag& Renderer::Arg(size_t i) const {
   static const Frag kEmpty;
   return i < args_.size() ? args_[i] : kEmpty;
