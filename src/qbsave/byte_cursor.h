@@ -39,21 +39,6 @@ class ByteCursor {
     pos_ += 2;
     return true;
   }
-  // `n` words into `out`, or false (reading none) when they do not fit.
-  bool Words(uint16_t* out, size_t n) {
-    if (left() / 2 < n) return false;
-    const char* p = bytes_.data() + pos_;
-    for (size_t i = 0; i < n; ++i) {
-      out[i] = static_cast<uint16_t>(static_cast<uint8_t>(p[2 * i]) | (static_cast<uint8_t>(p[2 * i + 1]) << 8));
-    }
-    pos_ += 2 * n;
-    return true;
-  }
-  // The next word without moving, or false.
-  bool PeekWord(uint16_t& out) const {
-    ByteCursor copy = *this;
-    return copy.Word(out);
-  }
   // `n` bytes as a view, or false.
   bool Take(size_t n, std::string_view& out) {
     if (left() < n) return false;

@@ -151,7 +151,8 @@ class Renderer {
   size_t NextLineStart(size_t pos, size_t end) const;
   // Reads the word operands of `row` from `words` into `ops`.
   void WordOperands(const OpcodeRow& row, const char* words, Operands& ops);
-  // The same for rows with operands other than words.
+  // Reads the operands of a row with operands other than words from `in`;
+  // false when they run past the stream.
   bool ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands& ops);
   // The text of the name at `ref`; marks the line when there is none or
   // it holds a line end.
