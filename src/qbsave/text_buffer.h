@@ -24,8 +24,6 @@ class TextBuffer {
   TextBuffer() : store_(std::make_unique_for_overwrite<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
-  TextBuffer(TextBuffer&&) noexcept = default;
-  TextBuffer& operator=(TextBuffer&&) noexcept = default;
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
