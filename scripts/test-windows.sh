@@ -172,7 +172,6 @@ fixtures=$root/tests/fixtures
 data=$root/data
 e2e=$tmp/e2e
 mkdir -p "$e2e"
-wv() { "$vw" "$@"; }  # verto.exe with the caller's directory and VERTO
 # Runs verto.exe in folder $1 with the shipped tables; the console goes to
 # $1/console, the status to $1/status.
 in_dir() {

@@ -1,10 +1,11 @@
 #include "platform/console.h"
 
-#include <errno.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/descriptor.h"
 
 namespace verto {
 
@@ -12,14 +13,14 @@ namespace {
 
 void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
-    ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed console is not worth ending the run for
-    }
+    long n = WriteDescriptor(fd, text.data(), text.size());
+    if (n < 0) return;  // a closed console is not worth ending the run for
     text.remove_prefix(static_cast<size_t>(n));
   }
 }
+
+// One byte of standard input: 1, or 0 or -1 at the end or on failure.
+long ReadByte(unsigned char& c) { return ReadDescriptor(STDIN_FILENO, reinterpret_cast<char*>(&c), 1); }
 
 }  // namespace
 
@@ -40,20 +41,13 @@ int StdConsole::ReadKey() {
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
       tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-      ssize_t n;
-      do {
-        n = read(STDIN_FILENO, &c, 1);
-      } while (n < 0 && errno == EINTR);
+      const long n = ReadByte(c);
       tcsetattr(STDIN_FILENO, TCSANOW, &saved);
       if (n != 1) return -1;
       return c == '\n' ? 13 : c;  // the terminal gives LF for Enter
     }
   }
-  ssize_t n;
-  do {
-    n = read(STDIN_FILENO, &c, 1);
-  } while (n < 0 && errno == EINTR);
-  return n == 1 ? c : -1;
+  return ReadByte(c) == 1 ? c : -1;
 }
 
 }  // namespace verto

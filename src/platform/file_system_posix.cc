@@ -65,24 +65,6 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
   return std::make_unique<TextWriter>(fd);
 }
 
-std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& path,
-                                                            const std::string& output) {
-  InterruptsHeld held;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
-  if (!AddInterruptCleanup(path, output)) {
-    // A file that an interrupt could not remove is not made at all.
-    close(fd);
-    unlink(path.c_str());
-    last_error_ = EMFILE;
-    return nullptr;
-  }
-  return std::make_unique<TextWriter>(fd);
-}
-
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
   if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
     last_error_ = errno;
@@ -109,12 +91,6 @@ std::string DiskFileSystem::CanonicalPath(const std::string& path) {
   std::string text = p.lexically_normal().string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
-}
-
-bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) {

@@ -87,25 +87,6 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
   return std::make_unique<TextWriter>(fd);
 }
 
-std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& path,
-                                                            const std::string& output) {
-  InterruptsHeld held;
-  int fd = _wopen(WideText(path).c_str(),
-                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
-  if (!AddInterruptCleanup(path, output)) {
-    // A file that an interrupt could not remove is not made at all.
-    _close(fd);
-    _wunlink(WideText(path).c_str());
-    last_error_ = EMFILE;
-    return nullptr;
-  }
-  return std::make_unique<TextWriter>(fd);
-}
-
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
   const std::wstring target = WideText(to);
   // A read-only output is left alone, as the POSIX side does.
@@ -138,14 +119,6 @@ std::string DiskFileSystem::CanonicalPath(const std::string& path) {
   std::string text = Utf8Text(full);
   while (text.size() > RootLength(text) && IsPathSeparator(text.back())) text.pop_back();
   return text;
-}
-
-bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
-  BY_HANDLE_FILE_INFORMATION first, second;
-  if (!FileIdentity(a, first) || !FileIdentity(b, second)) return false;
-  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
 }
 
 std::vector<std::string> DiskFileSystem::ListDirectory(const std::string& path) {
@@ -196,7 +169,7 @@ bool DiskFileSystem::MakeDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(WideText(path)), ec);
   if (!ec) return true;
-  last_error_ = ec.value() != 0 ? ec.value() : EIO;
+  last_error_ = ec.value();
   return false;
 }
 
