@@ -21,7 +21,6 @@ class ByteCursor {
       : bytes_(bytes), pos_(begin), end_(end < bytes.size() ? end : bytes.size()) {}
 
   size_t offset() const { return pos_; }
-  size_t end() const { return end_; }
   size_t left() const { return pos_ < end_ ? end_ - pos_ : 0; }
   bool AtEnd() const { return pos_ >= end_; }
 
@@ -34,8 +33,7 @@ class ByteCursor {
   // One word, or false when fewer than two bytes are left.
   bool Word(uint16_t& out) {
     if (left() < 2) return false;
-    out = static_cast<uint16_t>(static_cast<uint8_t>(bytes_[pos_]) |
-                                (static_cast<uint8_t>(bytes_[pos_ + 1]) << 8));
+    out = LoadWord(bytes_.data() + pos_);
     pos_ += 2;
     return true;
   }

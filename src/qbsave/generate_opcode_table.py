@@ -160,7 +160,7 @@ def main():
             elif kind in ("S", "L") and args_only:
                 shape = "kArgsText"
         elif rule in ("kInt", "kString", "kMark") and pop_kind == "kFixed" and pop_n == 0:
-            shape = {"kInt": "kInt", "kString": "kString", "kMark": "kMark"}[rule]
+            shape = rule
         elif rule == "kIf" and pop_kind == "kFixed" and args_only:
             shape = "kIfText"
         elif rule in ("kPi", "kPe") and pop_kind == "kFixed" and args_only:
@@ -176,7 +176,7 @@ def main():
                         f"{'true' if words_only else 'false'}, {name_field}, {count_field}, "
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
                         f"{cxx_string(encoded, PADDING)}, {{{piece_list}}}, "
-                        f"{piece_count}, {'true' if args_only else 'false'}, "
+                        f"{piece_count}, "
                         f"{'true' if ordered is not None else 'false'}, {const_size}, Shape::{shape}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")

@@ -101,10 +101,7 @@ struct OpcodeRow {
   // `text` cut into pieces when the table is built.
   TemplatePiece pieces[kMaxTemplatePieces];
   uint8_t pieceCount;
-  // The template is plain text and the operands $1 .. $9 only, so its
-  // pieces render it.
-  bool argsOnly;
-  // Besides, its operands stand in order, $1 to $pops, each once: the
+  // The template is plain text and $1 .. $9, whose operands stand in order, $1 to $pops, each once: the
   // pieces then alternate text, $1, text, $2, ..., text (a text may be
   // empty), and `constSize` is the size of the texts together.
   bool ordered;

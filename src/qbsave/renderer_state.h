@@ -80,7 +80,7 @@ class FragStack {
 
 // The operands read after an opcode word.
 struct Operands {
-  uint16_t values[6] = {};  // the word fields in order (w, v, k, i)
+  uint16_t values[4] = {};  // the word fields in order (w, v, k, i)
   unsigned valueCount = 0;
   uint16_t count = 0;       // the k field, masked
   uint16_t rawCount = 0;    // the k field as stored
@@ -88,7 +88,7 @@ struct Operands {
   std::string_view bytes;   // s, c, g: the bytes without padding
   uint32_t long32 = 0;
   uint64_t long64 = 0;
-  uint16_t inputWords[3] = {};
+  uint16_t inputFlags = 0;  // the INPUT head's flags
 };
 
 // Which list statement is open on the current statement.
@@ -106,21 +106,28 @@ class Renderer {
   // the header `word` (0000) alone.
   void NextLine(uint16_t word);
   void EndLine();
-  // Opens a line, whose record and DEFtype records start empty.
+  // Opens a line: its record, its DEFtype records, its pools and its label
+  // start empty (its text is set by the caller).
   void OpenLine() {
-    current_ = RenderedLine{};
-    current_.onlyDefType = true;
-    line_ = &current_;
+    line_ = RenderedLine{};
+    line_.onlyDefType = true;
+    lineOpen_ = true;
     ++lineCount_;
     defTypes_.clear();
+    pool_.clear();
+    partsPool_.clear();
+    labelled_ = false;
+    labelNeedsSpace_ = false;
+    labelColumn_ = 0;
+    verbatimEnd_ = false;
   }
-  // Ends the statement: the stack must be empty.
-  void EndStatement(size_t offset) {
-    if (!stack_.empty()) StackLeftOver(offset);
+  // Ends the statement at the current opcode: the stack must be empty.
+  void EndStatement() {
+    if (!stack_.empty()) StackLeftOver();
     ResetStatement();
   }
-  // Marks the line: entries are left on the stack at `offset`.
-  void StackLeftOver(size_t offset);
+  // Marks the line: entries are left on the stack at the statement's end.
+  void StackLeftOver();
   void ResetStatement() {
     list_ = ListKind::kNone;
     listItems_ = 0;
@@ -145,7 +152,13 @@ class Renderer {
   void StackTooShort(size_t n, uint16_t word);
   // Marks the line whose expressions outgrew the pool's limit after the
   // opcode at `opOffset_`; returns where decoding goes on (NextLineStart).
-  size_t PoolOverflow(size_t pos, size_t end, bool& resynchronised, size_t& firstLost);
+  size_t PoolOverflow(size_t pos, size_t end);
+  // Notes that decoding skips words at the current opcode, for the message
+  // when the lines then do not match the trailer.
+  void LoseFraming() {
+    if (!framingLost_) firstLost_ = opOffset_;
+    framingLost_ = true;
+  }
   // Where decoding goes on after words it cannot frame: the next word from
   // `pos` that can start a line, the end pair, or `end`.
   size_t NextLineStart(size_t pos, size_t end) const;
@@ -243,14 +256,19 @@ class Renderer {
   void CheckBytes(std::string_view bytes);
 
   // Named rules (statement_rules.cc).
+  // Starts a PRINT statement, unless one is started.
+  void StartPrint() {
+    if (!printStarted_) Append("PRINT ");
+    printStarted_ = true;
+  }
   // Pushes a string literal of the stored `bytes`.
   void StringLiteral(std::string_view bytes);
   // Writes a ' comment from its stored bytes: the column word, then the
   // text with its run-length marks.
   void Comment(std::string_view bytes);
+  // Applies the rule of `row` (the rows of some rules take the loop's
+  // short paths instead).
   void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
-  // The rules Apply does not take itself.
-  void ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
 
  private:
   void ListItem(ListKind kind, std::string_view head, std::string_view item);
@@ -258,9 +276,15 @@ class Renderer {
   std::string AsText(const Frag& as, size_t at);
   bool TakeAsClause(Frag& as);
   std::string Bounds(const Frag* args, size_t n) const;
+  // The type of a parameter's AS clause: a built-in type's name, or the
+  // name of the TYPE at ref `type`.
+  std::string_view ParamTypeName(uint16_t type);
   std::string Signature(std::string_view head, std::string_view block, bool definition);
   std::string DefFn(std::string_view block);
   void PrintItem(std::string_view text);
+  // Splits the parts of a declaration into its bounds, as written, and its
+  // AS clause (`as`, with `hasAs` set, when there is one).
+  std::string BoundsAndAs(const Frag* parts, size_t n, Frag& as, bool& hasAs) const;
 
  public:
   std::string_view bytes_;
@@ -271,13 +295,15 @@ class Renderer {
   size_t opOffset_ = 0;  // file offset of the current opcode word
 
   LinePrinter& printer_;
-  // The open line: `current_`, or nullptr before the first line header.
-  RenderedLine current_;
-  RenderedLine* line_ = nullptr;
+  // The open line; none before the first line header.
+  RenderedLine line_;
+  bool lineOpen_ = false;
   size_t lineCount_ = 0;
   std::vector<uint32_t> defTypes_;  // the open line's DEFtype records
   std::string problem_;             // why the open line could not be decoded
   std::string error_;               // why the section cannot be framed
+  bool framingLost_ = false;        // words were skipped, first at `firstLost_`
+  size_t firstLost_ = 0;
   size_t contentStart_ = 0;  // where the line's statements start (after the indent)
   bool labelled_ = false;
   bool labelNeedsSpace_ = false;

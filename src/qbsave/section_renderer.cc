@@ -52,9 +52,7 @@ std::string Renderer::Run() {
   static constexpr uint8_t kNoFastKinds[1024] = {};
   const uint8_t* fast = kNoFastKinds;
   pool_.Reserve(1024);
-  bool resynchronised = false;
   Operands ops;
-  size_t firstLost = 0;
   while (true) {
     opOffset_ = pos;
     if (end - pos < 2) {
@@ -80,38 +78,38 @@ std::string Renderer::Run() {
           NextLine(word);
           continue;
         case kFastColon:
-          EndStatement(opOffset_);
+          EndStatement();
           BeginText();
           text_.append(": ", 2);
           continue;
         case kFastVariable:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           PushVariable(LoadWord(words));
           continue;
         case kFastDigits:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           PushDigits();
           continue;
         case kFastArgs:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           PushArgs(row, word);
-          if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
+          if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
           continue;
         case kFastInt:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           PushInt(LoadWord(words));
           continue;
         case kFastMark:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
           continue;
         case kFastText:
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           StatementText(row, word);
           continue;
         case kFastAssign:
           if (list_ == ListKind::kConst) break;  // a CONST item: its rule's path below
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           Assign(row, LoadWord(words), word);
           continue;
         case kFastString:
@@ -121,7 +119,7 @@ std::string Renderer::Run() {
           if (end - pos < size + size % 2) break;  // the path below says what is short
           const std::string_view bytes(words + 2, size);
           pos += size + size % 2;
-          line_->onlyDefType = false;
+          line_.onlyDefType = false;
           if ((fastKind & 15) == kFastString) {
             StringLiteral(bytes);
           } else {
@@ -141,13 +139,12 @@ std::string Renderer::Run() {
     }
     const OpcodeRow* row = lookup[op];
     if (row == nullptr) {
-      if (line_ == nullptr) {
+      if (!lineOpen_) {
         SectionError(kNoLineHeader, word, end);
         break;
       }
       UnknownOpcode(word);
-      if (!resynchronised) firstLost = opOffset_;
-      resynchronised = true;
+      LoseFraming();
       // The operands of an unknown opcode have no known length.
       pos = NextLineStart(pos, end);
       continue;
@@ -171,8 +168,8 @@ std::string Renderer::Run() {
     if (row->kind == OpKind::kLineHeader) {
       // The statement state is reset by the statement's end, or here at the
       // first line.
-      if (line_ != nullptr) {
-        EndStatement(opOffset_);
+      if (lineOpen_) {
+        EndStatement();
       } else {
         ResetStatement();
       }
@@ -181,17 +178,11 @@ std::string Renderer::Run() {
       fast = fastKinds;
       continue;
     }
-    if (line_ == nullptr) {
+    if (!lineOpen_) {
       SectionError(kNoLineHeader, word, end);
       break;
     }
-    if (op != 0x001B && op != 0x0006) line_->onlyDefType = false;
-    ByteCursor in(bytes_, pos, end);
-    if (row->shape == Shape::kString) {
-      // Takes no operands: the rule pushes its entry at once.
-      Apply(*row, ops, in);
-      continue;
-    }
+    if (op != 0x001B && op != 0x0006) line_.onlyDefType = false;
     size_t n = 0;
     switch (row->popKind) {
       case PopKind::kFixed: n = row->pops; break;
@@ -217,7 +208,7 @@ std::string Renderer::Run() {
         }
         stack_.Truncate(base);
       }
-      if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
+      if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
       continue;
     }
     // A declaration's AS clause is pushed after its bounds (in REDIM, before
@@ -237,29 +228,29 @@ std::string Renderer::Run() {
     stack_.Truncate(base);
     argv_ = args_.data();
     argc_ = args_.size();
+    ByteCursor in(bytes_, pos, end);
     Apply(*row, ops, in);
     pos = in.offset();
-    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end, resynchronised, firstLost);
+    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
   }
-  if (line_ != nullptr) EndStatement(opOffset_);
+  if (lineOpen_) EndStatement();
   EndLine();
   if (error_.empty() && lineCount_ != section_.lineCount) {
     error_ = SectionName(section_) + " has " + std::to_string(lineCount_) +
                  " lines, but its trailer at offset " + HexWord(section_.trailerOffset) + " counts " +
                  std::to_string(section_.lineCount);
-    if (resynchronised) error_ += " (framing was lost at offset " + HexWord(firstLost) + ")";
+    if (framingLost_) error_ += " (framing was lost at offset " + HexWord(firstLost_) + ")";
   }
   return std::move(error_);
 }
 
-size_t Renderer::PoolOverflow(size_t pos, size_t end, bool& resynchronised, size_t& firstLost) {
+size_t Renderer::PoolOverflow(size_t pos, size_t end) {
   // The expressions of one line have grown past any the editor makes: the
   // line is marked, and decoding goes on at the next line, so that a small
   // damaged file cannot make it copy without bound.
   Problem("the expressions of the line pass " + std::to_string(kMaxLinePool) + " bytes at offset " +
           HexWord(opOffset_));
-  if (!resynchronised) firstLost = opOffset_;
-  resynchronised = true;
+  LoseFraming();
   return NextLineStart(pos, end);
 }
 
@@ -401,10 +392,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 [[gnu::always_inline]] inline void Renderer::StatementText(const OpcodeRow& row, uint16_t word) {
   const size_t base = OperandBase(row.pops, word);
   const size_t n = stack_.size() - base;
-  if (row.shape == Shape::kPrintText) {
-    if (!printStarted_) Append("PRINT ");
-    printStarted_ = true;
-  }
+  if (row.shape == Shape::kPrintText) StartPrint();
   BeginText();
   const Frag* args = stack_.data() + base;
   WritePieces(text_.Extend(PieceSize(row, args, n)), row, args, n);
@@ -421,8 +409,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const size_t n = stack_.size() - base;
   const Span value = n > 0 ? stack_[base].text : Span{};
   BeginText();
-  const SaveNames::Entry* entry = names_.At(ref);
-  const std::string_view name = entry != nullptr && !entry->lineEnd ? std::string_view(entry->text) : BadName(ref, entry);
+  const std::string_view name = Name(ref);
   const std::string_view suffix = Suffix(param_);
   char* to = text_.Extend(name.size() + suffix.size() + 3 + value.size);
   CopyBytes(to, name.data(), name.size());
@@ -436,15 +423,9 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::NextLine(uint16_t word) {
-  EndStatement(opOffset_);
+  EndStatement();
   EndLine();
   OpenLine();
-  pool_.clear();
-  partsPool_.clear();
-  labelled_ = false;
-  labelNeedsSpace_ = false;
-  labelColumn_ = 0;
-  verbatimEnd_ = false;
   // The indent is the parameter: at most 63, within a line.
   text_.assign(word >> 10, ' ');
   contentStart_ = text_.size();
@@ -452,13 +433,6 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
   OpenLine();
-  text_.clear();
-  pool_.clear();
-  partsPool_.clear();
-  labelled_ = false;
-  labelNeedsSpace_ = false;
-  labelColumn_ = 0;
-  verbatimEnd_ = false;
   unsigned indent = word >> 10;
   switch (row.rule) {
     case Rule::kLine:
@@ -468,7 +442,7 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
       }
       break;
     case Rule::kIncline:
-      line_->included = true;
+      line_.included = true;
       break;
     case Rule::kLabel: {
       labelled_ = true;
@@ -492,9 +466,9 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 }
 
 [[gnu::always_inline]] inline void Renderer::EndLine() {
-  if (line_ == nullptr) return;
+  if (!lineOpen_) return;
   TextBuffer& text = text_;
-  if (line_->problem) {
+  if (line_.problem) {
     text = kUndecodedPrefix;
     text += problem_;
     text += ')';
@@ -505,14 +479,14 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     if (kept > 0) text.Truncate(kept);
   }
   text.append("\r\n", 2);
-  printer_.Line(text.view(), *line_, defTypes_);
-  line_ = nullptr;
+  printer_.Line(text.view(), line_, defTypes_);
+  lineOpen_ = false;
   stack_.clear();
 }
 
-void Renderer::StackLeftOver(size_t offset) {
+void Renderer::StackLeftOver() {
   Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
-          HexWord(offset));
+          HexWord(opOffset_));
   stack_.clear();
 }
 
@@ -530,7 +504,7 @@ void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
                    " at offset " + HexWord(opOffset_) + ")";
       return;
     case kShortOperands:
-      if (line_ != nullptr) {
+      if (lineOpen_) {
         Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) +
                 " run past the stream's end");
       }
@@ -548,9 +522,9 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (line_ != nullptr && !line_->problem) {
+  if (lineOpen_ && !line_.problem) {
     problem_ = words;
-    line_->problem = true;
+    line_.problem = true;
   }
 }
 
@@ -564,7 +538,7 @@ bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands&
       case Operand::kCount:
       case Operand::kName:
         if (!in.Word(w)) return false;
-        if (ops.valueCount < 6) ops.values[ops.valueCount++] = w;
+        if (ops.valueCount < 4) ops.values[ops.valueCount++] = w;
         if (row.operands[f] == Operand::kCount) {
           ops.rawCount = w;
           ops.count = w & 0x7FFF;
@@ -606,12 +580,11 @@ bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands&
         break;
       }
       case Operand::kInputHead: {
-        uint16_t count = 0, flags = 0, extra = 0;
-        if (!in.Word(count) || !in.Word(flags)) return false;
+        // Count and flags, and one more word when the count passes 2; only
+        // the flags are used.
+        uint16_t count = 0, extra = 0;
+        if (!in.Word(count) || !in.Word(ops.inputFlags)) return false;
         if (count > 2 && !in.Word(extra)) return false;
-        ops.inputWords[0] = count;
-        ops.inputWords[1] = flags;
-        ops.inputWords[2] = extra;
         break;
       }
     }
@@ -807,7 +780,6 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
   }
 }
 
-template void Renderer::Render(TextBuffer& out, std::string_view text, const Operands& ops);
 template void Renderer::Render(std::string& out, std::string_view text, const Operands& ops);
 
 }  // namespace verto::qbsave

@@ -21,6 +21,11 @@ constexpr uint16_t kNoList = 0xFFFF;
 
 }  // namespace
 
+std::string_view Renderer::ParamTypeName(uint16_t type) {
+  const char* builtIn = BuiltInTypeName(type, qbx71_);
+  return builtIn != nullptr ? std::string_view(builtIn) : Name(type);
+}
+
 std::string Renderer::Signature(std::string_view head, std::string_view block, bool definition) {
   ByteCursor in(block, 0, block.size());
   uint16_t ref = 0, flags = 0, count = 0;
@@ -56,9 +61,8 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
     if (mode & kModeSuffix) params += Suffix(type);
     if (mode & kModeArray) params += "()";
     if (mode & kModeAs) {
-      const char* builtIn = BuiltInTypeName(type, qbx71_);
       params += " AS ";
-      params += builtIn != nullptr ? std::string(builtIn) : std::string(Name(type));
+      params += ParamTypeName(type);
     }
   }
   size_t aliasLength = (flags >> 10) & 0x1F;
@@ -96,9 +100,8 @@ std::string Renderer::DefFn(std::string_view block) {
     params += Name(name);
     if (mode & kModeSuffix) params += Suffix(type);
     if (mode & kModeAs) {
-      const char* builtIn = BuiltInTypeName(type, qbx71_);
       params += " AS ";
-      params += builtIn != nullptr ? std::string(builtIn) : std::string(Name(type));
+      params += ParamTypeName(type);
     }
   }
   if (records > 0) out += " (" + params + ")";

@@ -85,21 +85,26 @@ std::string Renderer::Bounds(const Frag* args, size_t n) const {
   return out;
 }
 
+std::string Renderer::BoundsAndAs(const Frag* parts, size_t n, Frag& as, bool& hasAs) const {
+  std::vector<Frag> bounds;
+  for (size_t i = 0; i < n; ++i) {
+    if (parts[i].kind == FragKind::kAsClause) {
+      as = parts[i];
+      hasAs = true;
+    } else {
+      bounds.push_back(parts[i]);
+    }
+  }
+  return Bounds(bounds.data(), bounds.size());
+}
+
 // A declaration item: the name (and bounds), then its AS clause padded to
 // the clause's column.
 void Renderer::DeclarationItem(std::string text, bool array) {
   Frag as;
   bool hasAs = false;
-  std::vector<Frag> bounds;
-  for (const Frag& a : args_) {
-    if (a.kind == FragKind::kAsClause) {
-      as = a;
-      hasAs = true;
-    } else {
-      bounds.push_back(a);
-    }
-  }
-  if (array) text += "(" + Bounds(bounds.data(), bounds.size()) + ")";
+  const std::string bounds = BoundsAndAs(args_.data(), args_.size(), as, hasAs);
+  if (array) text += "(" + bounds + ")";
   ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
   size_t at = text_.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
   if (hasAs) text += AsText(as, at);
@@ -107,25 +112,14 @@ void Renderer::DeclarationItem(std::string text, bool array) {
 }
 
 void Renderer::PrintItem(std::string_view text) {
-  if (!printStarted_) Append("PRINT ");
-  printStarted_ = true;
+  StartPrint();
   Append(text);
 }
 
 Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
-  Span span;
-  span.begin = static_cast<uint32_t>(pool_.size());
-  if (row.shape == Shape::kVariable) {  // a variable, the commonest opcode
-    pool_ += Name(ops.name);
-    if (param_ != 0) pool_ += Suffix(param_);
-  } else if (row.shape == Shape::kDigits) {  // a small integer in the parameter
-    if (param_ >= 10) pool_ += static_cast<char>('0' + param_ / 10);
-    pool_ += static_cast<char>('0' + param_ % 10);
-  } else {
-    RenderRow(pool_, row, ops);
-  }
-  span.size = static_cast<uint32_t>(pool_.size() - span.begin);
-  return span;
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  RenderRow(pool_, row, ops);
+  return Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
 }
 
 void Renderer::StringLiteral(std::string_view bytes) {
@@ -168,57 +162,26 @@ void Renderer::Comment(std::string_view bytes) {
   CheckBytes(std::string_view(text_).substr(at));
 }
 
-// The commonest rules, kept apart from the rules that carry statement state
-// so that the common path stays short. (The decoder's loop renders the
-// templates without a rule itself.)
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
-  switch (row.rule) {
-    case Rule::kInt: {
-      char digits[8];
-      char* end = digits + sizeof digits;
-      char* p = end;
-      unsigned v = ops.values[0];
-      do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-      } while (v != 0);
-      PushText(std::string_view(p, static_cast<size_t>(end - p)));
-      return;
-    }
-    case Rule::kString:
-      StringLiteral(ops.bytes);
-      return;
-    case Rule::kAssign:
-      if (list_ == ListKind::kConst) break;
-      BeginText();
-      text_ += Name(ops.name);
-      if (param_ != 0) text_ += Suffix(param_);
-      text_ += " = ";
-      AppendSpan(text_, Arg(0).text);
-      verbatimEnd_ = false;
-      return;
-    default:
-      break;
-  }
-  ApplyRule(row, ops, in);
-}
-
-void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
   const std::string_view text = row.text;
   switch (row.rule) {
     case Rule::kNone:
+    // Every row of these rules takes a short path of the decoder's loop
+    // (opcode_table.cc checks that it does).
+    case Rule::kInt:
+    case Rule::kString:
+    case Rule::kMark:
+    case Rule::kPi:
+    case Rule::kPe:
       return;
     // Separators and line structure.
     case Rule::kColon:
-      EndStatement(opOffset_);
+      EndStatement();
       // Right after a label the separator follows the label's blank.
       BeginText();
-      if (ops.valueCount > 0) {
-        text_ += ':';
-        PadTo(ops.values[0]);
-      } else {
-        text_ += ": ";
-      }
+      // The separator without a column takes the loop's short path.
+      text_ += ':';
+      PadTo(ops.values[0]);
       verbatimEnd_ = false;
       return;
     case Rule::kLine:
@@ -235,8 +198,6 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
     }
 
     // Literals.
-    case Rule::kInt:
-      return;
     case Rule::kLong:
       PushText(LongLiteral(static_cast<int32_t>(ops.long32)));
       return;
@@ -267,13 +228,8 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
     case Rule::kCur:
       PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
       return;
-    case Rule::kString:
-      return;
     case Rule::kAbsent:
       Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
-      return;
-    case Rule::kMark:
-      Push(Frag{FragKind::kMark, 0, {}, {}, {}});
       return;
     case Rule::kNolb:
       Push(Frag{FragKind::kNoLower, 0, {}, {}, {}});
@@ -323,7 +279,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       Push(f);
       return;
     }
-    case Rule::kAssign: {  // in a CONST list; Apply writes the others
+    case Rule::kAssign: {  // in a CONST list: the loop writes the others
       std::string item(Name(ops.name));
       item += Suffix(param_);
       item += " = ";
@@ -409,17 +365,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       bool hasAs = false;
       if (array.kind == FragKind::kArray) {
         item = View(array.name);
-        std::vector<Frag> bounds;
-        for (uint32_t i = 0; i < array.parts.size; ++i) {
-          const Frag& p = partsPool_[array.parts.begin + i];
-          if (p.kind == FragKind::kAsClause) {
-            as = p;
-            hasAs = true;
-          } else {
-            bounds.push_back(p);
-          }
-        }
-        item += "(" + Bounds(bounds.data(), bounds.size()) + ")";
+        item += "(" + BoundsAndAs(partsPool_.data() + array.parts.begin, array.parts.size, as, hasAs) + ")";
       } else {
         item = View(array.text);
       }
@@ -560,15 +506,6 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
     }
 
     // PRINT family.
-    case Rule::kPi:
-    case Rule::kPe: {
-      if (!printStarted_) Append("PRINT ");
-      printStarted_ = true;
-      BeginText();
-      RenderRow(text_, row, ops);
-      verbatimEnd_ = false;
-      return;
-    }
     case Rule::kPhead:
       Append(text);
       text_ += ' ';
@@ -587,7 +524,7 @@ void Renderer::ApplyRule(const OpcodeRow& row, const Operands& ops, ByteCursor& 
       hasInputFile_ = true;
       return;
     case Rule::kInputhead:
-      inputFlags_ = ops.inputWords[1];
+      inputFlags_ = ops.inputFlags;
       if (!args_.empty()) inputPrompt_ = args_.back();
       return;
     case Rule::kInputitem:
