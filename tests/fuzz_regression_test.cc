@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "support/e2e.h"
 #include "support/test_run.h"
@@ -16,22 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
   fs::path folder = fs::path(TestHome()).parent_path() / "fixtures/fuzz";
   const fs::path shipped = fs::path(TestHome()).parent_path().parent_path() / "data";
-  const KeywordTableTexts tables{ReadFile(shipped / "pbonly.dat"),
-                                 ReadFile(shipped / "pbonlyfl.dat"),
-                                 ReadFile(shipped / "Screen13.dat")};
+  const KeywordTableTexts tables{ReadFileBytes(shipped / "pbonly.dat"),
+                                 ReadFileBytes(shipped / "pbonlyfl.dat"),
+                                 ReadFileBytes(shipped / "Screen13.dat")};
   int inputs = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    std::string data = ReadFile(entry.path());
+    std::string data = ReadFileBytes(entry.path());
     if (data.empty()) continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++inputs;

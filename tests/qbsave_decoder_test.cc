@@ -8,11 +8,10 @@
 
 #include "qbsave/decoder.h"
 #include "support/binary_save_builder.h"
+#include "support/binary_save_check.h"
 
 namespace verto::testing {
 namespace {
-
-constexpr const char* kUndecoded = "'VERTO Ver 2 Comment: this line could not be decoded (";
 
 // A module of two lines, `x = 1` and `END`.
 BinarySaveBuilder TwoLines(BinarySaveVersion version = BinarySaveVersion::kQB45) {

@@ -2,31 +2,25 @@
 // opcodes.tsv, which must equal the shared one; every row frames.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "qbsave/decoder.h"
 #include "qbsave/opcode_table.h"
 #include "support/binary_save_builder.h"
+#include "support/e2e.h"
 
 namespace verto::qbsave {
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using verto::testing::ReadFileBytes;
 
 TEST(QbsaveOpcodeTable, HasOneRowPerLineOfTheProjectsTableInStepWithTheSharedOne) {
-  std::string ours = ReadText(std::string(VERTO_SOURCE_DIR) + "/src/qbsave/opcodes.tsv");
+  std::string ours = ReadFileBytes(std::string(VERTO_SOURCE_DIR) + "/src/qbsave/opcodes.tsv");
   ASSERT_FALSE(ours.empty());
   size_t rows = 0;
   for (char c : ours) rows += c == '\n';
   EXPECT_EQ(OpcodeRows().size(), rows - 1);  // less the column names
-  std::string shared = ReadText(std::string(VERTO_SOURCE_DIR) + "/../shared/binary-save/opcodes.tsv");
+  std::string shared = ReadFileBytes(std::string(VERTO_SOURCE_DIR) + "/../shared/binary-save/opcodes.tsv");
   if (shared.empty()) GTEST_SKIP() << "no ../shared/binary-save/opcodes.tsv beside the project";
   EXPECT_EQ(ours, shared) << "src/qbsave/opcodes.tsv differs from the shared table: copy it again";
 }

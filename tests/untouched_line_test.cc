@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -24,13 +23,6 @@ namespace verto::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // What a line writes after `setup`, converted in a fresh run with the copy
 // on or off, and whether the copy took it.
@@ -350,7 +342,7 @@ void ExpectSameBothWays(const std::map<std::string, std::string>& files,
 std::map<std::string, std::string> TablesIn(const fs::path& folder) {
   std::map<std::string, std::string> tables;
   for (const char* name : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
-    tables[name] = ReadFile(folder / name);
+    tables[name] = ReadFileBytes(folder / name);
   }
   return tables;
 }
@@ -393,11 +385,11 @@ int ExpectCasesAgree(const fs::path& folder, const std::map<std::string, std::st
       }
       if (!it->is_regular_file()) continue;
       if (std::find(kCaseFiles.begin(), kCaseFiles.end(), name) != kCaseFiles.end()) continue;
-      std::string bytes = ReadFile(it->path());
+      std::string bytes = ReadFileBytes(it->path());
       files[name] = raw ? bytes : WithCrLf(bytes);
     }
-    Lines directories = ArgumentsOf(fs::exists(dir / "dirs") ? ReadFile(dir / "dirs") : "");
-    Lines args = ArgumentsOf(ReadFile(dir / "args"));
+    Lines directories = ArgumentsOf(fs::exists(dir / "dirs") ? ReadFileBytes(dir / "dirs") : "");
+    Lines args = ArgumentsOf(ReadFileBytes(dir / "args"));
     ExpectSameBothWays(files, home, directories, args);
     ++cases;
   }
@@ -411,7 +403,7 @@ TEST(UntouchedLine, EveryFixtureAndFuzzInputConvertsTheSameWithAndWithoutTheCopy
   for (const auto& entry : fs::directory_iterator(tests / "fixtures")) {
     if (entry.path().extension() != ".BAS") continue;
     SCOPED_TRACE(entry.path().filename().string());
-    std::map<std::string, std::string> files = {{"F.BAS", ReadFile(entry.path())}};
+    std::map<std::string, std::string> files = {{"F.BAS", ReadFileBytes(entry.path())}};
     for (const Lines& switches : {Lines{}, Lines{"/SCREEN13"}, Lines{"/QBGRAPHICS"}}) {
       Lines args = switches;
       args.push_back("F.BAS");
@@ -420,7 +412,7 @@ TEST(UntouchedLine, EveryFixtureAndFuzzInputConvertsTheSameWithAndWithoutTheCopy
     ++programs;
   }
   for (const auto& entry : fs::directory_iterator(tests / "fixtures/fuzz")) {
-    std::string data = ReadFile(entry.path());
+    std::string data = ReadFileBytes(entry.path());
     if (data.empty()) continue;
     SCOPED_TRACE(entry.path().filename().string());
     // The first byte chooses the switches, as in the fuzz target.

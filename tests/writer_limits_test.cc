@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,6 @@ namespace verto::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<fs::path> SamplePrograms() {
   fs::path source = fs::path(TestHome()).parent_path().parent_path();
@@ -45,8 +36,8 @@ std::vector<fs::path> SamplePrograms() {
 
 TEST(WriterLimits, NoAssembledLineIsLongerThanTheLimit) {
   fs::path data = fs::path(TestHome()).parent_path().parent_path() / "data";
-  KeywordTableTexts tables{ReadFile(data / "pbonly.dat"), ReadFile(data / "pbonlyfl.dat"),
-                           ReadFile(data / "Screen13.dat")};
+  KeywordTableTexts tables{ReadFileBytes(data / "pbonly.dat"), ReadFileBytes(data / "pbonlyfl.dat"),
+                           ReadFileBytes(data / "Screen13.dat")};
   std::vector<std::vector<std::string>> switchSets = {
       {}, {"/SCREEN13"}, {"/QBGRAPHICS"}, {"/SCREEN13", "/QBGRAPHICS"}, {"/NOREGTYPE"}};
   // Lines of every length around the limit, to catch an off-by-one.
@@ -59,7 +50,7 @@ TEST(WriterLimits, NoAssembledLineIsLongerThanTheLimit) {
     lengths += "' " + std::string(static_cast<size_t>(n), 'w') + " tail\r\n";
   }
   std::vector<std::pair<std::string, std::string>> sources{{"lines around the limit", lengths}};
-  for (const fs::path& program : SamplePrograms()) sources.push_back({program.string(), ReadFile(program)});
+  for (const fs::path& program : SamplePrograms()) sources.push_back({program.string(), ReadFileBytes(program)});
   ASSERT_GT(sources.size(), 2u);
   for (const auto& [name, text] : sources) {
     for (const auto& switches : switchSets) {

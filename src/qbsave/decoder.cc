@@ -3,9 +3,6 @@
 // name, blank lines between them, DEFtype lines where the defaults change).
 #include "qbsave/decoder.h"
 
-#include <algorithm>
-
-#include "core/text.h"
 #include "qbsave/layout.h"
 #include "qbsave/save_names.h"
 #include "qbsave/section_chain.h"

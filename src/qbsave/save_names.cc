@@ -64,7 +64,7 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
     Entry entry;
     if ((flags & kLineNumberFlag) != 0 && length == 2) {
       entry.lineNumber = true;
-      entry.text = std::to_string(static_cast<uint8_t>(payload[0]) | (static_cast<uint8_t>(payload[1]) << 8));
+      entry.text = std::to_string(LoadWord(payload.data()));
     } else {
       entry.text = std::string(payload);
     }
@@ -84,19 +84,9 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
   return true;
 }
 
-const std::string* SaveNames::Find(uint16_t ref) const {
-  const Entry* entry = At(ref);
-  return entry == nullptr ? nullptr : &entry->text;
-}
-
 bool SaveNames::IsLineNumber(uint16_t ref) const {
   const Entry* entry = At(ref);
   return entry != nullptr && entry->lineNumber;
-}
-
-bool SaveNames::HasLineEnd(uint16_t ref) const {
-  const Entry* entry = At(ref);
-  return entry != nullptr && entry->lineEnd;
 }
 
 }  // namespace verto::qbsave

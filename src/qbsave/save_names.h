@@ -23,13 +23,8 @@ class SaveNames {
   // `error` set, when the table does not fit the file or the walk does not
   // land on the end.
   bool Read(std::string_view bytes, size_t headerLength, std::string& error);
-  // The printed text of the entry at `ref`, or nullptr when no entry starts
-  // there.
-  const std::string* Find(uint16_t ref) const;
   // True when the entry at `ref` is a line number.
   bool IsLineNumber(uint16_t ref) const;
-  // True when the text of the entry at `ref` holds a CR or LF byte.
-  bool HasLineEnd(uint16_t ref) const;
   // Where the code area starts (file offset).
   size_t codeStart() const { return codeStart_; }
 

@@ -31,8 +31,8 @@ bool ReadBody(ByteCursor& in, Section& section, std::string& error) {
     return false;
   }
   trailer.Skip(8);
+  // Then the count of included lines among them, which nothing needs.
   trailer.Word(section.lineCount);
-  trailer.Word(section.includedCount);
   return true;
 }
 

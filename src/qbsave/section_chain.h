@@ -18,7 +18,6 @@ struct Section {
   size_t streamLength = 0;
   size_t trailerOffset = 0;
   uint16_t lineCount = 0;    // trailer: line headers in the stream
-  uint16_t includedCount = 0;  // trailer: included lines among them
 };
 
 // Frames the chain from `codeStart` to the end of the file. False, with

@@ -2,27 +2,47 @@
 // or 5 CURRENCY and 6 STRING in 7.1.
 #include "qbsave/type_names.h"
 
+#include <iterator>
+
 namespace verto::qbsave {
 
+namespace {
+
+// A type code's suffix, name and DEFtype keyword.
+struct TypeRow {
+  const char* suffix;
+  const char* name;
+  const char* defKeyword;
+};
+
+constexpr TypeRow k45[] = {{"", "ANY", nullptr},          {"%", "INTEGER", "DEFINT"}, {"&", "LONG", "DEFLNG"},
+                           {"!", "SINGLE", "DEFSNG"},     {"#", "DOUBLE", "DEFDBL"},  {"$", "STRING", "DEFSTR"}};
+constexpr TypeRow k71[] = {{"", "ANY", nullptr},          {"%", "INTEGER", "DEFINT"}, {"&", "LONG", "DEFLNG"},
+                           {"!", "SINGLE", "DEFSNG"},     {"#", "DOUBLE", "DEFDBL"},  {"@", "CURRENCY", "DEFCUR"},
+                           {"$", "STRING", "DEFSTR"}};
+
+// The row of a type code in a version, or nullptr when it is no type.
+const TypeRow* Row(unsigned code, bool qbx71) {
+  if (qbx71) return code < std::size(k71) ? &k71[code] : nullptr;
+  return code < std::size(k45) ? &k45[code] : nullptr;
+}
+
+// The DEFtype keyword of a type code, or "" when it has none.
+std::string DefTypeKeyword(unsigned code, bool qbx71) {
+  const TypeRow* row = Row(code, qbx71);
+  return row != nullptr && row->defKeyword != nullptr ? row->defKeyword : "";
+}
+
+}  // namespace
+
 const char* TypeSuffix(unsigned code, bool qbx71) {
-  static const char* const k45[] = {"", "%", "&", "!", "#", "$"};
-  static const char* const k71[] = {"", "%", "&", "!", "#", "@", "$"};
-  if (qbx71) return code < 7 ? k71[code] : nullptr;
-  return code < 6 ? k45[code] : nullptr;
+  const TypeRow* row = Row(code, qbx71);
+  return row != nullptr ? row->suffix : nullptr;
 }
 
 const char* BuiltInTypeName(unsigned code, bool qbx71) {
-  static const char* const k45[] = {"ANY", "INTEGER", "LONG", "SINGLE", "DOUBLE", "STRING"};
-  static const char* const k71[] = {"ANY", "INTEGER", "LONG", "SINGLE", "DOUBLE", "CURRENCY", "STRING"};
-  if (qbx71) return code < 7 ? k71[code] : nullptr;
-  return code < 6 ? k45[code] : nullptr;
-}
-
-std::string DefTypeKeyword(unsigned code, bool qbx71) {
-  static const char* const k45[] = {nullptr, "DEFINT", "DEFLNG", "DEFSNG", "DEFDBL", "DEFSTR"};
-  static const char* const k71[] = {nullptr, "DEFINT", "DEFLNG", "DEFSNG", "DEFDBL", "DEFCUR", "DEFSTR"};
-  const char* word = qbx71 ? (code < 7 ? k71[code] : nullptr) : (code < 6 ? k45[code] : nullptr);
-  return word ? word : "";
+  const TypeRow* row = Row(code, qbx71);
+  return row != nullptr ? row->name : nullptr;
 }
 
 LetterTypes DefaultLetterTypes() {

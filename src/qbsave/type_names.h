@@ -27,8 +27,6 @@ void ApplyDefType(LetterTypes& types, uint32_t mask);
 // The statement of a DEFtype record: `DEFINT A-C, X`; empty when the type
 // code is not one of the version's.
 std::string DefTypeStatement(uint32_t mask, bool qbx71);
-// The DEFtype keyword of a type code (DEFINT, ...), empty for other codes.
-std::string DefTypeKeyword(unsigned code, bool qbx71);
 
 }  // namespace verto::qbsave
 

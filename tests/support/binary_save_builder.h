@@ -77,7 +77,6 @@ class BinarySaveBuilder {
   BinarySaveSection& Procedure(std::string_view name, uint8_t pflags = 0x30);
   // The file's bytes.
   std::string Build() const;
-  BinarySaveVersion version() const { return version_; }
 
  private:
   BinarySaveVersion version_;

@@ -4,11 +4,6 @@
 #include "support/binary_save_builder.h"
 
 namespace verto::testing {
-namespace {
-
-constexpr std::string_view kUndecoded = "'VERTO Ver 2 Comment: this line could not be decoded (";
-
-}  // namespace
 
 std::string BinarySaveFromFuzzInput(std::string_view input) {
   if (input.empty()) return "";

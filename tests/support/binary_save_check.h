@@ -10,6 +10,9 @@
 
 namespace verto::testing {
 
+// The start of the comment an undecoded line is written as.
+inline constexpr std::string_view kUndecoded = "'VERTO Ver 2 Comment: this line could not be decoded (";
+
 // A file from fuzz input. The first byte chooses the version (bit 0: 7.1)
 // and the form (bit 1: the rest is the file after the header, as it stands;
 // otherwise it is the code, cut into a module and procedure sections at

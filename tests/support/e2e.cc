@@ -65,12 +65,7 @@ void ScratchDir::Write(const std::string& name, const std::string& bytes) const 
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string ScratchDir::Read(const std::string& name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ScratchDir::Read(const std::string& name) const { return ReadFileBytes(fs::path(path_) / name); }
 
 bool ScratchDir::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
 
@@ -86,11 +81,16 @@ std::string VertoProgram() { return VERTO_BINARY; }
 std::string TestHome() { return std::string(VERTO_SOURCE_DIR) + "/tests/home"; }
 
 std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(VERTO_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("no fixture " + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const fs::path path = fs::path(VERTO_SOURCE_DIR) / "tests/fixtures" / name;
+  if (!std::ifstream(path, std::ios::binary)) throw std::runtime_error("no fixture " + name);
+  return ReadFileBytes(path);
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

@@ -3,6 +3,7 @@
 #ifndef VERTO_TESTS_SUPPORT_E2E_H_
 #define VERTO_TESTS_SUPPORT_E2E_H_
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ std::string VertoProgram();
 // The test home (its own keyword tables) and a fixture file's bytes.
 std::string TestHome();
 std::string Fixture(const std::string& name);
+// The bytes of the file at `path`; "" when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
 // Splits CR LF lines; the text must end with CR LF.
 std::vector<std::string> CrLfLines(const std::string& text);
 
