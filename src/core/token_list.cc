@@ -73,6 +73,8 @@ void AfterEmit(Context& ctx) {
   if (ctx.outputLines.bytes() > kPendingOutputLimit && ctx.flushOutput) ctx.flushOutput();
 }
 
+}  // namespace
+
 std::string_view NoteWords(std::string_view text) {
   constexpr std::string_view kMark = "VERTO Ver 2 Comment: ";
   size_t mark = text.find(kMark);
@@ -83,8 +85,6 @@ std::string_view NoteWords(std::string_view text) {
   }
   return text;
 }
-
-}  // namespace
 
 void EmitLine(Context& ctx, std::string_view text) {
   ctx.outputLines.Add(text);

@@ -62,6 +62,9 @@ void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list (the line `head` + `text`).
 void EmitLine(Context& ctx, std::string_view text);
 void EmitLine(Context& ctx, std::string_view head, std::string_view text);
+// What a note's line says: the text after "VERTO Ver 2 Comment: ", or after
+// the apostrophe (and "QB: ") of another comment.
+std::string_view NoteWords(std::string_view text);
 // Appends a line that the user must look at (a note or a message); `words`
 // say what it is about, by default the text after "VERTO Ver 2 Comment: ",
 // or after the apostrophe (and "QB: ") of another comment.

@@ -30,8 +30,8 @@ struct BinarySaveText {
   BinarySaveVersion version = BinarySaveVersion::kNone;
   // The lines as the editor shows them.
   DecodedLines lines;
-  // Indexes into `lines` of the lines written as a comment that says what
-  // could not be read; each needs the user's attention.
+  // Indexes into `lines`, rising, of the lines written as a comment that
+  // says what could not be read; each needs the user's attention.
   std::vector<size_t> undecodedLines;
   // Why the file was refused, naming the offset where that applies.
   std::string error;

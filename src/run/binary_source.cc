@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/run_error.h"
+#include "core/token_list.h"
 #include "run/driver.h"
 #include "run/report.h"
 #include "run/support_file.h"
@@ -14,20 +15,15 @@ namespace verto {
 namespace {
 
 constexpr int kBinarySaveByte = 0xFC;
-constexpr const char* kUndecodedMark = "VERTO Ver 2 Comment: ";
 
 std::unique_ptr<LineReader> OpenOrFail(RunContext& run, const std::string& path) {
   auto reader = run.files.OpenForReading(path);
-  if (!reader) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         "cannot open " + path + ": " + std::strerror(err));
-  }
+  if (!reader) FileFailure(kSiteSourceFile, "cannot open", path, run.files.LastError());
   return reader;
 }
 
 [[noreturn]] void FailToRead(const std::string& path, int err) {
-  Fail(BasicErrorFor(err), kSiteSourceFile, "cannot read " + path + ": " + std::strerror(err));
+  FileFailure(kSiteSourceFile, "cannot read", path, err);
 }
 
 // The bytes as the refusals show them: "FC 13 00".
@@ -71,13 +67,6 @@ std::string VersionRefusal(const std::string& path, BinarySaveVersion version,
   return "";
 }
 
-// What the undecoded line says about itself, for its note.
-std::string UndecodedWords(std::string_view line) {
-  size_t mark = line.find(kUndecodedMark);
-  if (mark == std::string_view::npos) return "this line could not be decoded";
-  return std::string(line.substr(mark + std::strlen(kUndecodedMark)));
-}
-
 // Fills `source` from the decoder's result.
 void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText& source) {
   if (!decoded.ok) {
@@ -87,14 +76,10 @@ void TakeDecodedText(const std::string& path, BinarySaveText decoded, SourceText
     return;
   }
   source.lineCount = decoded.lines.size();
-  std::vector<size_t> undecoded = std::move(decoded.undecodedLines);
-  std::sort(undecoded.begin(), undecoded.end());
-  undecoded.erase(std::unique(undecoded.begin(), undecoded.end()), undecoded.end());
-  for (size_t index : undecoded) {
-    if (index >= decoded.lines.size()) continue;
+  for (size_t index : decoded.undecodedLines) {
     Note note;
     note.sourceLine = static_cast<long>(index) + 1;
-    note.words = UndecodedWords(decoded.lines[index]);
+    note.words = std::string(NoteWords(decoded.lines[index]));
     source.undecoded.push_back(std::move(note));
   }
   source.text = decoded.lines.TakeText();
@@ -121,11 +106,9 @@ SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> r
     int byte = reader->ReadByte();
     if (byte < 0) break;
     bytes += static_cast<char>(byte);
-    if (i == 0 && byte != kBinarySaveByte) break;
   }
   if (reader->error() != 0) FailToRead(path, reader->error());
   source.version = BinarySaveVersionOf(bytes);
-  if (!source.binary()) return source;
   if (!IsReadableBinarySave(source.version)) {
     source.refusal = VersionRefusal(path, source.version, bytes);
     return source;

@@ -94,15 +94,12 @@ void MakeOutputFolder(RunContext& run, const std::string& output) {
   const std::string folder = DirectoryPart(output);
   if (folder.empty() || run.files.KindOf(folder) == PathKind::kDirectory) return;
   if (!run.files.MakeDirectories(folder)) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteOutputFile,
-         "cannot make the folder " + folder + ": " + std::strerror(err));
+    FileFailure(kSiteOutputFile, "cannot make the folder", folder, run.files.LastError());
   }
 }
 
 [[noreturn]] void FailWorkFile(const FileOutput& out, const char* action, int err) {
-  Fail(BasicErrorFor(err), kSiteWorkFile,
-       std::string(action) + " the work file for " + out.output + ": " + std::strerror(err));
+  FileFailure(kSiteWorkFile, std::string(action) + " the work file for", out.output, err);
 }
 
 // Creates the work file of the file being converted, beside its output, so
@@ -158,18 +155,6 @@ class ContinuationSource : public LineSource {
   LineReader& reader_;
 };
 
-// Opens a file to convert; a failure ends the conversion.
-std::unique_ptr<LineReader> OpenSourceFile(RunContext& run, const std::string& path,
-                                           const char* what) {
-  auto reader = run.files.OpenForReading(path);
-  if (!reader) {
-    int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteSourceFile,
-         std::string("cannot open the ") + what + " " + path + ": " + std::strerror(err));
-  }
-  return reader;
-}
-
 // The UTF-8 byte order mark an editor may put before a source's text: it
 // is not part of the first line. A file that is only the mark is empty.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -178,12 +163,11 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
   out.byteOrderMark = source.SkipPrefix(kByteOrderMark) && !source.AtEnd();
 }
 
-// The lines to convert: the file's own, or a binary save's decoded text.
-std::unique_ptr<LineReader> OpenSourceLines(RunContext& run, const std::string& path,
-                                            SourceText& text, const char* what) {
+// The lines to convert: the file's own (ReadSource opened it), or a binary
+// save's decoded text.
+std::unique_ptr<LineReader> OpenSourceLines(SourceText& text) {
   if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
-  if (text.reader) return std::move(text.reader);
-  return OpenSourceFile(run, path, what);
+  return std::move(text.reader);
 }
 
 [[noreturn]] void FailToRead(LineReader& source) {
@@ -198,6 +182,16 @@ std::unique_ptr<LineReader> KeepSourceBytes(LineReader& reader, FileOutput& out)
   while (reader.ReadChunk(chunk)) out.sourceBytes += chunk;
   if (reader.error() != 0) FailToRead(reader);
   return std::make_unique<LineReader>(out.sourceBytes);
+}
+
+// The lines of the source `text` for its conversion into `out`: with --diff
+// a copy of its bytes is kept for the diff; a byte order mark is left out.
+std::unique_ptr<LineReader> StartSourceLines(RunContext& run, SourceText& text, FileOutput& out) {
+  std::unique_ptr<LineReader> reader = OpenSourceLines(text);
+  if (run.options.diff) reader = KeepSourceBytes(*reader, out);
+  SkipByteOrderMark(*reader, out);
+  out.undecoded = std::move(text.undecoded);
+  return reader;
 }
 
 // The parts of the conversion state that belong to one file: its output
@@ -354,16 +348,13 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
     // Its text cannot be read, and the file naming it needs its state.
     Fail(kIllegalFunctionCall, kSiteSourceFile, "the include file " + text.refusal);
   }
-  auto reader = OpenSourceLines(run, path, text, "include file");
   if (ShowsProgress(run)) {
     run.console.Out("Including " + path + " (" + parent.source + " line " + std::to_string(line) +
                     ") as " + output + "\n");
   }
   FileOutput& out = OpenFile(run, path, output, parent.source);
-  if (run.options.diff) reader = KeepSourceBytes(*reader, out);
+  auto reader = StartSourceLines(run, text, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
-  SkipByteOrderMark(*reader, out);
-  out.undecoded = std::move(text.undecoded);
   FileLines fileLines;
   fileLines.SwapWith(run.ctx);
   // An include has no head: its first line says which form it was read from.
@@ -484,19 +475,12 @@ void ConvertFile(RunContext& run, std::string fileName) {
   SourceText text = ReadSource(run, fileName);
   if (ShowRefusal(run, fileName, text)) throw RunEnd(2);
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
-  WriteSupportHeader(run, fileName);
-  if (text.binary()) {
-    // After the date line: the head says which form the text was read from.
-    run.ctx.supportLines.insert(run.ctx.supportLines.begin() + 2, DecodedFromLine(text.version));
-  }
+  WriteSupportHeader(run, fileName, text.binary() ? DecodedFromLine(text.version) : "");
 
-  auto source = OpenSourceLines(run, fileName, text, "source file");
   FileOutput& out = OpenFile(run, fileName, output, "");
   if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (!run.options.diff) OpenWorkFile(run);
-  if (run.options.diff) source = KeepSourceBytes(*source, out);
-  SkipByteOrderMark(*source, out);
-  out.undecoded = std::move(text.undecoded);
+  auto source = StartSourceLines(run, text, out);
   ctx.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);

@@ -13,21 +13,21 @@ namespace verto {
 
 namespace {
 
-[[noreturn]] void FileFailure(int site, const std::string& action, const std::string& name,
-                              int err) {
-  Fail(BasicErrorFor(err), site, action + " " + name + ": " + std::strerror(err));
-}
-
 void AddLines(Context& ctx, const std::vector<std::string>& lines) {
   ctx.supportLines.insert(ctx.supportLines.end(), lines.begin(), lines.end());
 }
 
 }  // namespace
 
-void WriteSupportHeader(RunContext& run, const std::string& sourceName) {
+void FileFailure(int site, const std::string& action, const std::string& name, int err) {
+  Fail(BasicErrorFor(err), site, action + " " + name + ": " + std::strerror(err));
+}
+
+void WriteSupportHeader(RunContext& run, const std::string& sourceName, const std::string& readFrom) {
   run.ctx.supportLines = {"'Converted by VERTO Version 2 from " + UpperCase(sourceName),
                           "'" + DateText() + "  " + TimeText().substr(0, 5), "",
                           "$OPTION SIGNED ON", "OPTION BINARY BASE 1"};
+  if (!readFrom.empty()) run.ctx.supportLines.insert(run.ctx.supportLines.begin() + 2, readFrom);
 }
 
 void WriteGraphicsLibraryLines(RunContext& run) {

@@ -12,8 +12,14 @@
 
 namespace verto {
 
-// Starts the support lines with the five header lines for `sourceName`.
-void WriteSupportHeader(RunContext& run, const std::string& sourceName);
+// Ends the run for a failed file operation: "ACTION NAME: " and the system's
+// words for `err`, with the exit status that `err` calls for.
+[[noreturn]] void FileFailure(int site, const std::string& action, const std::string& name, int err);
+
+// Starts the support lines with the five header lines for `sourceName`,
+// and after its date line `readFrom` when given (the form a binary save's
+// text was read from).
+void WriteSupportHeader(RunContext& run, const std::string& sourceName, const std::string& readFrom = "");
 // The $LINK and $INCLUDE lines of the graphics library, once per run, when
 // /SCREEN13 or graphics support for other modes is on.
 void WriteGraphicsLibraryLines(RunContext& run);
