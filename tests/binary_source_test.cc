@@ -12,14 +12,11 @@
 #include "run/binary_source.h"
 #include "support/binary_save_builder.h"
 #include "support/e2e.h"
+#include "core/text.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 constexpr uint16_t kUnknownOpcode = 0x01F0;
 
@@ -88,7 +85,7 @@ TEST(BinarySource, ConvertsToTheOutputOfItsDecodedTextWithOneHeadLineNamingTheFo
     SCOPED_TRACE(name);
     const std::string bytes = SmallProgram(version);
     const std::string text = DecodedText(bytes);
-    ASSERT_TRUE(Has(text, "CLS 1\r\n")) << text;
+    ASSERT_TRUE(Contains(text, "CLS 1\r\n")) << text;
     TestRun binary;
     ASSERT_EQ(binary.Run({"BIN.BAS"}, "BIN.BAS", bytes), 0) << binary.console().err();
     TestRun plain;
@@ -97,7 +94,7 @@ TEST(BinarySource, ConvertsToTheOutputOfItsDecodedTextWithOneHeadLineNamingTheFo
     expected.insert(expected.begin() + 2, "'Decoded from a " + name + " binary save");
     const Lines output = Masked(binary.FileLines("BIN.VRT"));
     EXPECT_EQ(output, expected);
-    EXPECT_TRUE(Has(binary.files().files()["BIN.VRT"], "\r\nCLS GRAPHICS\r\nx = STRPTR(a)\r\n"));
+    EXPECT_TRUE(Contains(binary.files().files()["BIN.VRT"], "\r\nCLS GRAPHICS\r\nx = STRPTR(a)\r\n"));
     EXPECT_EQ(binary.console().err(), "");
 
     // Among several sources it converts as it does alone.
@@ -123,11 +120,11 @@ TEST(BinarySource, AnUndecodedLineNeedsAttentionInTheSummaryAndInNotes) {
   ASSERT_LT(at, output.size()) << comment;
   const std::string line = std::to_string(at + 1);
   const std::string& out = run.console().out();
-  EXPECT_TRUE(Has(out, " source lines converted; 1 output line needs your attention, at line " +
+  EXPECT_TRUE(Contains(out, " source lines converted; 1 output line needs your attention, at line " +
                            line + "\n"))
       << out;
   const std::string words = comment.substr(comment.find("VERTO Ver 2 Comment: ") + 21);
-  EXPECT_TRUE(Has(out, "BIN.VRT:" + line + ": note: " + words + " [BIN.BAS:" +
+  EXPECT_TRUE(Contains(out, "BIN.VRT:" + line + ": note: " + words + " [BIN.BAS:" +
                            std::to_string(index + 1) + "]\n"))
       << out;
 
@@ -160,7 +157,7 @@ TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirec
         << run.console().err();
     EXPECT_EQ(run.files().files()["/out/BIN.BAS"], DecodedText(bytes45));
     EXPECT_EQ(run.files().files()["/out/SEVEN.BAS"], DecodedText(bytes71));
-    EXPECT_TRUE(Has(run.console().out(), "Decoded src/SEVEN.BAS (QuickBASIC Extended 7.1 binary "
+    EXPECT_TRUE(Contains(run.console().out(), "Decoded src/SEVEN.BAS (QuickBASIC Extended 7.1 binary "
                                          "save, "))
         << run.console().out();
   }
@@ -169,7 +166,7 @@ TEST(BinarySource, DecodeWritesTheTextToStandardOutputOrUnderItsNameInTheToDirec
     TestRun run;
     run.files().AddDirectory("/mem");  // the current directory, as TO "."
     EXPECT_EQ(run.Run({"--decode", "-y", "BIN.BAS", "TO", "."}, "BIN.BAS", bytes45), 2);
-    EXPECT_TRUE(Has(run.console().err(), "would be the source file itself; nothing was written"))
+    EXPECT_TRUE(Contains(run.console().err(), "would be the source file itself; nothing was written"))
         << run.console().err();
     EXPECT_EQ(run.files().files()["BIN.BAS"], bytes45);
   }
@@ -191,11 +188,7 @@ TEST(BinarySource, DecodeUnderToReplacesAFileWholeOrLeavesItAsItWas) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, limit < 0 ? 0 : 1) << run.err;
     EXPECT_EQ(dir.Read("out/BIN.BAS"), limit < 0 ? text : old);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/out")) {
-      left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{"BIN.BAS"}) << "no temporary file is left";
+    EXPECT_EQ(SortedEntries(dir.path() + "/out"), std::vector<std::string>{"BIN.BAS"}) << "no temporary file is left";
   }
 }
 
@@ -226,9 +219,9 @@ TEST(BinarySource, DiffShowsTheDecodedTextAgainstTheOutputAndPatchApplies) {
   ASSERT_EQ(diff.status, 0) << diff.err;
   ASSERT_EQ(dir.Entries(), Lines{"BIN.BAS"}) << "nothing is written";
   ASSERT_EQ(diff.out.rfind("--- BIN.BAS\n+++ BIN.VRT\n@@ -", 0), 0u) << diff.out;
-  EXPECT_TRUE(Has(diff.out, "\n+'Decoded from a QuickBASIC 4.5 binary save\r\n")) << diff.out;
-  EXPECT_TRUE(Has(diff.out, "\n-CLS 1\r\n")) << "the decoded text is the source side";
-  EXPECT_TRUE(Has(diff.out, "\n+CLS GRAPHICS\r\n")) << diff.out;
+  EXPECT_TRUE(Contains(diff.out, "\n+'Decoded from a QuickBASIC 4.5 binary save\r\n")) << diff.out;
+  EXPECT_TRUE(Contains(diff.out, "\n-CLS 1\r\n")) << "the decoded text is the source side";
+  EXPECT_TRUE(Contains(diff.out, "\n+CLS GRAPHICS\r\n")) << diff.out;
 
   ProgramRun decode = RunVerto(dir, {"--decode", "BIN.BAS"});
   ASSERT_EQ(decode.status, 0) << decode.err;
@@ -248,7 +241,7 @@ TEST(BinarySource, TheCommandRefusesAnUnreadableSaveWithExitTwoAndDecodesToItsSt
   dir.Write("BIN.BAS", SmallProgram(BinarySaveVersion::kQB45));
   ProgramRun refused = RunVerto(dir, {"OLD.BAS"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_TRUE(Has(refused.err, "OLD.BAS is not an ASCII file.\nverto: OLD.BAS is a QuickBASIC "
+  EXPECT_TRUE(Contains(refused.err, "OLD.BAS is not an ASCII file.\nverto: OLD.BAS is a QuickBASIC "
                                "4.0 binary save"))
       << refused.err;
   ProgramRun decode = RunVerto(dir, {"--decode", "BIN.BAS"});
@@ -264,7 +257,7 @@ TEST(BinarySource, UnreadableSavesAreRefusedBeforeAnythingIsWrittenWithTheirCaus
     EXPECT_EQ(run.Run({"BIN.BAS"}, "BIN.BAS", c.bytes), 2);
     const std::string& err = run.console().err();
     // The design's line stands, and the cause follows on its own line.
-    EXPECT_TRUE(Has(err, "BIN.BAS is not an ASCII file.\n" + std::string(c.cause))) << err;
+    EXPECT_TRUE(Contains(err, "BIN.BAS is not an ASCII file.\n" + std::string(c.cause))) << err;
     EXPECT_FALSE(run.files().IsFile("BIN.VRT"));
     EXPECT_FALSE(run.files().IsFile("InitZ973.Ini"));
   }
@@ -277,8 +270,8 @@ TEST(BinarySource, AnUnreadableSaveAmongSeveralSourcesRefusesTheWholeRun) {
     run.files().files()["A.BAS"] = "CLS 1\r\n";
     EXPECT_EQ(run.Run({"A.BAS", "BIN.BAS"}, "BIN.BAS", c.bytes), 2);
     const std::string& err = run.console().err();
-    EXPECT_TRUE(Has(err, "BIN.BAS is not an ASCII file.\n" + std::string(c.cause))) << err;
-    EXPECT_TRUE(Has(err, "verto: nothing was converted.\n")) << err;
+    EXPECT_TRUE(Contains(err, "BIN.BAS is not an ASCII file.\n" + std::string(c.cause))) << err;
+    EXPECT_TRUE(Contains(err, "verto: nothing was converted.\n")) << err;
     EXPECT_FALSE(run.files().IsFile("A.VRT"));
   }
 }
@@ -289,7 +282,7 @@ TEST(BinarySource, DecodeRefusesWhatItCannotReadAndWritesNothing) {
     TestRun run;
     run.files().AddDirectory("/out");
     EXPECT_EQ(run.Run({"--decode", "-y", "BIN.BAS", "TO", "/out"}, "BIN.BAS", c.bytes), 2);
-    EXPECT_TRUE(Has(run.console().err(), c.cause)) << run.console().err();
+    EXPECT_TRUE(Contains(run.console().err(), c.cause)) << run.console().err();
     EXPECT_FALSE(run.files().IsFile("/out/BIN.BAS"));
     EXPECT_EQ(run.console().out().find("Decoded"), std::string::npos);
   }
@@ -321,7 +314,7 @@ TEST(BinarySource, DecodeRefusesTextSourcesAndTheCombinationsThatMeanNothing) {
     run.files().AddDirectory("/out");
     run.files().files()["OTHER.BAS"] = "CLS\r\n";
     EXPECT_EQ(run.Run(c.args, "TEXT.BAS", "PRINT 1\r\n"), 2);
-    EXPECT_TRUE(Has(run.console().err(), c.message)) << run.console().err();
+    EXPECT_TRUE(Contains(run.console().err(), c.message)) << run.console().err();
     EXPECT_EQ(run.console().out(), "");
     EXPECT_FALSE(run.files().IsFile("/out/TEXT.BAS"));
     EXPECT_FALSE(run.files().IsFile("TEXT.VRT"));
@@ -331,7 +324,7 @@ TEST(BinarySource, DecodeRefusesTextSourcesAndTheCombinationsThatMeanNothing) {
 TEST(BinarySource, HelpListsDecode) {
   TestRun run;
   EXPECT_EQ(run.Run({"--help"}), 0);
-  EXPECT_TRUE(Has(run.console().out(), "          --decode       convert nothing;"));
+  EXPECT_TRUE(Contains(run.console().out(), "          --decode       convert nothing;"));
 }
 
 TEST(BinarySource, AnIncludeTooDamagedToReadFailsTheFileNamingItWithTheErrorReport) {
@@ -343,11 +336,11 @@ TEST(BinarySource, AnIncludeTooDamagedToReadFailsTheFileNamingItWithTheErrorRepo
                     "src/MAIN.BAS", "PRINT 1\r\n'$INCLUDE: 'lib.bi'\r\nPRINT 2\r\n"),
             1);
   const std::string& err = run.console().err();
-  EXPECT_TRUE(Has(err, "Error = 5 Address = 210\n")) << err;
-  EXPECT_TRUE(Has(err, "VERTO stopped: illegal function call: the include file src/LIB.BI is a "
+  EXPECT_TRUE(Contains(err, "Error = 5 Address = 210\n")) << err;
+  EXPECT_TRUE(Contains(err, "VERTO stopped: illegal function call: the include file src/LIB.BI is a "
                        "QuickBASIC 4.5 binary save too damaged to read: "))
       << err;
-  EXPECT_TRUE(Has(err, "(src/MAIN.BAS, source line 2). No output file was written for "
+  EXPECT_TRUE(Contains(err, "(src/MAIN.BAS, source line 2). No output file was written for "
                        "src/MAIN.BAS.\n"))
       << err;
   EXPECT_FALSE(run.files().IsFile("/out/MAIN.BAS"));

@@ -26,9 +26,7 @@ std::string Repeat(const std::string& text, int times) {
 bool NoTemporaryFiles(const ScratchDir& dir) {
   for (const std::string& name : dir.Entries()) {
     if (name == "InitZ973.Ini") return false;
-    if (name.size() == 8 && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) {
-      return false;
-    }
+    if (IsWorkFileName(name)) return false;
   }
   return true;
 }
@@ -191,11 +189,7 @@ TEST(HostileInput, UnwritableCurrentDirectoryDoesNotStopAnOutputThatGoesElsewher
       RunVertoIn(cwd, {"-y", dir.path() + "/P.BAS", "TO", dir.path() + "/out"}, "", TestHome());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(dir.Read("out/P.BAS").find("CLS GRAPHICS\r\n"), std::string::npos);
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/out")) {
-    left.push_back(entry.path().filename());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{"P.BAS"}) << "no temporary file is left";
+  EXPECT_EQ(SortedEntries(dir.path() + "/out"), std::vector<std::string>{"P.BAS"}) << "no temporary file is left";
 }
 
 TEST(HostileInput, MissingToDirectoryIsRefusedBeforeConverting) {

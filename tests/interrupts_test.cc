@@ -36,10 +36,6 @@ const std::string& Big() {
   return text;
 }
 
-bool IsTemporaryName(const std::string& name) {
-  return name.size() == 8 && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
-}
-
 // The temporary files in `folder` and whether any holds bytes yet.
 struct Temporaries {
   int count = 0;
@@ -49,18 +45,11 @@ Temporaries TemporariesIn(const std::string& folder) {
   Temporaries found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!IsTemporaryName(entry.path().filename())) continue;
+    if (!IsWorkFileName(entry.path().filename().string())) continue;
     ++found.count;
     if (fs::file_size(entry.path(), ec) > 0 && !ec) found.written = true;
   }
   return found;
-}
-
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Stops the process at the moment `reached` first holds, checked again once
@@ -195,7 +184,7 @@ TEST(Interrupts, DuringAnIncludeNeitherFileIsWrittenAndTheSourcesOutputIsNamed) 
   EXPECT_EQ(run.err, "verto: interrupted; " + fs::canonical(dir->path()).string() +
                          "/out/MAIN.BAS was not written\n");
   EXPECT_EQ(dir->Entries(), (std::vector<std::string>{"out", "src"}));
-  EXPECT_EQ(EntriesOf(dir->path() + "/out"), (std::vector<std::string>{"BIG.BI", "MAIN.BAS"}));
+  EXPECT_EQ(SortedEntries(dir->path() + "/out"), (std::vector<std::string>{"BIG.BI", "MAIN.BAS"}));
   EXPECT_EQ(dir->Read("out/MAIN.BAS"), kOldOutput);
   EXPECT_EQ(dir->Read("out/BIG.BI"), kOldOutput);
   EXPECT_EQ(dir->Read("src/MAIN.BAS"), main);

@@ -166,20 +166,12 @@ class UniqueNames : public ::testing::Test {
   Context& ctx_ = run_.ctx;
 };
 
-bool EightCapitals(const std::string& name) {
-  if (name.size() != 8) return false;
-  for (char c : name) {
-    if (c < 'A' || c > 'Z') return false;
-  }
-  return true;
-}
-
 TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
   std::set<std::string> names;
   std::set<char> letters;
   for (int i = 0; i < 500; ++i) {
     std::string name = UniqueFileName(run_, "");
-    ASSERT_TRUE(EightCapitals(name)) << name;
+    ASSERT_TRUE(IsWorkFileName(name)) << name;
     names.insert(name);
     letters.insert(name.begin(), name.end());
   }
@@ -194,7 +186,7 @@ TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
   files_.files()[first] = "";
   files_.AddDirectory(second);
   std::string third = UniqueFileName(run_, "");
-  EXPECT_TRUE(EightCapitals(third));
+  EXPECT_TRUE(IsWorkFileName(third));
   EXPECT_NE(third, first);
   EXPECT_NE(third, second);
   EXPECT_FALSE(files_.IsFile(third));

@@ -167,9 +167,7 @@ class WholeOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    files_.files()[std::string(kTestHome) + "/pbonly.dat"] = kTestPbOnly;
-    files_.files()[std::string(kTestHome) + "/pbonlyfl.dat"] = kTestPbOnlyFunctions;
-    files_.files()[std::string(kTestHome) + "/Screen13.dat"] = kTestScreen13;
+    PutTables(files_);
   }
   // A whole run of the program, in a fresh run state.
   int Run(const std::vector<std::string>& args) {

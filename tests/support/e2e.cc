@@ -45,6 +45,17 @@ struct ChildCommand {
   std::vector<char*> argv, envp;
 };
 
+// What a child that ended with `waitStatus` did, its output and errors read
+// from `io`.
+ProgramRun Finished(int waitStatus, const ScratchDir& io) {
+  ProgramRun run;
+  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  run.out = io.Read("stdout");
+  run.err = io.Read("stderr");
+  return run;
+}
+
 }  // namespace
 
 ScratchDir::ScratchDir() {
@@ -69,12 +80,7 @@ std::string ScratchDir::Read(const std::string& name) const { return ReadFileByt
 
 bool ScratchDir::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
 
-std::vector<std::string> ScratchDir::Entries() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ScratchDir::Entries() const { return SortedEntries(path_); }
 
 std::string VertoProgram() { return VERTO_BINARY; }
 
@@ -84,6 +90,17 @@ std::string Fixture(const std::string& name) {
   const fs::path path = fs::path(VERTO_SOURCE_DIR) / "tests/fixtures" / name;
   if (!std::ifstream(path, std::ios::binary)) throw std::runtime_error("no fixture " + name);
   return ReadFileBytes(path);
+}
+
+std::vector<std::string> SortedEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsWorkFileName(std::string_view name) {
+  return name.size() == 8 && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
 }
 
 std::string ReadFileBytes(const fs::path& path) {
@@ -131,15 +148,10 @@ ProgramRun RunVertoIn(const std::string& directory, const std::vector<std::strin
   int rc = posix_spawn(&pid, command.words[0].c_str(), &actions, nullptr, command.argv.data(),
                        command.envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (rc != 0) return run;
+  if (rc != 0) return ProgramRun{};
   int status = 0;
   waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  run.out = io.Read("stdout");
-  run.err = io.Read("stderr");
-  return run;
+  return Finished(status, io);
 }
 
 VertoProcess::VertoProcess(const std::string& directory, const std::vector<std::string>& args,
@@ -201,18 +213,13 @@ bool VertoProcess::Running() {
 }
 
 ProgramRun VertoProcess::Wait() {
-  ProgramRun run;
-  if (pid_ <= 0) return run;
+  if (pid_ <= 0) return ProgramRun{};
   if (!ended_) {
     while (waitpid(pid_, &waitStatus_, 0) < 0 && errno == EINTR) {
     }
     ended_ = true;
   }
-  run.status = WIFEXITED(waitStatus_) ? WEXITSTATUS(waitStatus_) : -1;
-  run.signal = WIFSIGNALED(waitStatus_) ? WTERMSIG(waitStatus_) : 0;
-  run.out = io_.Read("stdout");
-  run.err = io_.Read("stderr");
-  return run;
+  return Finished(waitStatus_, io_);
 }
 
 }  // namespace verto::testing

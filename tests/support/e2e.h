@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace verto::testing {
@@ -77,6 +78,10 @@ std::string VertoProgram();
 // The test home (its own keyword tables) and a fixture file's bytes.
 std::string TestHome();
 std::string Fixture(const std::string& name);
+// The names in `folder`, sorted.
+std::vector<std::string> SortedEntries(const std::filesystem::path& folder);
+// True for a name of the form of the work files: eight capital letters.
+bool IsWorkFileName(std::string_view name);
 // The bytes of the file at `path`; "" when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 // Splits CR LF lines; the text must end with CR LF.

@@ -27,13 +27,13 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
   return lines;
 }
 
+}  // namespace
+
 void PutTables(MemoryFileSystem& files) {
   files.files()[std::string(kTestHome) + "/pbonly.dat"] = kTestPbOnly;
   files.files()[std::string(kTestHome) + "/pbonlyfl.dat"] = kTestPbOnlyFunctions;
   files.files()[std::string(kTestHome) + "/Screen13.dat"] = kTestScreen13;
 }
-
-}  // namespace
 
 TestRun::TestRun() : run_(files_, console_) {
   run_.ctx.random.seed(1);

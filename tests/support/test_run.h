@@ -20,6 +20,8 @@ inline constexpr const char* kTestPbOnly = "COUNT, INCR, DECR, MAX\r\nMIN, LOCAL
 inline constexpr const char* kTestPbOnlyFunctions = "BIN$, EXTRACT$\r\nREMOVE$, REPEAT$\r\n";
 inline constexpr const char* kTestScreen13 = "LINE13, FOREGROUND, BACKGROUND\r\nLPRX, LPRY, PRINT13\r\nINPUT13, CLS13\r\n";
 inline constexpr const char* kTestHome = "/home";
+// Puts the three keyword tables of the test home into `files`.
+void PutTables(MemoryFileSystem& files);
 
 // Notes the converter writes where it leaves screen-13 work to the user.
 inline constexpr const char* kScreenModeNote =
