@@ -19,31 +19,28 @@ TEST(ExtendedNotes, EachKindIsNotedWhereItsWordsStand) {
   const std::string alias = Note("ALIAS"), currency = Note("CURRENCY"), isam = Note("ISAM"),
                     stack = Note("STACK");
   ExpectEachLine({
-      {"DECLARE FUNCTION GetVal& ALIAS \"getval\" ()",
-       {alias, "DECLARE FUNCTION GetVal& ALIAS \"getval\" ()"}},
-      {"declare sub Init alias \"INIT\" (byval n as integer)",
-       {alias, "declare sub Init alias \"INIT\" (byval n as integer)"}},
-      {"DIM price AS CURRENCY", {currency, "DIM price AS CURRENCY"}},
-      {"TYPE Item: cost as currency: END TYPE", {currency, "TYPE Item: cost as currency: END TYPE"}},
-      {"PRINT cost@; \"total\"", {currency, "PRINT cost@; \"total\""}},
-      {"total@ = CCUR(x)", {currency, "total@ = CCUR(x)"}},
-      {"m$ = mkc$(1) + STR$(CVC(a$))", {currency, "m$ = mkc$(1) + STR$(CVC(a$))"}},
-      {"DEFCUR C", {currency, "DEFCUR C"}},
-      {"OPEN \"shop.mdb\" FOR ISAM Item \"Items\" AS #1",
-       {isam, "OPEN \"shop.mdb\" FOR ISAM Item \"Items\" AS #1"}},
-      {"SEEKEQ #1, key$", {isam, "SEEKEQ #1, key$"}},
-      {"x = 1: MoveFirst #1", {isam, "x = 1: MoveFirst #1"}},
-      {"INSERT #1, rec", {isam, "INSERT #1, rec"}},
-      {"update #1, rec", {isam, "update #1, rec"}},
-      {"Retrieve  #2, rec", {isam, "Retrieve  #2, rec"}},
-      {"IF EOF(1) THEN delete #1", {isam, "IF EOF(1) THEN delete #1"}},
-      {"STACK", {stack, "STACK"}},
-      {"stack 2048", {stack, "stack 2048"}},
-      {"STACK &H2000", {stack, "STACK &H2000"}},
-      {"CALL StringAssign(a, b, c, d)", {Note("StringAssign"), "CALL StringAssign(a, b, c, d)"}},
-      {"stringrelease desc", {Note("stringrelease"), "stringrelease desc"}},
+      WithNotes("DECLARE FUNCTION GetVal& ALIAS \"getval\" ()", {alias}),
+      WithNotes("declare sub Init alias \"INIT\" (byval n as integer)", {alias}),
+      WithNotes("DIM price AS CURRENCY", {currency}),
+      WithNotes("TYPE Item: cost as currency: END TYPE", {currency}),
+      WithNotes("PRINT cost@; \"total\"", {currency}),
+      WithNotes("total@ = CCUR(x)", {currency}),
+      WithNotes("m$ = mkc$(1) + STR$(CVC(a$))", {currency}),
+      WithNotes("DEFCUR C", {currency}),
+      WithNotes("OPEN \"shop.mdb\" FOR ISAM Item \"Items\" AS #1", {isam}),
+      WithNotes("SEEKEQ #1, key$", {isam}),
+      WithNotes("x = 1: MoveFirst #1", {isam}),
+      WithNotes("INSERT #1, rec", {isam}),
+      WithNotes("update #1, rec", {isam}),
+      WithNotes("Retrieve  #2, rec", {isam}),
+      WithNotes("IF EOF(1) THEN delete #1", {isam}),
+      WithNotes("STACK", {stack}),
+      WithNotes("stack 2048", {stack}),
+      WithNotes("STACK &H2000", {stack}),
+      WithNotes("CALL StringAssign(a, b, c, d)", {Note("StringAssign")}),
+      WithNotes("stringrelease desc", {Note("stringrelease")}),
       // A statement that a string left open ends has no expression pass.
-      {"PRINT cost@; \"open", {currency, "PRINT cost@; \"open"}},
+      WithNotes("PRINT cost@; \"open", {currency}),
   });
 }
 
@@ -68,14 +65,12 @@ TEST(ExtendedNotes, OneNotePerStatementForTheFirstKindInOrder) {
   const std::string currency = Note("CURRENCY");
   ExpectEachLine({
       // ALIAS before CURRENCY, CURRENCY before ISAM, ISAM before STACK.
-      {"DECLARE FUNCTION f@ ALIAS \"f\" (a AS CURRENCY)",
-       {Note("ALIAS"), "DECLARE FUNCTION f@ ALIAS \"f\" (a AS CURRENCY)"}},
-      {"UPDATE #1, cost@", {currency, "UPDATE #1, cost@"}},
-      {"total@ = price@ * CCUR(2)", {currency, "total@ = price@ * CCUR(2)"}},
+      WithNotes("DECLARE FUNCTION f@ ALIAS \"f\" (a AS CURRENCY)", {Note("ALIAS")}),
+      WithNotes("UPDATE #1, cost@", {currency}),
+      WithNotes("total@ = price@ * CCUR(2)", {currency}),
       // Each statement of the line, and each THEN and ELSE part, has its own.
-      {"a@ = 1: b@ = 2", {currency, currency, "a@ = 1: b@ = 2"}},
-      {"IF a@ THEN b@ = 1 ELSE SEEKGT #1, k",
-       {currency, currency, Note("ISAM"), "IF a@ THEN b@ = 1 ELSE SEEKGT #1, k"}},
+      WithNotes("a@ = 1: b@ = 2", {currency, currency}),
+      WithNotes("IF a@ THEN b@ = 1 ELSE SEEKGT #1, k", {currency, currency, Note("ISAM")}),
   });
 }
 

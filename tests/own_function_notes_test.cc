@@ -17,10 +17,9 @@ std::string Note(const std::string& name) {
 
 // A line that must write the notes for `names` and then itself.
 LineCase Noted(const char* source, const Lines& names) {
-  Lines expected;
-  for (const std::string& name : names) expected.push_back(Note(name));
-  expected.push_back(source);
-  return {source, expected};
+  Lines notes;
+  for (const std::string& name : names) notes.push_back(Note(name));
+  return WithNotes(source, notes);
 }
 
 TEST(OwnFunctionNotes, DeclaredAssignedReadOrDefinedNamesAreNoted) {

@@ -18,8 +18,8 @@ void ConvertStatement(Context& ctx, int& statementStart);
 void ConvertStatement(Context& ctx, int& statementStart, std::string_view keyword);
 // The notes about the words of the statement at `start`, which come before
 // its own lines: what only QuickBASIC Extended has, and DIR$ and CURDIR$
-// as the program's own names. ConvertStatement makes them; the IF walk
-// asks for them for an IF statement, which it converts itself.
+// as the program's own names. ConvertStatement makes them; a TYPE block's
+// fields, which are not converted, ask for them.
 void NoteStatementWords(Context& ctx, int start);
 // True when the dispatcher may change a statement, or the conversion
 // state, because the statement holds `word` (keyword form) as a token.

@@ -96,8 +96,7 @@ void ProcessStatement(Context& ctx, int statementStart, int last) {
 void ConvertFrom(Context& ctx, int start, bool thenOrElse) {
   const KeywordForm k(Tok(ctx, start));
   if (k == "IF" || k == "ELSEIF") {
-    NoteStatementWords(ctx, start);
-    ConvertIfClauses(ctx, start + 1);
+    ConvertStatement(ctx, start, k);
   } else if (k == "ELSE") {
     // A statement that begins with ELSE is walked as the IF walk treats an
     // ELSE: GOTO before a line number, the statement after it converted.
@@ -146,9 +145,8 @@ const NameFilter& KeywordsActedOn() {
 const NameFilter& NotedWordFilter() {
   static const NameFilter filter = [] {
     NameFilter words;
+    words.AddAll(NotedWords().filter);
     words.Add("LOCAL");
-    AddExtendedOnlyWords(words);
-    AddOwnFunctionNames(words);
     return words;
   }();
   return filter;

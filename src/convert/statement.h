@@ -23,11 +23,10 @@ void ConvertFrom(Context& ctx, int start, bool thenOrElse = true);
 // Walks an IF statement from token i: THEN and ELSE before a line number
 // get GOTO, the statements after them are converted.
 void ConvertIfClauses(Context& ctx, int i);
-// The words the statement conversion acts on whatever the tables hold:
-// the keywords that rewrite (THEN and ELSE with them), the keywords of the
-// graphics stage, and LOCAL (of ON LOCAL ERROR) with the words the notes
-// about a statement's words look for (the names the expression pass
-// renames are NamesRenamedAlways).
+// The words the statement conversion acts on whatever the tables hold: the
+// keywords that rewrite, with THEN and ELSE (LOCAL and the words the notes
+// look for are NotedWordFilter's; the names the expression pass renames
+// are NamesRenamedAlways).
 const NameFilter& KeywordsActedOn();
 const NameFilter& GraphicsWords();
 const NameFilter& NotedWordFilter();

@@ -18,9 +18,13 @@ const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
 
 }  // namespace
 
+std::string_view SourceKeywordOf(const Context& ctx, std::string_view keyword) {
+  const auto* rename = RenameOf(ctx, keyword);
+  return rename != nullptr ? std::string_view(rename->second) : keyword;
+}
+
 SourceKeyword::SourceKeyword(const Context& ctx, int i) : form_(Tok(ctx, i)), view_(form_) {
-  if (ctx.renamedWords.empty()) return;
-  if (const auto* rename = RenameOf(ctx, view_)) view_ = rename->second;
+  if (!ctx.renamedWords.empty()) view_ = SourceKeywordOf(ctx, view_);
 }
 
 std::string SourceText(const Context& ctx, int i) {

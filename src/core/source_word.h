@@ -28,6 +28,9 @@ class SourceKeyword {
   KeywordForm form_;
   std::string_view view_;
 };
+// The keyword form the source wrote for `keyword` (a token's keyword form):
+// its form before the expression pass renamed it, or `keyword` itself.
+std::string_view SourceKeywordOf(const Context& ctx, std::string_view keyword);
 // Token i without its blanks, as the source wrote it (letter case kept).
 std::string SourceText(const Context& ctx, int i);
 

@@ -1,6 +1,7 @@
 #include "declarations/declarations.h"
 
 #include "core/argument_list.h"
+#include "core/source_word.h"
 #include "core/text.h"
 #include "core/token_list.h"
 
@@ -14,16 +15,6 @@ bool IsRegisterRecord(const Context& ctx, int k, int asPos) {
   if (asPos == 0) return false;
   const std::string_view type = ArgToken(ctx, k, asPos + 1);
   return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
-}
-
-// The name the source gave: a register record is recorded without the
-// "249" that the expression pass gave a word of the keyword tables, since
-// its fields (reg.ax) keep the source's name.
-std::string SourceName(const Context& ctx, std::string name) {
-  for (const auto& [renamed, original] : ctx.renamedWords) {
-    if (renamed == name) return original;
-  }
-  return name;
 }
 
 void RecordName(Context& ctx, int k, int asPos, bool shared) {
@@ -87,7 +78,10 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   for (int k = 1; k <= ctx.argCount; ++k) {
     const int asPos = FindItemToken(ctx, "AS", k);
     if (ctx.changeRegTypes != 0 && IsRegisterRecord(ctx, k, asPos)) {
-      std::string name = SourceName(ctx, TrimUpper(ArgToken(ctx, k, 1)));
+      // The name the source gave: a register record is recorded without the
+      // "249" that the expression pass gave a word of the keyword tables,
+      // since its fields (reg.ax) keep the source's name.
+      std::string name(SourceKeywordOf(ctx, TrimUpper(ArgToken(ctx, k, 1))));
       ctx.registerVariables.Add(name);
       ClearItem(ctx, k);
       ++removed;

@@ -82,41 +82,40 @@ void ParseAbsolutePoint(Context& ctx, int& position, std::string& x, std::string
   position = close;
 }
 
-void ParseRelativePoint(Context& ctx, int& position, std::string& x, std::string& y) {
+namespace {
+
+// The point at `position`, made absolute from (`originX`, `originY`) when
+// STEP comes first.
+void ParsePointFrom(Context& ctx, int& position, std::string& x, std::string& y, std::string_view originX,
+                    std::string_view originY) {
+  const bool step = KeywordIs(Tok(ctx, position), "STEP");
+  if (step) ++position;
   ParseAbsolutePoint(ctx, position, x, y);
-  x += " + LprX%";
-  y += " + LprY%";
+  if (!step) return;
+  x += " + ";
+  x += originX;
+  y += " + ";
+  y += originY;
 }
 
+}  // namespace
+
 void ParsePoint(Context& ctx, int& position, std::string& x, std::string& y) {
-  if (KeywordIs(Tok(ctx, position), "STEP")) {
-    ++position;
-    ParseRelativePoint(ctx, position, x, y);
-  } else {
-    ParseAbsolutePoint(ctx, position, x, y);
-  }
+  ParsePointFrom(ctx, position, x, y, "LprX%", "LprY%");
 }
 
 void ParseTwoPoints(Context& ctx, int& position, std::string& x1, std::string& y1,
                     std::string& x2, std::string& y2) {
   if (TrimBlanks(Tok(ctx, position)) == "-") {
     ++position;
-    ParsePoint(ctx, position, x2, y2);
     x1 = "LprX%";
     y1 = "LprY%";
   } else {
-    // A STEP second point is relative to the first point written before it.
     ParsePoint(ctx, position, x1, y1);
     position += 2;
-    if (KeywordIs(Tok(ctx, position), "STEP")) {
-      ++position;
-      ParseAbsolutePoint(ctx, position, x2, y2);
-      x2 += " + " + AsOperand(x1);
-      y2 += " + " + AsOperand(y1);
-    } else {
-      ParseAbsolutePoint(ctx, position, x2, y2);
-    }
   }
+  // A STEP second point is relative to the first point, as written.
+  ParsePointFrom(ctx, position, x2, y2, AsOperand(x1), AsOperand(y1));
 }
 
 }  // namespace verto

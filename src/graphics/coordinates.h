@@ -16,8 +16,6 @@ void ParseTwoPoints(Context& ctx, int& position, std::string& x1, std::string& y
                     std::string& x2, std::string& y2);
 // The point whose "(" is at `position`, as written.
 void ParseAbsolutePoint(Context& ctx, int& position, std::string& x, std::string& y);
-// The same, made absolute from the last point referenced.
-void ParseRelativePoint(Context& ctx, int& position, std::string& x, std::string& y);
 
 }  // namespace verto
 

@@ -103,10 +103,14 @@ const Word* FindWord(std::string_view word) {
   return nullptr;
 }
 
-// A number literal: a digit, a point or "&" (&H, &O) first.
+// True for the first character of a number literal: a digit, a point or
+// "&" (&H, &O).
+bool BeginsNumber(char c) { return IsDigit(c) || c == '.' || c == '&'; }
+
+// A number literal, by its first character.
 bool IsNumberLiteral(std::string_view token) {
   const std::string_view t = TrimBlanksAndTabs(token);
-  return !t.empty() && (IsDigit(t[0]) || t[0] == '.' || t[0] == '&');
+  return !t.empty() && BeginsNumber(t[0]);
 }
 
 const char* const kWhat[kKinds] = {"ALIAS", "CURRENCY", "ISAM", "STACK", nullptr};
@@ -200,8 +204,7 @@ bool ExtendedOnlyWordMayNote(std::string_view word, std::string_view after) {
       return next == '#';
     case Place::kStackFirst:
       // Alone (a terminator follows, THEN and ELSE too) or before a number.
-      return next == ':' || next == '\'' || IsLetter(next) || IsDigit(next) || next == '.' ||
-             next == '&';
+      return next == ':' || next == '\'' || IsLetter(next) || BeginsNumber(next);
     default:
       return true;
   }

@@ -102,6 +102,12 @@ Lines ConvertAll(Context& ctx, const Lines& source) {
   return out;
 }
 
+LineCase WithNotes(const char* source, const Lines& notes) {
+  Lines expected = notes;
+  expected.push_back(source);
+  return {source, expected};
+}
+
 void ExpectEachLine(const std::vector<LineCase>& cases) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.source);

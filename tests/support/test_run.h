@@ -86,6 +86,8 @@ struct LineCase {
   Lines expected;
 };
 void ExpectEachLine(const std::vector<LineCase>& cases);
+// A line that must write `notes`, then itself as it stands.
+LineCase WithNotes(const char* source, const Lines& notes);
 
 // The graphics library lines that the support file holds for the test home.
 const Lines& GraphicsLibraryLines();
