@@ -21,6 +21,11 @@ void InstallInterruptHandlers();
 bool AddInterruptCleanup(const std::string& path, const std::string& output);
 // Takes `path` off the registry (nothing when it is not on it).
 void DropInterruptCleanup(const std::string& path);
+// For each system's handler: removes every registered file with `remove`
+// and returns the output named by the oldest of them ("" when it names
+// none, nullptr when none is registered). Safe in a signal handler: it
+// only walks the registry.
+const char* RemoveRegisteredFiles(void (*remove)(const char* path));
 
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a file and
 // its entry in the registry come and go together; a held signal arrives

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "platform/interrupt_registry.h"
 
 namespace verto {
 

@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "platform/interrupt_registry.h"
 #include "platform/interrupts.h"
 #include "platform/windows_text.h"
 

@@ -1,9 +1,9 @@
-#include "platform/interrupt_registry.h"
+
+// The registry of the files an interrupt removes, the same on every system.
+#include "platform/interrupts.h"
 
 #include <csignal>
 #include <cstring>
-
-#include "platform/interrupts.h"
 
 namespace verto {
 
