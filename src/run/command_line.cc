@@ -87,6 +87,8 @@ std::vector<std::string> OptionLines() {
       "                         it; with TO the outputs keep their paths below it",
       "          --includes     also convert the program's own $INCLUDE files into the",
       "                         TO directory, each where it stands (needs TO)",
+      "          -I, --include-dir DIR",
+      "                         with --includes, look for include files in DIR too",
       "          --notes        after the run, list every note as",
       "                         OUTPUT:LINE: note: WORDS [SOURCE:LINE]",
       "          --diff         write nothing; show each file's changes as a unified diff",
@@ -157,6 +159,36 @@ std::vector<std::string> TakeLibraryOption(RunContext& run, const std::vector<st
   return rest;
 }
 
+// Takes --include-dir DIR, --include-dir=DIR, -I DIR and -IDIR out of
+// `args`, up to "--", into run.includeDirs in their order; each DIR must be
+// a folder.
+std::vector<std::string> TakeIncludeDirOption(RunContext& run, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string folder;
+    if (arg == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
+      break;
+    } else if (arg == "--include-dir" || arg == "-I") {
+      if (i + 1 == args.size()) RefuseOption(run, "option '" + arg + "' requires an argument");
+      folder = args[++i];
+    } else if (arg.rfind("--include-dir=", 0) == 0) {
+      folder = arg.substr(14);
+    } else if (arg.size() > 2 && arg.rfind("-I", 0) == 0) {
+      folder = arg.substr(2);
+    } else {
+      rest.push_back(arg);
+      continue;
+    }
+    if (!run.files.IsDirectory(folder)) {
+      RefuseOption(run, "--include-dir " + folder + ": no such folder");
+    }
+    run.includeDirs.push_back(folder);
+  }
+  return rest;
+}
+
 // Takes the options out of `args` into run.options; the rest stays in
 // order. After "--" nothing more is an option.
 std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::string>& args) {
@@ -214,7 +246,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
       throw RunEnd(0);
     }
   }
-  args = TakeOptions(run, TakeLibraryOption(run, args));
+  args = TakeOptions(run, TakeIncludeDirOption(run, TakeLibraryOption(run, args)));
   if (TakeOut(args, "/NOREGTYPE")) ctx.changeRegTypes = 0;
   ctx.screen13Option = 0;
   if (TakeOut(args, "/SCREEN13")) ctx.screen13Option = 1;

@@ -63,10 +63,13 @@ void CheckSources(RunContext& run) {
   std::unordered_map<std::string, std::string> outputs;  // output key, source
   for (size_t i = 0; i < run.sources.size(); ++i) {
     const std::string& source = run.sources[i];
-    // (A source that cannot be opened fails when it is converted.)
-    auto reader = run.files.OpenForReading(source);
-    if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
-      refused = true;
+    // (A source that cannot be opened fails when it is converted, and so
+    // does a tree's file that cannot be read: the rest of the tree goes on.)
+    if (run.treeSources.count(source) == 0) {
+      auto reader = run.files.OpenForReading(source);
+      if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
+        refused = true;
+      }
     }
     if (run.options.diff) continue;  // nothing is written
     std::string output = OutputFileName(run, source);
