@@ -45,6 +45,9 @@ TEST(FindInclude, AsWrittenThenTrailingPartsUpToTheTopThenTheIncludeFolders) {
        By::kTrailingPart},
       // A relative path not found as written.
       {"src/inc/forms/X.BAS", "OLD\\WINDOWS.BI", tree, "src/inc/WINDOWS.BI", By::kTrailingPart},
+      // The whole relative path from a parent folder.
+      {"src/inc/forms/X.BAS", "WINDOWS.BI", tree, "src/inc/WINDOWS.BI", By::kTrailingPart},
+      {"src/inc/forms/X.BAS", "lib\\MOUSE.BI", tree, "src/lib/Mouse.BI", By::kTrailingPart},
       // Not above the top.
       {"src/MAIN.BAS", "C:\\TOP.BI", tree, "", By::kNone},
       {"src/MAIN.BAS", "C:\\TOP.BI", IncludeLookup{"", {}}, "TOP.BI", By::kTrailingPart},

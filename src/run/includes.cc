@@ -156,9 +156,10 @@ FoundInclude FindInclude(FileSystem& files, const std::string& includingFile,
   // parent; a part that climbs with ".." could leave the tree, so none does.
   const std::vector<std::string> folders = FoldersUpTo(folder, lookup.top);
   for (const std::string& up : folders) AddSearched(result.searched, up);
-  for (size_t from = name_parts.rooted ? 0 : 1; from < parts.size(); ++from) {
+  for (size_t from = 0; from < parts.size(); ++from) {
     if (HasParentPart(parts, from)) continue;
     for (const std::string& up : folders) {
+      if (from == 0 && !name_parts.rooted && up == folder) continue;  // tried as written
       if (take(WalkParts(files, up, parts, from), IncludeFoundBy::kTrailingPart)) return result;
     }
   }
