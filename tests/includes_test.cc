@@ -119,6 +119,25 @@ TEST(PlaceInclude, WhereTheConvertedIncludeGoesAndWhatTheLineThenNames) {
   }
 }
 
+TEST(IncludeNameOf, TheMetacommandLinesOfASourceThatNameAnInclude) {
+  struct Case {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"'$INCLUDE: 'lib.bi'", "LIB.BI"},
+      {"  ' $include: \"C:\\QB\\X.BI\" ' comment", "C:\\QB\\X.BI"},
+      {"REM $INCLUDE: 'A.BI'", "A.BI"},
+      {"rem $INCLUDE: 'A.BI'", "A.BI"},
+      {"REMARK $INCLUDE: 'A.BI'", ""},
+      {"'$INCLUDE: 'QB.BI'", ""},
+      {"'$INCLUDE: 'qbx.bi'", ""},
+      {"PRINT \"'$INCLUDE: 'A.BI'\"", ""},
+      {"'$DYNAMIC", ""},
+      {"'$INCLUDE", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IncludeNameOf(c.line), c.name) << c.line;
+}
+
 TEST(IncludePaths, NormalAndRelativeForms) {
   EXPECT_EQ(NormalPath("a/./b//c/../d"), "a/b/d");
   EXPECT_EQ(NormalPath("../a/../../b"), "../../b");

@@ -386,6 +386,24 @@ TEST(Project, AnIncludeIsNeverWrittenOverASource) {
   EXPECT_EQ(Body(dir, "out/L.BI"), Lines{"CLS TEXT"});
 }
 
+TEST(Project, TwoIncludesThatWouldLandOnOnePathRefuseTheRunBeforeAnything) {
+  ScratchDir dir;
+  dir.Write("src/A.BAS", "'$INCLUDE: 'C:\\X\\LIB.BI'\r\n");
+  dir.Write("src/sub/B.BAS", "  REM $INCLUDE: 'T.BI'\r\n");
+  dir.Write("src/sub/T.BI", "'$INCLUDE: 'lib.bi'\r\n");  // an include's include counts too
+  dir.Write("src/sub/LIB.BI", "CLS 1\r\n");
+  dir.Write("incs/LIB.BI", "CLS 2\r\n");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "-I", "incs", "src/A.BAS", "src/sub/B.BAS",
+                                  "TO", "out"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "verto: incs/LIB.BI and src/sub/LIB.BI would both be written to " +
+                         dir.path() + "/out/LIB.BI\nverto: nothing was converted.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"incs", "out", "src"}));
+  EXPECT_FALSE(dir.Exists("out/A.BAS"));
+}
+
 TEST(Project, ATreeGoesOnPastAFileItCannotReadAndEndsWithStatusOne) {
   ScratchDir dir;
   dir.Write("src/A.BAS", "CLS 1\r\n");

@@ -582,12 +582,9 @@ void ConvertFile(RunContext& run, std::string fileName) {
   WriteSupportHeader(run, fileName, text.binary() ? DecodedFromLine(text.version) : "");
 
   FileOutput& out = OpenFile(run, fileName, output, "");
-  if (tree != run.treeSources.end()) {
-    out.treeRoot = fileName.substr(0, fileName.size() - tree->second.size());
-    out.searchTop = out.treeRoot;
-  } else {
-    out.searchTop = DirectoryPart(fileName);
-  }
+  SourcePlace place = SourcePlaceOf(run, fileName);
+  out.searchTop = std::move(place.searchTop);
+  out.treeRoot = std::move(place.treeRoot);
   if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (!run.options.diff) OpenWorkFile(run);
   auto source = StartSourceLines(run, text, out);

@@ -1,9 +1,14 @@
 #include "run/includes.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
+#include "core/run_error.h"
 #include "core/text.h"
 #include "platform/path_syntax.h"
+#include "run/binary_source.h"
+#include "run/driver.h"
 
 namespace verto {
 
@@ -202,6 +207,98 @@ IncludePlace PlaceInclude(const std::string& name, const FoundInclude& found,
   // A line that already names that path stays as it is.
   if (UpperCase(place.lineName) == UpperCase(ReplaceAll(name, "/", "\\"))) place.lineName.clear();
   return place;
+}
+
+SourcePlace SourcePlaceOf(const RunContext& run, const std::string& source) {
+  auto tree = run.treeSources.find(source);
+  if (tree == run.treeSources.end()) return {DirectoryPart(source), ""};
+  std::string root = source.substr(0, source.size() - tree->second.size());
+  return {root, root};
+}
+
+std::string IncludeNameOf(std::string_view line) {
+  std::string_view text = TrimLeadingBlanks(line);
+  const std::string upper = UpperCase(text.substr(0, std::min<size_t>(text.size(), 4)));
+  if (StartsWith(text, "'")) {
+    text.remove_prefix(1);
+  } else if (StartsWith(upper, "REM") && (text.size() == 3 || text[3] == ' ')) {
+    text.remove_prefix(3);
+  } else {
+    return "";
+  }
+  const std::string comment = UpperCase(TrimLeadingBlanks(text));
+  if (!StartsWith(comment, "$INCLUDE") || Contains(comment, "QB.BI") ||
+      Contains(comment, "QBX.BI")) {
+    return "";
+  }
+  const size_t open = comment.find_first_of("'\"", 8);
+  if (open == std::string::npos) return "";
+  const size_t close = comment.find_first_of("'\"", open + 1);
+  return comment.substr(open + 1, close == std::string::npos ? close : close - open - 1);
+}
+
+namespace {
+
+// What the check of the include outputs knows: which file each output
+// path is written from, and the includes already followed.
+struct IncludeCheck {
+  RunContext& run;
+  std::map<std::string, std::pair<std::string, std::string>> outputs;  // key: canonical, as named
+  std::set<std::string> followed;  // an include and the folder of its includer's output
+  bool refused = false;
+
+  void Claim(const std::string& output, const std::string& path) {
+    const std::string canonical = run.files.CanonicalPath(path);
+    auto [earlier, added] = outputs.emplace(ComparablePath(output), std::make_pair(canonical, path));
+    if (added || earlier->second.first == canonical) return;
+    run.console.Err("verto: " + earlier->second.second + " and " + path +
+                    " would both be written to " + output + "\n");
+    refused = true;
+  }
+
+  // Follows the includes of `path`, whose output is `output`.
+  void Follow(const std::string& path, const std::string& output, const SourcePlace& place,
+              int depth) {
+    if (depth >= static_cast<int>(run.temporaryFiles.size())) return;
+    auto reader = run.files.OpenForReading(path);
+    if (!reader) return;  // (the conversion says why)
+    SourceText text = ReadSourceFrom(path, std::move(reader));
+    if (!text.refusal.empty()) return;
+    std::unique_ptr<LineReader> lines =
+        text.binary() ? std::make_unique<LineReader>(std::move(text.text)) : std::move(text.reader);
+    std::vector<std::string> names;
+    std::string_view line;
+    while (lines->ReadLineView(line)) {
+      std::string name = IncludeNameOf(line);
+      if (!name.empty()) names.push_back(std::move(name));
+    }
+    lines.reset();
+    for (const std::string& name : names) {
+      FoundInclude found = FindInclude(run.files, path, name, {place.searchTop, run.includeDirs});
+      if (found.path.empty()) continue;
+      IncludePlace to = PlaceInclude(name, found, output, run.outputDirectory, place.treeRoot);
+      if (!followed.insert(run.files.CanonicalPath(found.path) + "\n" + DirectoryPart(to.output)).second) {
+        continue;
+      }
+      if (OutputIsSource(run, found.path, to.output)) continue;  // (not converted)
+      Claim(to.output, found.path);
+      Follow(found.path, to.output, place, depth + 1);
+    }
+  }
+};
+
+}  // namespace
+
+void CheckIncludeOutputs(RunContext& run) {
+  IncludeCheck check{run, {}, {}, false};
+  for (const std::string& source : run.sources) check.Claim(OutputFileName(run, source), source);
+  for (const std::string& source : run.sources) {
+    check.Follow(source, OutputFileName(run, source), SourcePlaceOf(run, source), 1);
+  }
+  if (check.refused) {
+    run.console.Err("verto: nothing was converted.\n");
+    throw RunEnd(2);
+  }
 }
 
 }  // namespace verto

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "run/run_context.h"
 
 namespace verto {
 
@@ -67,6 +68,24 @@ struct IncludePlace {
 IncludePlace PlaceInclude(const std::string& name, const FoundInclude& found,
                           const std::string& includerOutput, const std::string& outputDirectory,
                           const std::string& treeRoot);
+
+// The folder whose parents' walk stops a lookup for the source `source`
+// of the command line, and the -r folder it lies in ("" for none).
+struct SourcePlace {
+  std::string searchTop;
+  std::string treeRoot;
+};
+SourcePlace SourcePlaceOf(const RunContext& run, const std::string& source);
+
+// The file that an $INCLUDE metacommand of this source line names ("" for
+// none): a line that is only a comment (after ' or REM) starting with
+// $INCLUDE, its name between quotes; QB.BI and QBX.BI are no includes.
+std::string IncludeNameOf(std::string_view line);
+
+// With --includes, before anything is converted: follows the includes of
+// every source and refuses the run (after saying which, RunEnd 2) when two
+// different files would be written to one path.
+void CheckIncludeOutputs(RunContext& run);
 
 }  // namespace verto
 

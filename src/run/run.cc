@@ -7,6 +7,7 @@
 #include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/driver.h"
+#include "run/includes.h"
 #include "run/keyword_tables.h"
 #include "run/paths.h"
 #include "run/report.h"
@@ -165,6 +166,7 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
     run.homeDirectory = homeVariable.empty() ? defaultHome : homeVariable;
     ReadCommandLine(run, args);
     if (run.sources.size() > 1) CheckSources(run);
+    if (run.options.includes && !run.options.diff) CheckIncludeOutputs(run);
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
     if (run.options.decode) return;  // no conversion: no keyword tables
     LoadKeywordTables(run);
