@@ -374,6 +374,46 @@ TEST(ReadCommandLine, LibraryFolder) {
   }
 }
 
+// --include-dir DIR and -I DIR: folders for the includes, in their order;
+// each must be a folder.
+TEST(ReadCommandLine, IncludeFolders) {
+  const struct {
+    std::string what;
+    Args args;
+    Args folders;
+    std::string err = "";
+  } cases[] = {
+      {"none", {"P.BAS"}, {}},
+      {"every form, in order",
+       {"-I", "A", "P.BAS", "--include-dir", "B", "-IC", "--include-dir=A"}, {"A", "B", "C", "A"}},
+      {"no folder", {"P.BAS", "-I"}, {}, Refused("option '-I' requires an argument")},
+      {"no folder after the long form", {"P.BAS", "--include-dir"}, {},
+       Refused("option '--include-dir' requires an argument")},
+      {"a missing folder", {"--include-dir=NONE", "P.BAS"}, {},
+       Refused("--include-dir NONE: no such folder")},
+      {"a file", {"-I", "P.BAS", "P.BAS"}, {}, Refused("--include-dir P.BAS: no such folder")},
+      {"after --, a source's name", {"P.BAS", "--", "-IA"}, {}, "Cannot find -IA\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    PutFiles(files);
+    for (const char* folder : {"A", "B", "C"}) files.AddDirectory(folder);
+    MemoryConsole console;
+    RunContext run(files, console);
+    try {
+      ReadCommandLine(run, c.args);
+      EXPECT_EQ(run.sources, Args{"P.BAS"});
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status(), 2);
+    }
+    EXPECT_EQ(console.err(), c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(run.includeDirs, c.folders);
+    }
+  }
+}
+
 TEST(ReadCommandLine, ATerminalAtItsEndGivesNoAnswerEither) {
   MemoryFileSystem files;
   PutFiles(files);
