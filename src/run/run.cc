@@ -65,8 +65,9 @@ void CheckSources(RunContext& run) {
   for (size_t i = 0; i < run.sources.size(); ++i) {
     const std::string& source = run.sources[i];
     // (A source that cannot be opened fails when it is converted, and so
-    // does a tree's file that cannot be read: the rest of the tree goes on.)
-    if (run.treeSources.count(source) == 0) {
+    // does a tree's file that cannot be read: the rest of the tree goes on.
+    // --decode still checks every file first.)
+    if (run.options.decode || run.treeSources.count(source) == 0) {
       auto reader = run.files.OpenForReading(source);
       if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
         refused = true;
