@@ -190,9 +190,19 @@ TEST(EndToEnd, UsageAndVersion) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("USEAGE:   VERTO [switches] (INPUT file) [TO (Directory)] [switches]"),
             std::string::npos);
+  const std::string pointer = "Try 'verto --help' for the options.\n";
+  ASSERT_GE(run.err.size(), pointer.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - pointer.size()), pointer) << run.err;
   run = RunVerto(dir, {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Switches:"), std::string::npos);
+  const std::string help = run.out;
+  for (const char* alias : {"/?", "-?", "-h"}) {
+    run = RunVerto(dir, {alias});
+    EXPECT_EQ(run.status, 0) << alias;
+    EXPECT_EQ(run.out, help) << alias;
+    EXPECT_EQ(run.err, "") << alias;
+  }
   run = RunVerto(dir, {"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "VERTO Version 2\n");
