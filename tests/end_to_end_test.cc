@@ -260,6 +260,20 @@ TEST(EndToEnd, TheLastLineNamesTheOutputLinesThatNeedAttention) {
 namespace verto::testing {
 namespace {
 
+TEST(EndToEnd, AMissingKeywordTableNamesTheFolderAndTheFix) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "x = 1\r\n");
+  const std::string home = dir.path() + "/nowhere";
+  ProgramRun run = RunVertoIn(dir.path(), {"P.BAS"}, "", home);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Error = 53 Address = 110\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("verto: the keyword tables are looked for in " + home +
+                         ", the folder VERTO names.\nverto: set VERTO to the folder that holds"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"P.BAS"});
+}
+
 TEST(EndToEnd, CompanionProgramRunsWhenItsMarkerIsInTheHome) {
   ScratchDir home;
   for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
