@@ -227,8 +227,10 @@ TEST(GraphicsStatements, DrawWindowViewAndLineInputHaveNoScreen13FormAndAreNoted
       {"IF k THEN LINE INPUT a$ ELSE LINE INPUT b$",
        {note("LINE INPUT"), note("LINE INPUT"), "IF k THEN LINE INPUT a$ ELSE LINE INPUT b$"}},
       {"LINE INPUT #1, a$", {"LINE INPUT #1, a$"}},
-      {"LINE INPUT # f, a$: LINE INPUT ;b$", {note("LINE INPUT"), "LINE INPUT # f, a$: LINE INPUT ;b$"}},
-      {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$", {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$"}},
+      {"LINE INPUT # f, a$: LINE INPUT ;b$",
+       {note("LINE INPUT"), "LINE INPUT # f, a$: LINE INPUT ;b$"}},
+      {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$",
+       {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$"}},
       // VIEW PRINT has its text-window form.
       {"VIEW PRINT 5 TO 20", {"VIEW TEXT(1, 5)-(pbvScrnCols, 20) "}},
   };

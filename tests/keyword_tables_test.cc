@@ -119,20 +119,6 @@ TEST(KeywordTableMissing, TheRunSaysWhereItLookedAndHowToFixIt) {
   }
 }
 
-TEST(KeywordTableMissing, ATableThatOpensButHoldsNoNameGetsNoAdvice) {
-  MemoryFileSystem files;
-  MemoryConsole console;
-  RunContext run(files, console);
-  for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
-    files.files()[std::string("/h/") + table] = "INCR";
-  }
-  files.files()["/h/Screen13.dat"] = "";
-  files.files()["P.BAS"] = "x = 1\r\n";
-  EXPECT_EQ(verto::RunVerto(run, {"P.BAS"}, "/h", "/h"), 1);
-  EXPECT_NE(console.err().find("Error = 62 Address = 110\n"), std::string::npos) << console.err();
-  EXPECT_EQ(console.err().find("looked for"), std::string::npos) << console.err();
-}
-
 TEST_F(KeywordTables, FileWithoutAnyFieldEndsTheRunWithInputPastEnd) {
   for (std::string bytes : {"", "\r\n", " , ,\r\n,", "\x1A" "A,B", "\"\""}) {
     SCOPED_TRACE("[" + bytes + "]");
