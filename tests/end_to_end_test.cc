@@ -274,6 +274,23 @@ TEST(EndToEnd, AMissingKeywordTableNamesTheFolderAndTheFix) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"P.BAS"});
 }
 
+TEST(EndToEnd, AGraphicsRunNamesLibraryWhenTheHomeIsNoDosPath) {
+  ScratchDir dir;
+  dir.Write("G.BAS", "SCREEN 13\r\nPSET (1, 1)\r\n");
+  ProgramRun run = RunVerto(dir, {"/SCREEN13", "G.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("verto: the $LINK and $INCLUDE lines name the SCREEN13 library in " +
+                         TestHome() + ", which is no DOS path; give --library DIR"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(dir.Read("G.VRT").find("$LINK \"" + TestHome() + "\\SCREEN13\\SCREEN13.PBL\""),
+            std::string::npos)
+      << "the lines stay as they are";
+  run = RunVerto(dir, {"/SCREEN13", "--library", "C:\\PB", "G.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ((run.out + run.err).find("--library DIR"), std::string::npos) << run.out;
+}
+
 TEST(EndToEnd, CompanionProgramRunsWhenItsMarkerIsInTheHome) {
   ScratchDir home;
   for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
