@@ -39,8 +39,11 @@ std::string Refused(const std::string& message) {
   return "verto: " + message + "\nTry 'verto --help' for more information.\n";
 }
 
+// The usage text after a refused command line: it points to --help.
+std::string UsageRefused() { return Usage() + "Try 'verto --help' for the options.\n"; }
+
 std::string Invalid(const std::string& arg) {
-  return "\nINVALID PARAMETER: " + arg + "\n" + Usage();
+  return "\nINVALID PARAMETER: " + arg + "\n" + UsageRefused();
 }
 
 std::string Question(const std::string& directory) {
@@ -286,9 +289,15 @@ const Case kCases[] = {
     // Help, version, nothing.
     {.what = "--help", .args = {"--help"}, .status = 0, .out = Help()},
     {.what = "-h", .args = {"-h"}, .status = 0, .out = Help()},
+    {.what = "-?", .args = {"-?"}, .status = 0, .out = Help()},
+    {.what = "/? as DOS asks for help", .args = {"/?"}, .status = 0, .out = Help()},
+    {.what = "/? after a switch and a file", .args = {"/SCREEN13", "P.BAS", "/?"}, .status = 0,
+     .out = Help()},
+    {.what = "after --, /? is a name", .args = {"--", "/?"}, .status = 2,
+     .err = Invalid("/?")},
     {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Help()},
     {.what = "--version", .args = {"--version"}, .status = 0, .out = "VERTO Version 2\n"},
-    {.what = "no arguments", .args = {}, .status = 2, .err = Usage()},
+    {.what = "no arguments", .args = {}, .status = 2, .err = UsageRefused()},
 };
 
 TEST(ReadCommandLine, Cases) {
@@ -486,7 +495,7 @@ TEST(ShowUsage, PrintsToTheChosenStreamAndEndsWithTheStatus) {
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status(), 2);
   }
-  EXPECT_EQ(console.err(), Usage());
+  EXPECT_EQ(console.err(), UsageRefused());
   EXPECT_EQ(console.out(), "");
 }
 

@@ -410,6 +410,7 @@ TEST(Project, ATreeGoesOnPastAFileItCannotReadAndEndsWithStatusOne) {
   dir.Write("src/EMPTY.BAS", "");
   dir.Write("src/OLD.BAS", std::string("\xFC\x13\x00", 3) + "rest of a 4.0 save");
   dir.Write("src/sub/B.BAS", "CLS 2\r\n");
+  dir.Write("src/sub/PROG.BAS", std::string("MZ\x90\x00", 4) + "an executable");
   dir.Write("out/.keep", "");
   ProgramRun run = RunVerto(dir, {"-r", "-y", "src", "TO", "out"});
   EXPECT_EQ(run.status, 1);
@@ -417,13 +418,18 @@ TEST(Project, ATreeGoesOnPastAFileItCannotReadAndEndsWithStatusOne) {
                            "QuickBASIC 4.0 binary save"))
       << run.err;
   EXPECT_TRUE(Has(run.err, "verto: src/EMPTY.BAS: is empty; it is not converted\n")) << run.err;
+  EXPECT_TRUE(Has(run.err, "verto: src/sub/PROG.BAS is not a text BASIC program: it holds a NUL "
+                           "byte at offset 3.\n"))
+      << run.err;
   EXPECT_EQ(Body(dir, "out/A.BAS"), Lines{"CLS GRAPHICS"});
   EXPECT_EQ(Body(dir, "out/sub/B.BAS"), Lines{"CLS TEXT"});
   EXPECT_FALSE(dir.Exists("out/OLD.BAS"));
   EXPECT_FALSE(dir.Exists("out/EMPTY.BAS"));
   EXPECT_TRUE(Has(run.out, "failed: empty file\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "failed: not an ASCII file\n")) << run.out;
-  EXPECT_TRUE(Has(run.out, "4 files: 2 converted, 0 included, 2 failed")) << run.out;
+  EXPECT_TRUE(Has(run.out, "failed: not a text program\n")) << run.out;
+  EXPECT_FALSE(dir.Exists("out/sub/PROG.BAS"));
+  EXPECT_TRUE(Has(run.out, "5 files: 2 converted, 0 included, 3 failed")) << run.out;
   // Named one by one, the same save still refuses the run before anything.
   ProgramRun named = RunVerto(dir, {"-y", "src/A.BAS", "src/OLD.BAS", "TO", "out"});
   EXPECT_EQ(named.status, 2);

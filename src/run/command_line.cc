@@ -97,7 +97,7 @@ std::vector<std::string> OptionLines() {
       "          --decode       convert nothing; write the text of each QuickBASIC binary",
       "                         save (to standard output, or with TO under its name there)",
       "          -q, --quiet    no banner, progress or summary",
-      "          -h, --help     show this text",
+      "          -h, --help     show this text (-? and /? too)",
       "          --version      show the version",
       "          --             the arguments after it are no options",
   };
@@ -107,9 +107,11 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
   std::string text;
   for (const auto& line : UsageLines()) text += line + "\n";
   // --help shows the options too; after a refused command line the usage
-  // text alone stands as it always did.
+  // text stands as it always did, with a pointer to them.
   if (!to_error) {
     for (const auto& line : OptionLines()) text += line + "\n";
+  } else {
+    text += "Try 'verto --help' for the options.\n";
   }
   if (to_error) {
     run.console.Err(text);
@@ -240,7 +242,8 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   if (args.empty()) ShowUsage(run, 2, true);
   for (const auto& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") ShowUsage(run, 0, false);
+    // /? is what DOS and Windows programs take for help.
+    if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?") ShowUsage(run, 0, false);
     if (arg == "--version") {
       run.console.Out(std::string(kVersionLine) + "\n");
       throw RunEnd(0);

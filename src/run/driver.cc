@@ -565,7 +565,10 @@ void ConvertFile(RunContext& run, std::string fileName) {
   if (tree != run.treeSources.end()) {
     // A tree goes on past a file it cannot read: that file fails, named
     // with its cause.
-    std::string cause = ShowRefusal(run, fileName, text) ? "not an ASCII file" : "";
+    std::string cause;
+    if (ShowRefusal(run, fileName, text)) {
+      cause = text.binary() ? "not an ASCII file" : "not a text program";
+    }
     if (cause.empty() && !text.binary() && text.reader->AtEnd()) {
       run.console.Err("verto: " + fileName + ": is empty; it is not converted\n");
       cause = "empty file";

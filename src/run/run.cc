@@ -170,7 +170,13 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
     if (run.options.includes && !run.options.diff) CheckIncludeOutputs(run);
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
     if (run.options.decode) return;  // no conversion: no keyword tables
-    LoadKeywordTables(run);
+    try {
+      LoadKeywordTables(run);
+    } catch (const KeywordTableMissing& error) {
+      HandleRunError(run, error);
+      run.console.Err(KeywordTableAdvice(run, !homeVariable.empty()));
+      throw RunEnd(1);
+    }
     run.pbOnlyNames = run.ctx.pbOnlyNames;
     run.pbOnlyFunctionNames = run.ctx.pbOnlyFunctionNames;
     run.screen13Names = run.ctx.screen13Names;

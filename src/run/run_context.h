@@ -99,6 +99,8 @@ struct RunContext {
   // --library: the folder of the SCREEN13 library as the PowerBASIC machine
   // names it, for the $LINK and $INCLUDE lines; none: the home directory.
   std::optional<std::string> libraryDirectory;
+  // Whether the run said that the library lines name no DOS path (once).
+  bool libraryAdviceShown = false;
   // The wildcards of the arguments were expanded before the run (as verto
   // does on Windows): an argument that still holds one matched no file.
   bool wildcardsExpanded = false;
