@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Speed and size benchmark of verto. Converts generated programs (a plain one
-# and a dense one, of 10 MB and 100 MB), a program whose every line gets a
+# and a dense one, of 10 MB and 100 MB), a concatenation of real programs of
+# the same sizes (when they are at hand), a program whose every line gets a
 # note and single lines of 100,000 characters. Each case runs as pairs of
 # verto and a sed command of three substitutions on the same file, and the
 # script prints the median wall times, verto's throughput, the ratio of
 # verto's time to sed's, instructions per input byte (callgrind), peak
 # resident memory and exit status. It then checks each output against the
-# checksum recorded in bench/checksums.txt.
+# checksum recorded in bench/checksums.txt. The growth cases (one long
+# string literal, many names declared as strings) are timed at two sizes.
+# At the end it prints the figures of the speed targets next to them.
 #
 #   bench/run_benchmark.sh [BUILD_DIR]            (default: <repo>/build)
 #   RECORD=1 bench/run_benchmark.sh [BUILD_DIR]   writes bench/checksums.txt
@@ -28,6 +31,10 @@
 #   CACHE      where generated programs are kept, default ${TMPDIR:-/tmp}/verto-bench
 #   TABLES_DIR the keyword tables (VERTO for the runs), default <repo>/data; the
 #              outputs that name it were recorded with /work/main/data
+#   REAL_DIRS  folders of real programs (test data, never committed) whose
+#              text .BAS files are concatenated, default <repo>/../repos when
+#              it exists (empty: no real-program cases)
+#   GROWTH     1 (default): the growth cases; 0: none
 #
 # The exit status is 1 when an output differs from its recorded checksum or
 # verto fails; missed speed targets are only printed.
@@ -195,6 +202,27 @@ program_cases() {
   done
 }
 for mb in $slice $sizes; do program_cases "$mb"; done
+
+# Real programs: the text programs under REAL_DIRS, concatenated and repeated
+# up to each size. They are named after the script and the list of files, so
+# a change of either makes them anew.
+if [[ -d $repo/../repos ]]; then real_dirs=${REAL_DIRS-$(cd "$repo/../repos" && pwd)}; else real_dirs=${REAL_DIRS-}; fi
+real_cases=0
+if [[ -n $real_dirs ]]; then
+  read -r -a real_list <<< "$real_dirs"
+  real_id=$({ cat "$here/make_real_program.py"; find "${real_list[@]}" -iname '*.bas' -printf '%p %s\n' | LC_ALL=C sort; } | cksum | cut -d' ' -f1)
+  find "$cache" -maxdepth 1 -name 'real-*' ! -name "*-r$real_id.BAS" -delete
+  for mb in $slice $sizes; do
+    file="$cache/real-${mb//./p}mb-r$real_id.BAS"
+    if [[ ! -s $file ]]; then
+      echo "concatenating ${mb} MB of real programs ..." >&2
+      python3 "$here/make_real_program.py" --size-mb "$mb" --out "$file.tmp" "${real_list[@]}"
+      mv "$file.tmp" "$file"
+    fi
+    add_case "real ${mb}MB" none "real concatenated - ${mb}MB" "$file"
+    real_cases=1
+  done
+fi
 # Every line of this one gets a note for the user: memory must not grow
 # with the number of notes either.
 program "notes-${notes_mb}mb" --pathological notes --size-mb "$notes_mb"
@@ -205,6 +233,33 @@ for kind in regs names mixed; do
     add_case "line $kind" "$switch" "line $kind - 100000ch" "$file"
   done
 done
+
+# Growth cases: inputs whose cost once grew faster than their size (the writer
+# copied the rest of a long literal after every piece it cut; the names of
+# S0, S1, ... shared a thousand hash positions), each at a small and a large
+# size; the growth line compares their times with their sizes.
+growth_id=$(cksum < "$here/generate_growth.py" | cut -d' ' -f1)
+find "$cache" -maxdepth 1 -name 'growth-*' ! -name "*-g$growth_id.BAS" -delete
+gcases=()
+growth_program() {
+  local name=$1; shift
+  file="$cache/growth-$name-g$growth_id.BAS"
+  if [[ ! -s $file ]]; then
+    echo "generating growth case $name ..." >&2
+    python3 "$here/generate_growth.py" "$@" --out "$file.tmp"
+    mv "$file.tmp" "$file"
+  fi
+}
+if [[ ${GROWTH:-1} != 0 ]]; then
+  for mb in 1 8; do
+    growth_program "literal-${mb}mb" --shape literal --size-mb "$mb"
+    gcases+=("literal ${mb}MB|none|growth literal - ${mb}MB|$file")
+  done
+  for n in 16000 160000; do
+    growth_program "names-$n" --shape string-names --names "$n"
+    gcases+=("names $n|none|growth string-names - ${n}names|$file")
+  done
+fi
 
 # Many small programs in one run: the checks before converting look at
 # every source against the others, and must take time in proportion to
@@ -264,7 +319,7 @@ fi
 # Recording: one conversion per case, no timing. Entries of cases not run
 # this time (other sizes or seeds) are kept.
 if [[ $record == 1 ]]; then
-  for c in "${cases[@]}"; do
+  for c in "${cases[@]}" "${gcases[@]}"; do
     IFS='|' read -r label switch key src <<< "$c"
     args=(); [[ $switch != none ]] && args=("$switch")
     run_verto "$src" "${args[@]}"
@@ -310,7 +365,8 @@ echo
 
 printf "%-14s %-10s %9s %8s %8s %8s %6s %7s %8s %4s\n" case switches "source MB" "verto s" "sed s" "MB/s" ratio "Ir/B" "peak MiB" exit
 printf "%s\n" "-------------------------------------------------------------------------------------------"
-declare -A wall
+declare -A wall ratio_of ipb_of growth_of
+program_rss=0
 failures=0
 checks=()
 for c in "${cases[@]}"; do
@@ -336,6 +392,9 @@ for c in "${cases[@]}"; do
   fi
   vm=$(median <<< "$v_times") sm=$(median <<< "$s_times") rm_=$(median <<< "$ratios")
   wall[$label$switch]=$vm
+  ratio_of[$label$switch]=$rm_
+  ipb_of[$label$switch]=$ipb
+  if [[ $label != line* ]] && (( max_rss > program_rss )); then program_rss=$max_rss; fi
   awk -v label="$label" -v sw="$switch" -v bytes="$(stat -c %s "$src")" -v v="$vm" -v s="$sm" \
       -v ratio="$rm_" -v ipb="$ipb" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {
     mbs = (v > 0 && bytes >= 1e6) ? sprintf("%.1f", bytes / 1e6 / v) : ""
@@ -349,11 +408,47 @@ read -r -a list <<< "$sizes"
 if (( ${#list[@]} > 1 )); then
   small=${list[0]} large=${list[${#list[@]}-1]}
   echo
-  for c in "plain|none" "dense|none" "dense|/SCREEN13"; do
+  growth_kinds=("plain|none" "dense|none" "dense|/SCREEN13")
+  (( real_cases )) && growth_kinds+=("real|none")
+  for c in "${growth_kinds[@]}"; do
     IFS='|' read -r kind switch <<< "$c"
     awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
         -v name="$kind $switch" -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN {
       printf "growth %-16s time x%.2f for size x%g\n", name, (s > 0 ? l / s : 0), ratio
+    }'
+    growth_of[$kind$switch]=$(awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
+        -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN { printf "%.2f", (s > 0 ? l / s / ratio : 0) }')
+  done
+fi
+
+# The growth cases: verto alone, REPEAT runs each, then small against large.
+if (( ${#gcases[@]} > 0 )); then
+  echo
+  printf "%-22s %9s %8s %8s %4s\n" "growth case" "source MB" "verto s" "peak MiB" exit
+  printf "%s\n" "-------------------------------------------------------"
+  declare -A gwall gbytes
+  for c in "${gcases[@]}"; do
+    IFS='|' read -r label switch key src <<< "$c"
+    times="" max_rss=0 worst_rc=0
+    for ((i = 0; i < repeat; i++)); do
+      run_verto "$src"
+      times+=" $seconds"
+      (( rss_kb > max_rss )) && max_rss=$rss_kb
+      (( rc > worst_rc )) && worst_rc=$rc
+    done
+    if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
+    checks+=("$label|$switch|$key|$(sha256sum < "$src" | cut -d' ' -f1)|$sum")
+    gwall[$label]=$(median <<< "$times")
+    gbytes[$label]=$(stat -c %s "$src")
+    awk -v label="$label" -v bytes="${gbytes[$label]}" -v v="${gwall[$label]}" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {
+      printf "%-22s %9.2f %8.3f %8.2f %4d\n", label, bytes / 1e6, v, rss / 1024, rc
+    }'
+  done
+  echo
+  for pair in "literal 1MB|literal 8MB" "names 16000|names 160000"; do
+    IFS='|' read -r a b <<< "$pair"
+    awk -v s="${gwall[$a]}" -v l="${gwall[$b]}" -v sa="${gbytes[$a]}" -v sb="${gbytes[$b]}" -v name="$a -> $b" 'BEGIN {
+      printf "growth %-26s time x%.2f for size x%.2f\n", name, (s > 0 ? l / s : 0), sb / sa
     }'
   done
 fi
@@ -422,10 +517,58 @@ else
   echo "binary save bench: skipped (build with the tests for verto_make_binary_save)"
 fi
 
+# Instructions of a whole run (callgrind's total Ir), run in a clean run
+# directory; "-" without valgrind or when the run fails.
+instructions() {
+  rm -rf "$work/run" && mkdir "$work/run"
+  (cd "$work/run" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+      "$@" </dev/null >/dev/null 2>"$work/cg.log") || { echo "-"; return; }
+  awk '/^(summary|totals):/ { print $2; exit }' "$work/cg.out"
+}
+
+# Decoding a binary save of about 1 MB with verto --decode against converting
+# the text it gives, both whole runs.
+decode_ratio="-"
+if [[ $callgrind != 0 && -x $build/verto_make_binary_save ]]; then
+  mkdir -p "$work/decode"
+  "$build/verto_make_binary_save" 1.34 "$work/decode/save.bin"
+  "$verto" --decode "$work/decode/save.bin" >"$work/decode/SAVE.BAS"
+  decode_ir=$(instructions "$verto" --decode "$work/decode/save.bin")
+  convert_ir=$(instructions "$verto" -q -y "$work/decode/SAVE.BAS")
+  if [[ $decode_ir != - && $convert_ir != - ]]; then
+    decode_ratio=$(awk -v a="$decode_ir" -v b="$convert_ir" 'BEGIN { printf "%.2f", a / b }')
+  fi
+  echo "decode $(stat -c %s "$work/decode/save.bin") bytes of binary save: $decode_ir Ir; convert its $(stat -c %s "$work/decode/SAVE.BAS") bytes of text: $convert_ir Ir"
+fi
+
+# The speed targets: each figure against its target ("-": not measured this
+# run, for instance without real programs, valgrind or the 10 MB size).
+verdict() {  # value, target, comparison (le or lt)
+  awk -v v="$1" -v t="$2" -v op="$3" 'BEGIN {
+    if (v == "-" || v == "") { print "not measured"; exit }
+    ok = op == "lt" ? v + 0 < t + 0 : v + 0 <= t + 0
+    print ok ? "met" : "MISSED"
+  }'
+}
+target_line() {  # name, value, target text, target, comparison
+  local value=${2:--}
+  [[ $value != - ]] && value=$(awk -v v="$value" 'BEGIN { printf "%.2f", v }')
+  printf "  %-44s %8s   %-8s %s\n" "$1" "$value" "$3" "$(verdict "$value" "$4" "$5")"
+}
+worst_growth="-"
+for g in "${growth_of[@]}"; do
+  worst_growth=$(awk -v a="$worst_growth" -v b="$g" 'BEGIN { print (a == "-" || b + 0 > a + 0) ? b : a }')
+done
 echo
-echo "targets: ratio <= 1.0 on the plain and the dense programs; <= 80 Ir/B on the"
-echo "         plain one; peak RSS < 16 MiB at every size; linear growth; 3,000"
-echo "         small programs in one run in under 3 s"
+echo "targets (whole runs):"
+target_line "real programs 10MB, time / sed's" "${ratio_of[real 10MBnone]:-}" "<= 0.5" 0.5 le
+target_line "dense program 10MB, time / sed's" "${ratio_of[dense 10MBnone]:-}" "<= 0.5" 0.5 le
+target_line "dense program 10MB /SCREEN13, time / sed's" "${ratio_of[dense 10MB/SCREEN13]:-}" "<= 0.6" 0.6 le
+target_line "real programs ${slice:-?}MB, instructions a byte" "${ipb_of[real ${slice}MBnone]:-}" "<= 30" 30 le
+target_line "decode ~1MB save, Ir / converting its text" "$decode_ratio" "<= 0.5" 0.5 le
+target_line "peak memory of the programs, MiB" "$(awk -v k="$program_rss" 'BEGIN { printf "%.2f", k / 1024 }')" "< 16" 16 lt
+target_line "growth 10->100MB, worst time / size ratio" "$worst_growth" "<= 1.15" 1.15 le
+echo "  (the many-files case: 3,000 small programs in one run in under 3 s)"
 if (( failures > 0 )); then
   echo "$failures case(s) failed: see above" >&2
   exit 1

@@ -72,7 +72,15 @@ TEST(LineWriter, ATokenThatDoesNotFitStartsALineOfItsOwn) {
     std::string line;
     Lines expected;
   } cases[] = {
-      {"first token too long", "  " + Rep('x', 239), {"   _", "  " + Rep('x', 239)}},
+      // The indentation is cut short where a token fits a line by itself
+      // but not after the whole indentation.
+      {"first token too long for the indentation", "  " + Rep('x', 239), {" " + Rep('x', 239)}},
+      {"first word after 233 blanks", Rep(' ', 233) + "ABCDEFGH", {Rep(' ', 232) + "ABCDEFGH"}},
+      {"first word after 300 blanks", Rep(' ', 300) + "ABCDEFGH", {Rep(' ', 232) + "ABCDEFGH"}},
+      {"continuation token too long for the indentation", "    A " + Rep('y', 238),
+       {"    A _", "  " + Rep('y', 238)}},
+      {"over-long token after 300 blanks", Rep(' ', 300) + Rep('x', 241),
+       {Rep(' ', 238) + " _", Rep(' ', 300) + Rep('x', 241)}},
       {"first token too long, no indentation", Rep('x', 241), {" _", Rep('x', 241)}},
       {"first token of 240", Rep('x', 240), {Rep('x', 240)}},
       // A plain token over 240 characters is written whole.

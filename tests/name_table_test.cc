@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <random>
@@ -101,20 +102,52 @@ TEST(TableSizeFor, IsAlwaysAPrimeOfAtLeastSevenAndRoomForTheNames) {
   }
 }
 
-TEST(NameHash, GivesThePartsValues) {
-  EXPECT_EQ(NameHash("A", 131), 10);  // h = 4000h = 16384
-  EXPECT_EQ(NameHash("COUNT", 263), 91);
+// The positions a lookup of a stored name visits, from its home position.
+int LookupSteps(const std::string& name, const NameTable& table) {
+  int steps = 1;
+  for (int i = NameHash(name, table.size); table.keys[static_cast<size_t>(i)] != name;
+       i = table.links[static_cast<size_t>(i)]) {
+    ++steps;
+  }
+  return steps;
 }
 
-TEST(NameHash, AddsThenSwapsTheBytesOfSixteenBits) {
-  // [A]: FFFFh + 41h = 0040h (16 bits), swapped 4000h.
-  EXPECT_EQ(NameHash("A", 65521), 16384 % 65521 + 1);
-  // [AB]: 4000h + 42h = 4042h, swapped 4240h.
-  EXPECT_EQ(NameHash("AB", 65521), 0x4240 % 65521 + 1);
-  // A byte above 127 counts as its unsigned code: FFFFh + FFh = 00FEh,
-  // swapped FE00h = 65024 (a signed char would give FEFFh instead).
-  EXPECT_EQ(NameHash("\xFF", 65521), 65024 % 65521 + 1);
-  EXPECT_EQ(NameHash("\xFF", 7), 65024 % 7 + 1);
+TEST(NameHash, SpreadsNumberedNamesOverTheTable) {
+  // Names that differ only in their digits, or by one letter, as generated
+  // or declared programs have them: each set reaches most positions.
+  struct Case {
+    std::string prefix;
+    int count, size;
+  } cases[] = {{"S", 64000, 83203}, {"S", 1000, 1303}, {"ITEM", 20000, 26003}, {"A", 100, 131}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix + " x " + std::to_string(c.count));
+    std::set<int> positions;
+    for (const std::string& name : Names(c.count, c.prefix)) positions.insert(NameHash(name, c.size));
+    // Random positions would give 1 - e^-(n/p) of the table, 54% here.
+    EXPECT_GT(positions.size(), static_cast<size_t>(c.count) * 6 / 10);
+  }
+  std::set<int> letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters.insert(NameHash(std::string(1, c) + "$", 131));
+  EXPECT_GT(letters.size(), 20u);
+}
+
+TEST(AddName, ManyNumberedNamesKeepChainsShort) {
+  // 160,000 names declared as strings in one program: every lookup stays a
+  // few steps long, so the table costs time in proportion to the names.
+  std::mt19937 random(5);
+  NameTable table;
+  const std::vector<std::string> names = Names(160000, "S");
+  for (const std::string& name : names) AddName(name, table, random);
+  ASSERT_EQ(table.count, 160000);
+  long steps = 0;
+  int longest = 0;
+  for (const std::string& name : names) {
+    int n = LookupSteps(name, table);
+    steps += n;
+    longest = std::max(longest, n);
+  }
+  EXPECT_LT(static_cast<double>(steps) / static_cast<double>(names.size()), 3.0);
+  EXPECT_LT(longest, 40);
 }
 
 TEST(NameHash, StaysInsideTheTable) {
@@ -142,8 +175,9 @@ TEST(AddName, StoresAtTheHashedPositionWhenItIsFree) {
   std::mt19937 random(1);
   NameTable table(263);
   AddName("COUNT", table, random);
-  EXPECT_EQ(table.keys[91], "COUNT");
-  EXPECT_EQ(FindName("COUNT", table), 91);
+  const int home = NameHash("COUNT", 263);
+  EXPECT_EQ(table.keys[static_cast<size_t>(home)], "COUNT");
+  EXPECT_EQ(FindName("COUNT", table), home);
   EXPECT_EQ(table.count, 1);
 }
 

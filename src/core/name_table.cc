@@ -82,12 +82,16 @@ int TableSizeFor(int n) {
 }
 
 int NameHash(std::string_view name, int p) {
-  unsigned h = 0xFFFF;
+  // FNV-1a over 64 bits: a sum of 16 bits with its bytes exchanged gives
+  // only a thousand or so values for names such as S0 to S63999, whose
+  // chains then grow with the number of names; this spreads them over any
+  // table size.
+  uint64_t h = 0xCBF29CE484222325u;
   for (unsigned char c : name) {
-    h = (h + c) & 0xFFFF;
-    h = ((h & 0xFF) << 8) | (h >> 8);
+    h ^= c;
+    h *= 0x100000001B3u;
   }
-  return static_cast<int>(h % static_cast<unsigned>(p)) + 1;
+  return static_cast<int>(h % static_cast<uint64_t>(p)) + 1;
 }
 
 void AddName(const std::string& name, NameTable& table, std::mt19937& random) {

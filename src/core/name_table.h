@@ -98,7 +98,8 @@ struct NameTable {
 // The table size for n names: a prime of the form 4k+3 close above 1.3 n.
 int TableSizeFor(int n);
 
-// The home position (1 to p) of a non-empty name in a table of size p.
+// The home position (1 to p) of a non-empty name in a table of size p:
+// names that differ anywhere spread over the whole table.
 int NameHash(std::string_view name, int p);
 
 // Adds a name unless it is empty or present already; chains grow through

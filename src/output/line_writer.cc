@@ -15,18 +15,40 @@ constexpr size_t kLiteralPiece = 230;
 constexpr size_t kWrapWidth = 120;
 constexpr std::string_view kBreakCharacters = " !?.,;:-";
 
-// Cuts a string literal into complete literals joined by "+".
+// Cuts a string literal into complete literals joined by "+". Every piece
+// after the first opens with a quote of its own before the literal's text
+// from `from` on; the text is read in place, so a literal of any length
+// costs time in proportion to it.
 void SplitLongLiteral(Context& ctx, std::string_view literal, bool last) {
-  std::string rest(literal);
+  std::string line;
+  size_t from = 0;
   for (;;) {
-    size_t cut = rest.size() > kLiteralPiece ? kLiteralPiece
-                 : rest.size() > kLiteralLimit ? kLiteralLimit
-                                               : 0;
+    // The rest is the literal from `from`, after one opening quote for
+    // every piece but the first.
+    const size_t open = from == 0 ? 0 : 1;
+    const size_t rest = open + literal.size() - from;
+    size_t cut = rest > kLiteralPiece ? kLiteralPiece : rest > kLiteralLimit ? kLiteralLimit : 0;
     if (cut == 0) break;
-    EmitLine(ctx, rest.substr(0, cut) + "\" + _");
-    rest = "\"" + rest.substr(cut);
+    line.assign(open, '"');
+    line.append(literal, from, cut - open);
+    line += "\" + _";
+    EmitLine(ctx, line);
+    from += cut - open;
   }
-  EmitLine(ctx, last ? rest : rest + " _");
+  line.assign(from == 0 ? 0 : 1, '"');
+  line.append(literal, from);
+  if (!last) line += " _";
+  EmitLine(ctx, line);
+}
+
+// Starts `line` with the indentation and the token. The indentation is
+// only layout: it is cut short where the whole would pass the limit and
+// the token alone fits.
+void StartLine(const Context& ctx, std::string& line, std::string_view token) {
+  size_t keep = ctx.indentation.size();
+  if (token.size() <= kLineLimit) keep = std::min(keep, kLineLimit - token.size());
+  line.assign(ctx.indentation, 0, keep);
+  line += token;
 }
 
 // Writes the code before a comment, then the comment in lines of about 120
@@ -151,6 +173,12 @@ void WriteConvertedLine(Context& ctx) {
         EmitLine(ctx, StripOuterCommas(assembled));
         SplitDataStatement(ctx, i == dataPosition ? i + 1 : i);
       } else {
+        // A first token that fits without the whole indentation is written
+        // on this line, after the indentation cut short.
+        if (i == 1 && token.size() <= kLineLimit) {
+          StartLine(ctx, assembled, token);
+          continue;
+        }
         // An indentation too long for any token leaves a line of blanks,
         // shortened to the limit.
         if (assembled.size() > kLineLimit - 2 &&
@@ -158,8 +186,7 @@ void WriteConvertedLine(Context& ctx) {
           assembled.resize(kLineLimit - 2);
         }
         EmitLine(ctx, assembled + " _");
-        assembled.assign(ctx.indentation);
-        assembled += token;
+        StartLine(ctx, assembled, token);
         continue;
       }
       assembled.clear();

@@ -18,19 +18,22 @@ namespace verto::testing {
 
 namespace {
 
-bool IsOneToken(const std::string& indentation, const std::vector<std::string>& tokens,
-                const std::string& line) {
+// The forms a token may be written in: as it is, without the blanks the
+// writer drops before a line's first token, and without blanks at either end.
+std::vector<std::string> TokenForms(const std::string& token) {
+  return {token, std::string(TrimLeadingBlanks(token)), std::string(TrimBlanks(token))};
+}
+
+// A line that is one token too long for any line by itself: the token
+// alone or after the line's indentation, or one DATA item too long for a
+// DATA statement of its own (written without an outer comma).
+bool IsOneUncutToken(const std::string& indentation, const std::vector<std::string>& tokens,
+                     const std::string& line) {
   for (const std::string& token : tokens) {
-    std::string bare(TrimBlanks(token));
-    if (line == token || line == bare || line == indentation + token ||
-        line == indentation + bare) {
-      return true;
-    }
-    // One DATA item too long for a line is written as a DATA statement of
-    // its own (without an outer comma).
-    if (line.rfind("DATA ", 0) == 0) {
-      std::string_view item = std::string_view(line).substr(5);
-      for (const std::string& form : {token, bare}) {
+    for (const std::string& form : TokenForms(token)) {
+      if (form.size() > 240 && (line == form || line == indentation + form)) return true;
+      if (line.rfind("DATA ", 0) == 0 && form.size() > 235) {
+        std::string_view item = std::string_view(line).substr(5);
         if (item == form || item == StripOuterCommas(form)) return true;
       }
     }
@@ -45,11 +48,13 @@ bool LineIsAllowed(const std::string& indentation, const std::vector<std::string
   // the indentation is written alone, as long as it is.
   if (line == indentation) return true;
   // A line of 240 characters and its continuation mark, or one token that
-  // cannot be cut, with or without the mark after it.
+  // cannot be cut, with or without the mark after it. A token that fits a
+  // line by itself is never written past the limit: an indentation too
+  // long for it is cut short.
   bool marked = line.size() >= 2 && line.compare(line.size() - 2, 2, " _") == 0;
   if (marked && line.size() <= 242) return true;
-  return IsOneToken(indentation, tokens, line) ||
-         (marked && IsOneToken(indentation, tokens, line.substr(0, line.size() - 2)));
+  return IsOneUncutToken(indentation, tokens, line) ||
+         (marked && IsOneUncutToken(indentation, tokens, line.substr(0, line.size() - 2)));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ struct KeywordTableTexts {
 
 // Lines longer than 240 characters that the writer assembled for `source`
 // under the switches; a line may pass 240 only by its " _" mark, or when it
-// is one token that cannot be cut (with the line's indentation, or as a
-// DATA statement of one item). Lines that rewrites emit before or after
+// is one token longer than 240 by itself (alone, after the line's
+// indentation, or as a DATA statement of one item). Lines that rewrites emit before or after
 // the converted line are not the writer's. A run that ends in the error
 // handler is checked up to the failing line.
 std::vector<std::string> OverlongWriterLines(const std::string& source,
