@@ -28,27 +28,27 @@ bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
   std::string first = KeyTok(ctx, statementStart);
   std::string second = KeyTok(ctx, statementStart + 1);
   if (first != "END") {
-    if (ctx.dropRegTypeBlock != 0) {
+    if (ctx.program.dropRegTypeBlock) {
       DeleteStatementTail(ctx, statementStart);
     } else {
       // No expression pass runs here: the words are the source's. The
       // statement's first word follows its line number, if any.
-      ctx.renamedWords.clear();
-      ctx.mayHoldNotedWords = true;
+      ctx.statement.renamedWords.clear();
+      ctx.statement.mayHoldNotedWords = true;
       NoteStatementWords(ctx, BeginsWithLineNumber(ctx, statementStart) ? 2 : statementStart);
     }
     return true;  // fields of a TYPE block are never converted
   }
   // Any END closes the block; a register-record block is over with it.
-  ctx.inTypeBlock = 0;
-  bool dropping = ctx.dropRegTypeBlock != 0;
-  ctx.dropRegTypeBlock = 0;
+  ctx.program.inTypeBlock = false;
+  bool dropping = ctx.program.dropRegTypeBlock;
+  ctx.program.dropRegTypeBlock = false;
   if (second == "TYPE") {
     if (dropping) DeleteStatementTail(ctx, statementStart);
     return true;
   }
   if (second == ":") {
-    if (FindName("END", ctx.pbOnlyNames) != 0) {
+    if (FindName("END", ctx.run.pbOnlyNames) != 0) {
       const std::string_view old = Tok(ctx, statementStart);
       std::string renamed = std::string(TrimBlanks(old)) + "249";
       long pad = static_cast<long>(old.size()) - static_cast<long>(renamed.size());
@@ -82,14 +82,14 @@ const WatchedWords& NotedWords() {
 }  // namespace
 
 void ProcessStatement(Context& ctx, int statementStart, int last) {
-  if (ctx.inTypeBlock != 0 && ProcessTypeBlockStatement(ctx, statementStart)) return;
+  if (ctx.program.inTypeBlock && ProcessTypeBlockStatement(ctx, statementStart)) return;
   if (statementStart > last) return;
   if (BeginsWithLineNumber(ctx, statementStart)) {
     statementStart = 2;
     if (statementStart > last) return;
   }
   const WordsSeen seen = RewriteExpressions(ctx, statementStart, last, NotedWords());
-  ctx.mayHoldNotedWords = seen.watched;
+  ctx.statement.mayHoldNotedWords = seen.watched;
   ConvertFrom(ctx, statementStart, seen.thenOrElse);
 }
 
@@ -110,13 +110,13 @@ void ConvertFrom(Context& ctx, int start, bool thenOrElse) {
 }
 
 void ConvertIfClauses(Context& ctx, int i) {
-  while (i <= ctx.tokenCount) {
+  while (i <= ctx.line.tokenCount) {
     const std::string_view token = Tok(ctx, i);
     // Most tokens are no terminator, which their last character tells.
     if (IsTerminator(token) && (KeywordIs(token, "THEN") || KeywordIs(token, "ELSE"))) {
       if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
         InsertToken(ctx, i + 1, " GOTO");
-      } else if (ctx.tokenCount > i) {
+      } else if (ctx.line.tokenCount > i) {
         ++i;
         // A nested IF walks every token up to the statement's end itself,
         // so its clauses are converted once, there.
@@ -174,12 +174,12 @@ namespace {
 // (see ModesOf), and the stamps of the tables' filters.
 WordTestState WordTestStateOf(const Context& ctx) {
   WordTestState state;
-  state.screenMode = ctx.screenMode;
-  state.screen13Option = ctx.screen13Option;
-  state.qbGraphics = ctx.qbGraphics;
-  state.pbOnly = ctx.pbOnlyNames.filter.stamp;
-  state.pbOnlyFunctions = ctx.pbOnlyFunctionNames.filter.stamp;
-  state.screen13Names = ctx.screen13Names.filter.stamp;
+  state.screenMode = ctx.program.screenMode;
+  state.screen13Option = ctx.run.screen13Option;
+  state.qbGraphics = ctx.program.qbGraphics;
+  state.pbOnly = ctx.run.pbOnlyNames.filter.stamp;
+  state.pbOnlyFunctions = ctx.run.pbOnlyFunctionNames.filter.stamp;
+  state.screen13Names = ctx.run.screen13Names.filter.stamp;
   return state;
 }
 
@@ -209,9 +209,9 @@ unsigned ModesOf(const Context& ctx) {
     words.AddAll(*filters.renamed);
     if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
     words.AddAll(*filters.noted);
-    words.AddAll(ctx.pbOnlyNames.filter);
-    words.AddAll(ctx.pbOnlyFunctionNames.filter);
-    if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
+    words.AddAll(ctx.run.pbOnlyNames.filter);
+    words.AddAll(ctx.run.pbOnlyFunctionNames.filter);
+    if (InScreen13(ctx)) words.AddAll(ctx.run.screen13Names.filter);
     entry.made = true;
   }
   entry.state = state;
@@ -222,7 +222,7 @@ unsigned ModesOf(const Context& ctx) {
 }  // namespace
 
 const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
-  WordTestCache& cache = ctx.wordTestCache;
+  WordTestCache& cache = ctx.run.wordTestCache;
   if (cache.last >= 0) {
     const WordTestCacheEntry& last = cache.entries[static_cast<size_t>(cache.last)];
     if (last.state == WordTestStateOf(ctx)) return last.filters;

@@ -24,8 +24,8 @@ struct WordTestFilters {
 // of the name tables' filters they were made from.
 struct WordTestState {
   int screenMode = 0;
-  int screen13Option = 0;
-  int qbGraphics = 0;
+  bool screen13Option = false;
+  bool qbGraphics = false;
   uint64_t pbOnly = 0;
   uint64_t pbOnlyFunctions = 0;
   uint64_t screen13Names = 0;
