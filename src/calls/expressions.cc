@@ -1,6 +1,8 @@
 #include "calls/expressions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "calls/interrupt_call.h"
@@ -24,6 +26,26 @@ constexpr Rename kRenames[] = {
     {"CVSMBF", " CVMS"},   {"CVDMBF", " CVMD"},      {"MKSMBF$", " MKMS$"},
     {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
 };
+
+// The first letters of the names kRenames renames, one bit for each of A
+// to Z: a word with another first letter needs no search of the table.
+constexpr uint32_t kRenameInitials = [] {
+  uint32_t bits = 0;
+  for (const Rename& rename : kRenames) bits |= uint32_t{1} << (rename.from[0] - 'A');
+  return bits;
+}();
+static_assert(std::all_of(std::begin(kRenames), std::end(kRenames),
+                          [](const Rename& r) { return r.from[0] >= 'A' && r.from[0] <= 'Z'; }),
+              "a renamed name begins with a letter A to Z");
+
+// True when the keyword form `t` may be a name of kRenames.
+bool MayBeRenamed(std::string_view t) {
+  const unsigned index = static_cast<unsigned char>(t[0]) - unsigned{'A'};
+  return index < 26 && (kRenameInitials >> index & 1) != 0;
+}
+
+// The functions the pass rewrites in place wherever they stand.
+constexpr std::string_view kRewrittenFunctions[] = {"VARSEG", "VARPTR", "POINT"};
 
 // `bit` is FilterBit(t), which is FilterBit(base) too: it tells for each
 // table whether a search may find either.
@@ -121,7 +143,7 @@ const NameFilter& NamesRenamedAlways() {
   static const NameFilter filter = [] {
     NameFilter names;
     for (const Rename& rename : kRenames) names.Add(rename.from);
-    for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) names.Add(name);
+    for (std::string_view name : kRewrittenFunctions) names.Add(name);
     return names;
   }();
   return filter;
@@ -129,7 +151,9 @@ const NameFilter& NamesRenamedAlways() {
 
 NameFate FateOfName(const Context& ctx, std::string_view word) {
   // The tests of the pass below, each made without its further conditions.
-  if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return NameFate::kRewritten;
+  for (std::string_view name : kRewrittenFunctions) {
+    if (word == name) return NameFate::kRewritten;
+  }
   if (NamesRegisterRecord(ctx, word)) return NameFate::kRewritten;
   if (FindRename(word) != nullptr ||
       NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) {
@@ -217,8 +241,7 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
         AppendSuffix249(ctx, i, base.size());
         changed = true;
       }
-      const char initial = t[0];
-      if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
+      if (MayBeRenamed(t)) {
         if (const Rename* rename = FindRename(t)) {
           SetToken(ctx, i, rename->to);
           changed = true;

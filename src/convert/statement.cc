@@ -170,38 +170,38 @@ const NameFilter& GraphicsWords() {
 
 namespace {
 
-// The fields of the conversion state the word test's filters depend on
-// (see ModesOf), and the stamps of the tables' filters.
+// The modes the word test's filters depend on. Bit 0: in screen 13 with
+// /SCREEN13; bit 1: while the graphics stage rewrites.
+constexpr unsigned kScreen13Mode = 1;
+constexpr unsigned kGraphicsMode = 2;
+static_assert(std::tuple_size_v<decltype(WordTestCache::entries)> > (kScreen13Mode | kGraphicsMode),
+              "one cache entry for each combination of the modes");
+unsigned ModesOf(const Context& ctx) {
+  return (InScreen13(ctx) ? kScreen13Mode : 0) | (GraphicsStageActive(ctx) ? kGraphicsMode : 0);
+}
+
+// The modes of `ctx` and the stamps of its tables' filters: all that the
+// filters are made from.
 WordTestState WordTestStateOf(const Context& ctx) {
   WordTestState state;
-  state.screenMode = ctx.program.screenMode;
-  state.screen13Option = ctx.run.screen13Option;
-  state.qbGraphics = ctx.program.qbGraphics;
+  state.modes = ModesOf(ctx);
   state.pbOnly = ctx.run.pbOnlyNames.filter.stamp;
   state.pbOnlyFunctions = ctx.run.pbOnlyFunctionNames.filter.stamp;
   state.screen13Names = ctx.run.screen13Names.filter.stamp;
   return state;
 }
 
-// Bit 0: in screen 13 with /SCREEN13; bit 1: while the graphics stage
-// rewrites.
-unsigned ModesOf(const Context& ctx) {
-  return static_cast<unsigned>(InScreen13(ctx)) |
-         static_cast<unsigned>(GraphicsStageActive(ctx)) << 1;
-}
-
-// The filters for the state of `ctx`, made when their entry does not hold
-// them, and remembered as the last ones.
+// The filters for `state`, made from it and the tables of `ctx` when their
+// entry does not hold them, and remembered as the last ones.
 [[gnu::noinline]] const WordTestFilters& FindWordTestFilters(const Context& ctx,
+                                                             const WordTestState& state,
                                                              WordTestCache& cache) {
-  const WordTestState state = WordTestStateOf(ctx);
-  const unsigned modes = ModesOf(ctx);
-  WordTestCacheEntry& entry = cache.entries[modes];
+  WordTestCacheEntry& entry = cache.entries[state.modes];
   if (!entry.made || !entry.state.SameTables(state)) {
     WordTestFilters& filters = entry.filters;
     filters.keywords = &KeywordsActedOn();
     filters.renamed = &NamesRenamedAlways();
-    filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
+    filters.graphics = (state.modes & kGraphicsMode) != 0 ? &GraphicsWords() : nullptr;
     filters.noted = &NotedWordFilter();
     NameFilter& words = filters.words;
     words.Clear();
@@ -211,11 +211,11 @@ unsigned ModesOf(const Context& ctx) {
     words.AddAll(*filters.noted);
     words.AddAll(ctx.run.pbOnlyNames.filter);
     words.AddAll(ctx.run.pbOnlyFunctionNames.filter);
-    if (InScreen13(ctx)) words.AddAll(ctx.run.screen13Names.filter);
+    if ((state.modes & kScreen13Mode) != 0) words.AddAll(ctx.run.screen13Names.filter);
     entry.made = true;
   }
   entry.state = state;
-  cache.last = static_cast<int>(modes);
+  cache.last = static_cast<int>(state.modes);
   return entry.filters;
 }
 
@@ -223,11 +223,12 @@ unsigned ModesOf(const Context& ctx) {
 
 const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
   WordTestCache& cache = ctx.run.wordTestCache;
+  const WordTestState state = WordTestStateOf(ctx);
   if (cache.last >= 0) {
     const WordTestCacheEntry& last = cache.entries[static_cast<size_t>(cache.last)];
-    if (last.state == WordTestStateOf(ctx)) return last.filters;
+    if (last.state == state) return last.filters;
   }
-  return FindWordTestFilters(ctx, cache);
+  return FindWordTestFilters(ctx, state, cache);
 }
 
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
