@@ -16,7 +16,7 @@ std::string ArgumentTypeSuffix(const Context& ctx, const std::string& argumentTe
   if (trimmed.empty()) return "";
   char last = trimmed.back();
   if (IsSuffixChar(last)) return std::string(1, last);
-  const std::string& type = DefaultTypeOf(ctx, trimmed.front());
+  const std::string& type = DefaultTypeOf(ctx.program, trimmed.front());
   if (type == "DOUBLE") return "#";
   if (type == "INTEGER") return "%";
   if (type == "LONG") return "&";

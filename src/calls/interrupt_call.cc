@@ -33,9 +33,9 @@ const char* RegisterConstant(std::string_view field) {
 
 }  // namespace
 
-const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
+const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword, bool& named) {
   named = false;
-  const RegisterVariables& records = ctx.program.registerVariables;
+  const RegisterVariables& records = program.registerVariables;
   if (keyword.empty() || !IsLetter(keyword[0]) || !records.MayBegin(keyword[0])) return nullptr;
   // The record's name ends at the first ".", where its field begins; most
   // names are of no record's length and stop here.
@@ -49,7 +49,7 @@ const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, 
 
 bool RecordNamedBy(const Context& ctx, std::string_view keyword) {
   bool named = false;
-  RegisterFieldConstant(ctx, keyword, named);
+  RegisterFieldConstant(ctx.program, keyword, named);
   return named;
 }
 
@@ -61,7 +61,7 @@ const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& na
   named = false;
   const std::string_view bare = TrimBlanksAndTabs(token);
   if (bare.empty() || !ctx.program.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
-  return RegisterFieldConstant(ctx, KeywordForm(bare), named);
+  return RegisterFieldConstant(ctx.program, KeywordForm(bare), named);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace verto {
 // For a token in keyword form: whether it names a register record (with
 // or without a field), and the register constant of its field ("%AX" for
 // INREGS.AX), or nullptr when the field is no register's.
-const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named);
+const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword, bool& named);
 // True when a token in keyword form names a register record, with or
 // without a field: RecordNamedBy makes the test, NamesRegisterRecord first
 // passes over the many words that begin like no record or are of no
