@@ -123,14 +123,14 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
     SetToken(ctx, i, " STRSEG");
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
     if (!ctx.program.varsegNoted) {
-      AddSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
+      AddSupportLines(ctx.program, {"'", "' VARSEG was possibly used on a string"});
       ctx.program.varsegNoted = true;
     }
   } else {
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARPTR changed TO STRPTR.");
     SetToken(ctx, i, " STRPTR");
     if (!ctx.program.varptrNoted) {
-      AddSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
+      AddSupportLines(ctx.program, {"' VARPTR was possibly used on a string", "'"});
       ctx.program.varptrNoted = true;
     }
   }

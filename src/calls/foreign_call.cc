@@ -55,7 +55,7 @@ std::string ConvertArgument(Context& ctx, int k, ForeignCall variant) {
   const std::string lower = LowerCase(text);
   const std::string p = "Z9W2U" + std::to_string(k);
   const bool literal = arg[0] == '"';
-  std::string suffix = Contains(lower, " as ") ? "" : ArgumentTypeSuffix(ctx, arg);
+  std::string suffix = Contains(lower, " as ") ? "" : ArgumentTypeSuffix(ctx.program, arg);
   if (literal) suffix = "$";  // a quoted literal is a string
   const std::string copyName = p + suffix;
   int isString = 0;

@@ -17,9 +17,9 @@ const char* RegisterFieldConstant(const ProgramState& program, std::string_view 
 // without a field: RecordNamedBy makes the test, NamesRegisterRecord first
 // passes over the many words that begin like no record or are of no
 // record's length, without a call.
-bool RecordNamedBy(const Context& ctx, std::string_view keyword);
+bool RecordNamedBy(const ProgramState& program, std::string_view keyword);
 inline bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
-  return !keyword.empty() && ctx.program.registerVariables.MayName(keyword) && RecordNamedBy(ctx, keyword);
+  return !keyword.empty() && ctx.program.registerVariables.MayName(keyword) && RecordNamedBy(ctx.program, keyword);
 }
 // Replaces each register-record field (inRegs.ax) from `begin`, the first
 // token with one, to `last` by REG(%AX). The expression pass finds `begin`

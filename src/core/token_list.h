@@ -74,7 +74,7 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words = 
 // is not written.
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code);
 // Appends lines to the support lines that head the output.
-void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines);
+void AddSupportLines(ProgramState& program, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a
 // statement that stood between two ":" leaves one ":" behind.
 void DeleteStatementTail(Context& ctx, int position);

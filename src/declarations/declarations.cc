@@ -11,9 +11,9 @@ namespace {
 
 // True when item k, whose AS is its token asPos (0: none), declares a
 // RegType or RegTypeX record.
-bool IsRegisterRecord(const Context& ctx, int k, int asPos) {
+bool IsRegisterRecord(const StatementState& statement, int k, int asPos) {
   if (asPos == 0) return false;
-  const std::string_view type = ArgToken(ctx.statement, k, asPos + 1);
+  const std::string_view type = ArgToken(statement, k, asPos + 1);
   return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
 }
 
@@ -48,19 +48,19 @@ void RecordName(Context& ctx, int k, int asPos, bool shared) {
 
 }  // namespace
 
-int FindItemToken(const Context& ctx, std::string_view key, int k) {
-  const int count = ArgTokenCount(ctx.statement, k);
+int FindItemToken(const StatementState& statement, std::string_view key, int k) {
+  const int count = ArgTokenCount(statement, k);
   if (count == 0) return 0;
-  const auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
+  const auto& item = statement.argTokens[static_cast<size_t>(k)];
   for (int j = 1; j <= count; ++j) {
     if (KeywordIs(item[static_cast<size_t>(j)], key)) return j;
   }
   return 0;
 }
 
-void ClearItem(Context& ctx, int k) {
-  ArgTextRef(ctx.statement, k).clear();
-  ctx.statement.argTokenCount[static_cast<size_t>(k)] = 0;
+void ClearItem(StatementState& statement, int k) {
+  ArgTextRef(statement, k).clear();
+  statement.argTokenCount[static_cast<size_t>(k)] = 0;
 }
 
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
@@ -76,14 +76,14 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   // recorded (the two touch different tables, so one pass does both).
   int removed = 0;
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const int asPos = FindItemToken(ctx, "AS", k);
-    if (ctx.run.changeRegTypes && IsRegisterRecord(ctx, k, asPos)) {
+    const int asPos = FindItemToken(ctx.statement, "AS", k);
+    if (ctx.run.changeRegTypes && IsRegisterRecord(ctx.statement, k, asPos)) {
       // The name the source gave: a register record is recorded without the
       // "249" that the expression pass gave a word of the keyword tables,
       // since its fields (reg.ax) keep the source's name.
       std::string name(SourceKeywordOf(ctx, TrimUpper(ArgToken(ctx.statement, k, 1))));
       ctx.program.registerVariables.Add(name);
-      ClearItem(ctx, k);
+      ClearItem(ctx.statement, k);
       ++removed;
     } else if (!ArgText(ctx.statement, k).empty()) {
       RecordName(ctx, k, asPos, shared != 0);

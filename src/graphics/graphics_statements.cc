@@ -15,13 +15,13 @@ namespace {
 void SplitFrom(Context& ctx, int position) { SplitArguments(ctx, position); }
 
 // Item 1 names the array: a bare name or A() passes its element 0.
-void CompleteArrayElement(Context& ctx) {
-  std::string_view second = TrimBlanks(ArgToken(ctx.statement, 1, 2));
-  std::string_view third = TrimBlanks(ArgToken(ctx.statement, 1, 3));
+void CompleteArrayElement(StatementState& statement) {
+  std::string_view second = TrimBlanks(ArgToken(statement, 1, 2));
+  std::string_view third = TrimBlanks(ArgToken(statement, 1, 3));
   if (second == "(" && third == ")") {
-    ArgTextRef(ctx.statement, 1) = std::string(ArgToken(ctx.statement, 1, 1)) + "(0)";
+    ArgTextRef(statement, 1) = std::string(ArgToken(statement, 1, 1)) + "(0)";
   } else if (second.empty() && third.empty()) {
-    ArgTextRef(ctx.statement, 1) += "(0)";
+    ArgTextRef(statement, 1) += "(0)";
   }
 }
 
@@ -73,7 +73,7 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
   std::string x1, y1, x2, y2;
   ParseTwoPoints(ctx, close, x1, y1, x2, y2);
   SplitFrom(ctx, close + 2);
-  CompleteArrayElement(ctx);
+  CompleteArrayElement(ctx.statement);
   ReplaceWithCall(ctx, {x1, y1, x2, y2}, s);
 }
 
@@ -84,7 +84,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
   std::string x, y;
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
-  CompleteArrayElement(ctx);
+  CompleteArrayElement(ctx.statement);
   if (ctx.statement.argCount == 2) {
     SetToken(ctx, s, " PUTLOGIC13");
     std::string action = TrimUpper(ArgText(ctx.statement, 2));

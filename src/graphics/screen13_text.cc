@@ -35,15 +35,15 @@ StringTest TestPrintItem(const Context& ctx, int k) {
 }
 
 // Whether an INPUT variable, judged by its first token, reads a string.
-bool IsStringVariable(const Context& ctx, std::string_view token) {
+bool IsStringVariable(const ProgramState& program, std::string_view token) {
   if (Contains(token, "$")) return true;
   std::string keyword = TrimUpper(token);
-  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(ctx.program, keyword[0]) == "STRING") {
+  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(program, keyword[0]) == "STRING") {
     return true;
   }
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx.program, token, isFixed, isVar);
+  LookUpStringName(program, token, isFixed, isVar);
   return isFixed == 0 && isVar != 0;
 }
 
@@ -148,7 +148,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
     int end = VariableEnd(ctx, q);
     std::string variable;
     for (int i = q; i < end; ++i) variable += Tok(ctx, i);
-    if (IsStringVariable(ctx, Tok(ctx, q))) {
+    if (IsStringVariable(ctx.program, Tok(ctx, q))) {
       calls.push_back(variable + "," + prompt + newline);
     } else {
       calls.push_back(" X9z3y1w9$," + prompt + newline);
