@@ -25,7 +25,7 @@ void CheckReadCases(const std::vector<ReadCase>& cases) {
     SCOPED_TRACE("[" + c.line + "]");
     TestRun tokenRun;
     EXPECT_EQ(TokensOf(tokenRun.ctx(), c.line), c.tokens);
-    EXPECT_EQ(Tok(tokenRun.ctx(), tokenRun.ctx().tokenCount + 1), ":");
+    EXPECT_EQ(Tok(tokenRun.ctx(), tokenRun.ctx().line.tokenCount + 1), ":");
     TestRun writeRun;
     EXPECT_EQ(ConvertLine(writeRun.ctx(), c.line), c.written);
   }
@@ -130,7 +130,35 @@ TEST(LineReader, AMetastatementIsTheWholeLineWithAColonAfterIt) {
   Context& ctx = run.ctx();
   EXPECT_EQ(TokensOf(ctx, "'$INCLUDE: 'lib.bi'"), Lines{"$INCLUDE \"LIB.BI\""});
   EXPECT_EQ(Tok(ctx, 2), ":");
-  EXPECT_EQ(ctx.sourceLineText, "$INCLUDE \"LIB.BI\":");
+  EXPECT_EQ(ctx.text.sourceLineText, "$INCLUDE \"LIB.BI\":");
+}
+
+TEST(LineReader, AnIncludeIsAskedForByItsOwnLineOnly) {
+  struct Case {
+    const char* line;
+    bool requested;
+    const char* name;  // when requested
+  } cases[] = {
+      {"'$INCLUDE: 'lib.bi'", true, "LIB.BI"},
+      {"REM $INCLUDE: 'x.bi'", true, "X.BI"},
+      {"'$INCLUDE: 'QB.BI'", false, ""},
+      {"'$DYNAMIC", false, ""},
+      {"X = 1", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestRun run;
+    Context& ctx = run.ctx();
+    // Each after a line that asked for another include: a line starts
+    // from a fresh line part.
+    ConvertLine(ctx, "'$INCLUDE: 'before.bi'");
+    ASSERT_TRUE(ctx.line.includeRequested);
+    ConvertLine(ctx, c.line);
+    EXPECT_EQ(ctx.line.includeRequested, c.requested);
+    if (c.requested) {
+      EXPECT_EQ(ctx.text.includeName, c.name);
+    }
+  }
 }
 
 TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
@@ -156,7 +184,7 @@ TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
     SCOPED_TRACE("[" + c.line + "]");
     TestRun run;
     EXPECT_EQ(TokensWithSource(run.ctx(), c.line, c.following), c.tokens);
-    EXPECT_EQ(run.ctx().sourceLineText, c.joined);
+    EXPECT_EQ(run.ctx().text.sourceLineText, c.joined);
   }
 }
 

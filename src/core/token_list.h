@@ -18,15 +18,15 @@ namespace verto {
 // valid while the line is converted, whatever is done to the list.
 inline std::string_view Tok(const Context& ctx, int i) {
   // A negative index becomes a huge one: one comparison rejects both.
-  if (static_cast<size_t>(i) >= ctx.tokens.size()) return {};
-  return ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
+  if (static_cast<size_t>(i) >= ctx.text.tokens.size()) return {};
+  return ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
 }
 // The keyword form of the token at index i.
 inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx, i)); }
 // Stores `text` as the token at index i, growing the list as needed.
 void SetToken(Context& ctx, int i, std::string_view text);
 // The index of the last entry that the list holds (empty entries included).
-inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.size()) - 1; }
+inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.text.tokens.size()) - 1; }
 // Ends the run with error 9 when index i lies beyond every stored token.
 void CheckInsideLine(const Context& ctx, int i, const char* scan);
 
@@ -74,7 +74,7 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words = 
 // is not written.
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code);
 // Appends lines to the support lines that head the output.
-void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines);
+void AddSupportLines(ProgramState& program, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a
 // statement that stood between two ":" leaves one ":" behind.
 void DeleteStatementTail(Context& ctx, int position);

@@ -5,27 +5,27 @@
 
 namespace verto {
 
-const std::string& DefaultTypeOf(const Context& ctx, char c) {
+const std::string& DefaultTypeOf(const ProgramState& program, char c) {
   static const std::string kNone;
   char upper = UpperChar(c);
   if (upper < 'A' || upper > 'Z') return kNone;
-  return ctx.defTypes[static_cast<size_t>(upper - 'A' + 1)];
+  return program.defTypes[static_cast<size_t>(upper - 'A' + 1)];
 }
 
-void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
+void LookUpStringName(const ProgramState& program, std::string_view text, int& isFixedString,
                       int& isVariableString) {
   const KeywordForm upper(text);
   std::string_view key = StripTypeSuffix(upper.view());
-  if (ctx.insideProcedure == 1) {
-    isFixedString = FindName(key, ctx.procFixedStringNames) | FindName(key, ctx.sharedFixedStringNames);
+  if (program.insideProcedure) {
+    isFixedString = FindName(key, program.procFixedStringNames) | FindName(key, program.sharedFixedStringNames);
   } else {
-    isFixedString = FindName(key, ctx.moduleFixedStringNames);
+    isFixedString = FindName(key, program.moduleFixedStringNames);
   }
   if (isFixedString != 0) return;
-  if (ctx.insideProcedure == 1) {
-    isVariableString = FindName(key, ctx.procStringNames) | FindName(key, ctx.sharedStringNames);
+  if (program.insideProcedure) {
+    isVariableString = FindName(key, program.procStringNames) | FindName(key, program.sharedStringNames);
   } else {
-    isVariableString = FindName(key, ctx.moduleStringNames);
+    isVariableString = FindName(key, program.moduleStringNames);
   }
 }
 

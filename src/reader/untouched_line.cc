@@ -18,10 +18,11 @@ namespace {
 // blank, a tab or ":" (or at the start of the line) and no letter, digit
 // or "." follows it.
 bool IsRemark(std::string_view text, size_t at, std::string_view word) {
-  if (word.size() < 3 || !KeywordIs(word.substr(0, 3), "REM")) return false;
+  const size_t n = kRemarkWord.size();
+  if (word.size() < n || !KeywordIs(word.substr(0, n), kRemarkWord)) return false;
   if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != ':') return false;
-  if (word.size() == 3) return true;
-  const char c = word[3];
+  if (word.size() == n) return true;
+  const char c = word[n];
   return !IsLetter(c) && !IsDigit(c) && c != '.';
 }
 
@@ -32,8 +33,9 @@ bool MayBeRemarkOrData(std::string_view word) {
   size_t i = 0;
   while (i < word.size() && word[i] == '.') ++i;
   std::string_view rest = word.substr(i);
-  return (rest.size() >= 3 && KeywordIs(rest.substr(0, 3), "REM")) ||
-         (rest.size() >= 4 && KeywordIs(rest.substr(0, 4), "DATA"));
+  return (rest.size() >= kRemarkWord.size() &&
+          KeywordIs(rest.substr(0, kRemarkWord.size()), kRemarkWord)) ||
+         (rest.size() >= kDataWord.size() && KeywordIs(rest.substr(0, kDataWord.size()), kDataWord));
 }
 
 // A comment that begins (after blanks and tabs) with "$" may name a
@@ -245,7 +247,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   // tokenizer puts after the line, and are not written with it.
   if (text.back() == '.') return false;
   // Inside a TYPE block every statement is judged by its first word.
-  if (ctx.inTypeBlock != 0 || ctx.dropRegTypeBlock != 0) return false;
+  if (ctx.program.inTypeBlock || ctx.program.dropRegTypeBlock) return false;
   size_t remark = 0;
   Renames renames;
   switch (JudgeWords(ctx, text, remark, renames)) {
@@ -258,7 +260,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
       }
       break;
     case Verdict::kRemark: {
-      std::string& line = ctx.writerLine;
+      std::string& line = ctx.text.writerLine;
       line.assign(text);
       line.replace(remark, 3, "'  ");
       EmitCodeLine(ctx, indentation, line);
@@ -266,7 +268,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
     }
   }
   // The line with its renamed tokens, when it still fits.
-  std::string& line = ctx.writerLine;
+  std::string& line = ctx.text.writerLine;
   line.clear();
   size_t done = 0;
   size_t textStart = 0;
