@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Turns the opcode table (opcodes.tsv) into C++ rows for the decoder.
 
-    generate_opcode_table.py opcodes.tsv OUTPUT.inc
+    generate_opcode_table.py opcodes.tsv opcode_corrections.tsv OUTPUT.inc
+
+opcodes.tsv is kept as the shared table has it; each row of
+opcode_corrections.tsv replaces the row of the same opcode and versions,
+where real saves showed the shared table wrong.
 
 Each row gives the opcode, the versions, the operand fields, the stack use,
 the kind, the named rule (when the template starts with @name), the
@@ -95,8 +99,7 @@ def cxx_string(text, padding=0):
     return '"' + "".join(out) + "\\000" * padding + '"'
 
 
-def main():
-    source, target = sys.argv[1], sys.argv[2]
+def read_rows(source):
     rows = []
     with open(source, encoding="utf-8") as f:
         header = f.readline().rstrip("\n").split("\t")
@@ -110,6 +113,24 @@ def main():
             if len(cols) < 6:
                 sys.exit(f"{source}:{number}: too few columns")
             rows.append((number, cols))
+    return rows
+
+
+def correct(rows, corrections, source):
+    """Each correction takes the place of the row of its opcode and versions;
+    one that replaces no row is a mistake of the corrections file."""
+    where = {(cols[0], cols[1]): i for i, (_, cols) in enumerate(rows)}
+    for number, cols in corrections:
+        key = (cols[0], cols[1])
+        if key not in where:
+            sys.exit(f"{source}:{number}: no row {cols[0]} ({cols[1]}) to correct")
+        rows[where[key]] = (number, cols)
+    return rows
+
+
+def main():
+    source, corrections, target = sys.argv[1], sys.argv[2], sys.argv[3]
+    rows = correct(read_rows(source), read_rows(corrections), corrections)
     rules = set()
     out_rows = []
     for number, (op, versions, operands, pops, kind, template) in ((n, c[:6]) for n, c in rows):

@@ -120,6 +120,7 @@ class Renderer {
     labelNeedsSpace_ = false;
     labelColumn_ = 0;
     verbatimEnd_ = false;
+    paddedColonEnd_ = 0;
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -251,7 +252,11 @@ class Renderer {
   void Append(std::string_view text);
   void AppendVerbatim(std::string_view text);
   bool LineIsEmpty() const;
+  // Pads the line to `column`, or adds one blank when it reaches it.
   void PadTo(unsigned column);
+  // The ' of a comment stands at its column: the line is padded to it, and
+  // one that already reaches it gets one blank unless it ends in one.
+  void PadToComment(unsigned column);
   // Marks the line when stored bytes would put a line end inside it.
   void CheckBytes(std::string_view bytes);
 
@@ -309,6 +314,7 @@ class Renderer {
   bool labelNeedsSpace_ = false;
   unsigned labelColumn_ = 0;
   bool verbatimEnd_ = false;
+  size_t paddedColonEnd_ = 0;  // where the padding of the last 0007 ended
   TextBuffer text_;  // the line being built
   TextBuffer pool_;
   FragStack stack_;

@@ -653,6 +653,14 @@ void Renderer::AppendVerbatim(std::string_view text) {
   verbatimEnd_ = true;
 }
 
+void Renderer::PadToComment(unsigned column) {
+  if (column <= kMaxColumn && text_.size() >= column && !text_.empty() && text_.back() == ' ') {
+    labelNeedsSpace_ = false;
+    return;
+  }
+  PadTo(column);
+}
+
 void Renderer::PadTo(unsigned column) {
   labelNeedsSpace_ = false;
   if (column > kMaxColumn) {
@@ -717,13 +725,7 @@ void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
     }
   };
   switch (token) {
-    case kAllArgs: {
-      size_t before = out.size();
-      join(0, n);
-      // An empty list leaves no blank before it: `CLOSE`, `Foo`.
-      if (out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
-      break;
-    }
+    case kAllArgs: join(0, n); break;
     case kRestArgs: join(n > 0 ? 1 : 0, n); break;
     case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
     case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
@@ -776,6 +778,12 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
       if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
     } else {
       RenderToken(out, piece.token, ops);
+      // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
+      // implicit CALL without arguments is its name alone (`Foo: x`).
+      if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
+          out.back() == ' ') {
+        out.pop_back();
+      }
     }
   }
 }

@@ -145,7 +145,7 @@ void Renderer::Comment(std::string_view bytes) {
   if (LineIsEmpty() && column <= kMaxColumn) {
     text_.assign(column, ' ');
   } else {
-    PadTo(column);
+    PadToComment(column);
   }
   text_ += '\'';
   verbatimEnd_ = true;
@@ -182,6 +182,7 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       // The separator without a column takes the loop's short path.
       text_ += ':';
       PadTo(ops.values[0]);
+      paddedColonEnd_ = text_.size();
       verbatimEnd_ = false;
       return;
     case Rule::kLine:
@@ -416,6 +417,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       if (LineIsEmpty()) {
         Append(word);
+      } else if (text_.size() == paddedColonEnd_) {
+        // Right after the padding of a separator with a column, ELSE
+        // stands where the padding ends.
+        Append(word + " ");
+        ResetStatement();
       } else {
         while (!text_.empty() && text_.back() == ' ') text_.pop_back();
         Append(" " + word + " ");
@@ -640,11 +646,16 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       return;
     }
     case Rule::kView: {
+      // The corners are four plain operands, then the colour and the
+      // border as a list whose markers are absent positions.
+      if (args_.size() < 4) {
+        Problem("VIEW at offset " + HexWord(opOffset_) + " has " + std::to_string(args_.size()) +
+                " operands, fewer than its four corners");
+        return;
+      }
       std::string out(text);
-      out += ' ';
-      size_t i = 0;
-      for (; i < args_.size() && i < 2; ++i) out += View(args_[i].text);
-      std::string tail = Positional(i, false);
+      out += " (" + ArgText(0) + ", " + ArgText(1) + ")-(" + ArgText(2) + ", " + ArgText(3) + ")";
+      std::string tail = Positional(4, false);
       if (!tail.empty()) out += ", " + tail;
       Append(out);
       return;
