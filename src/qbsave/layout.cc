@@ -22,8 +22,8 @@ std::vector<size_t> SectionOrder(const std::vector<Section>& sections) {
   return order;
 }
 
-LinePrinter::LinePrinter(BinarySaveText& text, bool qbx71, size_t sectionCount)
-    : text_(text), qbx71_(qbx71), sectionCount_(sectionCount) {}
+LinePrinter::LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount)
+    : lines_(lines), undecoded_(undecoded), qbx71_(qbx71), sectionCount_(sectionCount) {}
 
 void LinePrinter::BeginSection(bool module) {
   module_ = module;
@@ -43,15 +43,15 @@ void LinePrinter::SpecialLine(std::string_view ended, const RenderedLine& line, 
     if (hidden) return;
   }
   if (line.included) return;
-  if (line.problem) text_.undecodedLines.push_back(text_.lines.size());
+  if (line.problem) undecoded_.push_back(lines_.size());
   for (uint32_t mask : defTypes) ApplyDefType(printed_, mask);
-  text_.lines.AddEnded(ended);
+  lines_.AddEnded(ended);
 }
 
 void LinePrinter::EndSection() {
   if (lineIndex_ == 0 && !module_ && printed_ != DefaultLetterTypes()) SwitchDefaults(DefaultLetterTypes());
   if (!module_ || sectionCount_ > 1) {
-    if (text_.lines.empty() || !text_.lines.back().empty()) text_.lines.Add("");
+    if (lines_.empty() || !lines_.back().empty()) lines_.Add("");
   }
 }
 
@@ -63,7 +63,7 @@ void LinePrinter::SwitchDefaults(const LetterTypes& needed) {
     }
     if ((mask >> 6) == 0) continue;
     std::string statement = DefTypeStatement(mask, qbx71_);
-    if (!statement.empty()) text_.lines.Add(statement);
+    if (!statement.empty()) lines_.Add(statement);
   }
   printed_ = needed;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qbsave/decoder.h"
+#include "qbsave/decoded_lines.h"
 #include "qbsave/section_chain.h"
 #include "qbsave/section_renderer.h"
 #include "qbsave/type_names.h"
@@ -21,14 +21,14 @@ namespace verto::qbsave {
 // by name without regard to letter case.
 std::vector<size_t> SectionOrder(const std::vector<Section>& sections);
 
-// Adds the lines of the sections, given in the editor's order, to `text`
-// and records the undecoded ones. QuickBASIC stores a copy of the DEFtype
+// Adds the lines of the sections, given in the editor's order, to `lines`
+// and records the undecoded ones in `undecoded`. QuickBASIC stores a copy of the DEFtype
 // defaults as the first line of each procedure section: that line is
 // counted but not printed, and decides which DEFtype lines go before the
 // procedure.
 class LinePrinter {
  public:
-  LinePrinter(BinarySaveText& text, bool qbx71, size_t sectionCount);
+  LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount);
   void BeginSection(bool module);
   // A line of the section as it ends: its text followed by CR LF, what the
   // renderer knows of it, and its DEFtype records.
@@ -37,7 +37,7 @@ class LinePrinter {
     if (first || line.included || line.problem || !defTypes.empty()) {
       SpecialLine(ended, line, defTypes, first);
     } else {
-      text_.lines.AddEnded(ended);
+      lines_.AddEnded(ended);
     }
   }
   void EndSection();
@@ -49,7 +49,8 @@ class LinePrinter {
   // The DEFtype lines that turn the printed defaults into `needed`.
   void SwitchDefaults(const LetterTypes& needed);
 
-  BinarySaveText& text_;
+  DecodedLines& lines_;
+  std::vector<size_t>& undecoded_;
   bool qbx71_;
   size_t sectionCount_;
   LetterTypes printed_ = DefaultLetterTypes();

@@ -14,16 +14,6 @@ constexpr uint8_t kLineNumberFlag = 0x02;
 
 }  // namespace
 
-size_t HeaderLength(BinarySaveVersion version) {
-  switch (version) {
-    case BinarySaveVersion::kQB40: return 14;
-    case BinarySaveVersion::kQB45: return 28;
-    case BinarySaveVersion::kPDS70:
-    case BinarySaveVersion::kQBX71: return 29;
-    default: return 0;
-  }
-}
-
 bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& error) {
   ByteCursor header(bytes, headerLength - 2, headerLength);
   uint16_t codeRef = 0;

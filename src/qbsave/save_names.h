@@ -8,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qbsave/decoder.h"
-
 namespace verto::qbsave {
-
-// The header length of a version: 28 for QuickBASIC 4.5, 29 for 7.x, 14
-// for 4.0; 0 for the others.
-size_t HeaderLength(BinarySaveVersion version);
 
 // The name entries, by ref (file offset minus the header length).
 class SaveNames {

@@ -13,8 +13,6 @@
 namespace verto::qbsave {
 namespace {
 
-constexpr uint16_t kEndPrefix = 0x0009;
-constexpr uint16_t kEndWord = 0x0008;
 // The editor's lines hold at most 255 characters: a larger indent or column
 // is damage, and would let a small file print lines of any size.
 constexpr unsigned kMaxColumn = 255;
@@ -63,74 +61,12 @@ std::string Renderer::Run() {
     pos += 2;
     const unsigned op = word & 0x3FF;
     param_ = static_cast<uint16_t>(word >> 10);
-    // The commonest rows need no more than their words: they are taken here,
-    // by their short paths, when their operands are there.
+    // The commonest rows need no more than their words: they are taken by
+    // their short paths, when their operands are there.
     const unsigned fastKind = fast[op];
-    const size_t fastBytes = size_t{fastKind >> 4} * 2;
-    if (fastKind != kSlowPath && end - pos >= fastBytes) {
-      const char* const words = data + pos;
-      const OpcodeRow& row = *lookup[op];
-      pos += fastBytes;
-      // Each case but the line header and the separator clears the line's
-      // DEFtype-only mark, as the path below does.
-      switch (fastKind & 15) {
-        case kFastLine:
-          NextLine(word);
-          continue;
-        case kFastColon:
-          EndStatement();
-          BeginText();
-          text_.append(": ", 2);
-          continue;
-        case kFastVariable:
-          line_.onlyDefType = false;
-          PushVariable(LoadWord(words));
-          continue;
-        case kFastDigits:
-          line_.onlyDefType = false;
-          PushDigits();
-          continue;
-        case kFastArgs:
-          line_.onlyDefType = false;
-          PushArgs(row, word);
-          if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
-          continue;
-        case kFastInt:
-          line_.onlyDefType = false;
-          PushInt(LoadWord(words));
-          continue;
-        case kFastMark:
-          line_.onlyDefType = false;
-          stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
-          continue;
-        case kFastText:
-          line_.onlyDefType = false;
-          StatementText(row, word);
-          continue;
-        case kFastAssign:
-          if (list_ == ListKind::kConst) break;  // a CONST item: its rule's path below
-          line_.onlyDefType = false;
-          Assign(row, LoadWord(words), word);
-          continue;
-        case kFastString:
-        case kFastComment: {
-          // A length word, the bytes, and a pad byte to an even length.
-          const size_t size = LoadWord(words);
-          if (end - pos < size + size % 2) break;  // the path below says what is short
-          const std::string_view bytes(words + 2, size);
-          pos += size + size % 2;
-          line_.onlyDefType = false;
-          if ((fastKind & 15) == kFastString) {
-            StringLiteral(bytes);
-          } else {
-            Comment(bytes);
-          }
-          continue;
-        }
-        default:
-          break;
-      }
-      pos -= fastBytes;
+    if (fastKind != kSlowPath && end - pos >= size_t{fastKind >> 4} * 2 &&
+        ShortPath(fastKind, word, *lookup[op], pos, end)) {
+      continue;
     }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
@@ -138,110 +74,194 @@ std::string Renderer::Run() {
       break;
     }
     const OpcodeRow* row = lookup[op];
-    if (row == nullptr) {
-      if (!lineOpen_) {
-        SectionError(kNoLineHeader, word, end);
-        break;
-      }
-      UnknownOpcode(word);
-      LoseFraming();
-      // The operands of an unknown opcode have no known length.
-      pos = NextLineStart(pos, end);
-      continue;
-    }
-    if (row->wordsOnly) {
-      const size_t size = size_t{row->operandCount} * 2;
-      if (end - pos < size) {
-        SectionError(kShortOperands, word, end);
-        break;
-      }
-      WordOperands(*row, data + pos, ops);
-      pos += size;
-    } else {
-      ByteCursor in(bytes_, pos, end);
-      if (!ReadMixedOperands(*row, in, ops)) {
-        SectionError(kShortOperands, word, end);
-        break;
-      }
-      pos = in.offset();
-    }
-    if (row->kind == OpKind::kLineHeader) {
-      // The statement state is reset by the statement's end, or here at the
-      // first line.
-      if (lineOpen_) {
-        EndStatement();
-      } else {
-        ResetStatement();
-      }
-      EndLine();
-      StartLine(word, *row, ops);
-      fast = fastKinds;
-      continue;
-    }
-    if (!lineOpen_) {
-      SectionError(kNoLineHeader, word, end);
-      break;
-    }
-    if (op != 0x001B && op != 0x0006) line_.onlyDefType = false;
-    size_t n = 0;
-    switch (row->popKind) {
-      case PopKind::kFixed: n = row->pops; break;
-      case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
-      case PopKind::kAll: n = stack_.size(); break;
-    }
-    if (row->rule == Rule::kNone) {
-      // A template without a rule reads its operands where they lie on the
-      // stack; an expression takes their place.
-      const size_t base = OperandBase(n, word);
-      argv_ = stack_.data() + base;
-      argc_ = stack_.size() - base;
-      if (row->kind == OpKind::kExpression) {
-        Frag f;
-        f.text = PlainExpression(*row, ops);
-        stack_.Truncate(base);
-        stack_.push_back(f);
-      } else {
-        if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
-          BeginText();
-          RenderRow(text_, *row, ops);
-          verbatimEnd_ = false;
-        }
-        stack_.Truncate(base);
-      }
-      if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
-      continue;
-    }
-    // A declaration's AS clause is pushed after its bounds (in REDIM, before
-    // the array reference) and is handed over last: it sits on top, so the
-    // operands are taken from below it, and it comes with them.
-    size_t depth = stack_.size();
-    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
-        stack_[depth - 1].kind == FragKind::kAsClause) {
-      --depth;
-    }
-    if (n > depth) {
-      StackTooShort(n, word);
-      n = depth;
-    }
-    const size_t base = depth - n;
-    args_.assign(stack_.begin() + base, stack_.end());
-    stack_.Truncate(base);
-    argv_ = args_.data();
-    argc_ = args_.size();
-    ByteCursor in(bytes_, pos, end);
-    Apply(*row, ops, in);
-    pos = in.offset();
-    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    if (!GeneralPath(word, row, pos, end, ops)) break;
+    if (row != nullptr && row->kind == OpKind::kLineHeader) fast = fastKinds;
   }
   if (lineOpen_) EndStatement();
   EndLine();
+  CheckLineCount();
+  return std::move(error_);
+}
+
+[[gnu::always_inline]] inline bool Renderer::ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row,
+                                                       size_t& pos, size_t end) {
+  const char* const words = bytes_.data() + pos;
+  const size_t fastBytes = size_t{fastKind >> 4} * 2;
+  // Each case but the line header and the separator clears the line's
+  // DEFtype-only mark, as the general path does.
+  switch (fastKind & 15) {
+    case kFastLine:
+      NextLine(word);
+      break;
+    case kFastColon:
+      EndStatement();
+      BeginText();
+      text_.append(": ", 2);
+      break;
+    case kFastVariable:
+      line_.record.onlyDefType = false;
+      PushVariable(LoadWord(words));
+      break;
+    case kFastDigits:
+      line_.record.onlyDefType = false;
+      PushDigits();
+      break;
+    case kFastArgs:
+      line_.record.onlyDefType = false;
+      PushArgs(row, word);
+      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+        pos = PoolOverflow(pos + fastBytes, end);
+        return true;
+      }
+      break;
+    case kFastInt:
+      line_.record.onlyDefType = false;
+      PushInt(LoadWord(words));
+      break;
+    case kFastMark:
+      line_.record.onlyDefType = false;
+      stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
+      break;
+    case kFastText:
+      line_.record.onlyDefType = false;
+      StatementText(row, word);
+      break;
+    case kFastAssign:
+      if (statement_.list == ListKind::kConst) return false;  // a CONST item: its rule's path
+      line_.record.onlyDefType = false;
+      Assign(row, LoadWord(words), word);
+      break;
+    case kFastString:
+    case kFastComment: {
+      // A length word, the bytes, and a pad byte to an even length.
+      const size_t size = LoadWord(words);
+      if (end - pos - 2 < size + size % 2) return false;  // the general path says what is short
+      const std::string_view bytes(words + 2, size);
+      pos += size + size % 2;
+      line_.record.onlyDefType = false;
+      if ((fastKind & 15) == kFastString) {
+        StringLiteral(bytes);
+      } else {
+        Comment(bytes);
+      }
+      break;
+    }
+    default:
+      return false;
+  }
+  pos += fastBytes;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Renderer::GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos,
+                                                         size_t end, Operands& ops) {
+  if (row == nullptr) {
+    if (!lineOpen_) {
+      SectionError(kNoLineHeader, word, end);
+      return false;
+    }
+    UnknownOpcode(word);
+    LoseFraming();
+    // The operands of an unknown opcode have no known length.
+    pos = NextLineStart(pos, end);
+    return true;
+  }
+  if (row->wordsOnly) {
+    const size_t size = size_t{row->operandCount} * 2;
+    if (end - pos < size) {
+      SectionError(kShortOperands, word, end);
+      return false;
+    }
+    WordOperands(*row, bytes_.data() + pos, ops);
+    pos += size;
+  } else {
+    ByteCursor in(bytes_, pos, end);
+    if (!ReadMixedOperands(*row, in, ops)) {
+      SectionError(kShortOperands, word, end);
+      return false;
+    }
+    pos = in.offset();
+  }
+  if (row->kind == OpKind::kLineHeader) {
+    // The statement state is reset by the statement's end, or here at the
+    // first line.
+    if (lineOpen_) {
+      EndStatement();
+    } else {
+      ResetStatement();
+    }
+    EndLine();
+    StartLine(word, *row, ops);
+    return true;
+  }
+  if (!lineOpen_) {
+    SectionError(kNoLineHeader, word, end);
+    return false;
+  }
+  // A line of DEFtype records alone (and separators without a column) is
+  // still a DEFtype-only line.
+  if (row->rule != Rule::kDeftype && !(row->rule == Rule::kColon && row->operandCount == 0)) {
+    line_.record.onlyDefType = false;
+  }
+  size_t n = 0;
+  switch (row->popKind) {
+    case PopKind::kFixed: n = row->pops; break;
+    case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
+    case PopKind::kAll: n = stack_.size(); break;
+  }
+  if (row->rule == Rule::kNone) {
+    // A template without a rule reads its operands where they lie on the
+    // stack; an expression takes their place.
+    const size_t base = OperandBase(n, word);
+    argv_ = stack_.data() + base;
+    argc_ = stack_.size() - base;
+    if (row->kind == OpKind::kExpression) {
+      Frag f;
+      f.text = PlainExpression(*row, ops);
+      stack_.Truncate(base);
+      stack_.push_back(f);
+    } else {
+      if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
+        BeginText();
+        RenderRow(text_, *row, ops);
+        line_.verbatimEnd = false;
+      }
+      stack_.Truncate(base);
+    }
+    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    return true;
+  }
+  // A declaration's AS clause is pushed after its bounds (in REDIM, before
+  // the array reference) and is handed over last: it sits on top, so the
+  // operands are taken from below it, and it comes with them.
+  size_t depth = stack_.size();
+  if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
+      stack_[depth - 1].kind == FragKind::kAsClause) {
+    --depth;
+  }
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  const size_t base = depth - n;
+  args_.assign(stack_.begin() + base, stack_.end());
+  stack_.Truncate(base);
+  argv_ = args_.data();
+  argc_ = args_.size();
+  ByteCursor in(bytes_, pos, end);
+  Apply(*row, ops, in);
+  pos = in.offset();
+  if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+  return true;
+}
+
+void Renderer::CheckLineCount() {
   if (error_.empty() && lineCount_ != section_.lineCount) {
     error_ = SectionName(section_) + " has " + std::to_string(lineCount_) +
                  " lines, but its trailer at offset " + HexWord(section_.trailerOffset) + " counts " +
                  std::to_string(section_.lineCount);
     if (framingLost_) error_ += " (framing was lost at offset " + HexWord(firstLost_) + ")";
   }
-  return std::move(error_);
 }
 
 size_t Renderer::PoolOverflow(size_t pos, size_t end) {
@@ -396,7 +416,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   BeginText();
   const Frag* args = stack_.data() + base;
   WritePieces(text_.Extend(PieceSize(row, args, n)), row, args, n);
-  verbatimEnd_ = false;
+  line_.verbatimEnd = false;
   stack_.Truncate(base);
   if (row.shape == Shape::kIfText) {
     text_ += ' ';
@@ -418,7 +438,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   to += suffix.size();
   CopyBytes(to, " = ", 3);
   CopyBytes(to + 3, pool_.data() + value.begin, value.size);
-  verbatimEnd_ = false;
+  line_.verbatimEnd = false;
   stack_.Truncate(base);
 }
 
@@ -428,7 +448,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   OpenLine();
   // The indent is the parameter: at most 63, within a line.
   text_.assign(word >> 10, ' ');
-  contentStart_ = text_.size();
+  line_.contentStart = text_.size();
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
@@ -442,44 +462,44 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
       }
       break;
     case Rule::kIncline:
-      line_.included = true;
+      line_.record.included = true;
       break;
     case Rule::kLabel: {
-      labelled_ = true;
-      labelNeedsSpace_ = true;
+      line_.labelled = true;
+      line_.labelNeedsSpace = true;
       text_ = Name(ops.name);
       if (!names_.IsLineNumber(ops.name)) text_ += ':';
-      if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
+      if (ops.valueCount >= 3) line_.labelColumn = ops.values[2];
       indent = 0;
       break;
     }
     default: break;
   }
-  if (indent > kMaxColumn || labelColumn_ > kMaxColumn) {
-    Problem("the indent or column " + std::to_string(std::max(indent, labelColumn_)) + " of the line header at offset " +
+  if (indent > kMaxColumn || line_.labelColumn > kMaxColumn) {
+    Problem("the indent or column " + std::to_string(std::max(indent, line_.labelColumn)) + " of the line header at offset " +
             HexWord(opOffset_) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
     indent = 0;
-    labelColumn_ = 0;
+    line_.labelColumn = 0;
   }
-  if (!labelled_) text_.assign(indent, ' ');
-  contentStart_ = text_.size();
+  if (!line_.labelled) text_.assign(indent, ' ');
+  line_.contentStart = text_.size();
 }
 
 [[gnu::always_inline]] inline void Renderer::EndLine() {
   if (!lineOpen_) return;
   TextBuffer& text = text_;
-  if (line_.problem) {
+  if (line_.record.problem) {
     text = kUndecodedPrefix;
     text += problem_;
     text += ')';
-  } else if (!verbatimEnd_) {
+  } else if (!line_.verbatimEnd) {
     // Blanks at the end go, unless the line is nothing but blanks.
     size_t kept = text.size();
     while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
     if (kept > 0) text.Truncate(kept);
   }
   text.append("\r\n", 2);
-  printer_.Line(text.view(), line_, defTypes_);
+  printer_.Line(text.view(), line_.record, defTypes_);
   lineOpen_ = false;
   stack_.clear();
 }
@@ -522,9 +542,9 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (lineOpen_ && !line_.problem) {
+  if (lineOpen_ && !line_.record.problem) {
     problem_ = words;
-    line_.problem = true;
+    line_.record.problem = true;
   }
 }
 
@@ -631,12 +651,12 @@ const Frag& Renderer::Arg(size_t i) const {
   return i < args_.size() ? args_[i] : kEmpty;
 }
 
-bool Renderer::LineIsEmpty() const { return !labelled_ && text_.size() <= contentStart_; }
+bool Renderer::LineIsEmpty() const { return !line_.labelled && text_.size() <= line_.contentStart; }
 
 void Renderer::BlankAfterLabel() {
-  labelNeedsSpace_ = false;
-  if (labelColumn_ != 0) {
-    PadTo(labelColumn_);
+  line_.labelNeedsSpace = false;
+  if (line_.labelColumn != 0) {
+    PadTo(line_.labelColumn);
   } else {
     text_ += ' ';
   }
@@ -650,19 +670,19 @@ void Renderer::Append(std::string_view text) {
 
 void Renderer::AppendVerbatim(std::string_view text) {
   text_ += text;
-  verbatimEnd_ = true;
+  line_.verbatimEnd = true;
 }
 
 void Renderer::PadToComment(unsigned column) {
   if (column <= kMaxColumn && text_.size() >= column && !text_.empty() && text_.back() == ' ') {
-    labelNeedsSpace_ = false;
+    line_.labelNeedsSpace = false;
     return;
   }
   PadTo(column);
 }
 
 void Renderer::PadTo(unsigned column) {
-  labelNeedsSpace_ = false;
+  line_.labelNeedsSpace = false;
   if (column > kMaxColumn) {
     Problem("the column " + std::to_string(column) + " at offset " + HexWord(opOffset_) + " is past a line's " +
             std::to_string(kMaxColumn) + " characters");
