@@ -265,6 +265,11 @@ class Renderer {
   void AppendPositional(Out& out, size_t from, bool markFollows);
   template <class Each>
   void ForEachPosition(size_t from, bool markFollows, Each each) const;
+  // Appends the operands from `from` to `to`, joined by ", ".
+  template <class Out>
+  void JoinArgs(Out& out, size_t from, size_t to);
+  // Appends the name at `ref` (marking the line when there is none).
+  void AppendName(TextBuffer& out, uint16_t ref);
   const Frag& Arg(size_t i) const;
   std::string ArgText(size_t i) const { return std::string(i < args_.size() ? View(args_[i].text) : ""); }
 

@@ -297,15 +297,20 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-[[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
-  const auto begin = static_cast<uint32_t>(pool_.size());
+[[gnu::always_inline]] inline void Renderer::AppendName(TextBuffer& out, uint16_t ref) {
   const SaveNames::Entry* entry = names_.At(ref);
   if (entry != nullptr && !entry->lineEnd) {
+    // The padded copy of the names lets the name be copied in blocks.
     const size_t size = entry->text.size();
-    CopyPadded(pool_.Extend(size), names_.Padded() + entry->padded, size);
+    CopyPadded(out.Extend(size), names_.Padded() + entry->padded, size);
   } else {
-    pool_ += BadName(ref, entry);
+    out += BadName(ref, entry);
   }
+}
+
+[[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  AppendName(pool_, ref);
   if (param_ != 0) pool_ += TypeSuffixOf(param_);
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}, {}, {}});
 }
@@ -711,22 +716,33 @@ void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
   }
 }
 
+namespace {
+
+void CutTo(TextBuffer& out, size_t size) { out.Truncate(size); }
+void CutTo(std::string& out, size_t size) { out.resize(size); }
+
+}  // namespace
+
 template <class Out>
 void Renderer::AppendPositional(Out& out, size_t from, bool markFollows) {
-  // Empty positions at the end are left out.
-  size_t count = 0, kept = 0;
+  // Every position is written; the empty ones at the end are cut off again.
+  size_t kept = out.size();
+  bool first = true;
   ForEachPosition(from, markFollows, [&](Span span) {
-    ++count;
-    if (span.size != 0) kept = count;
+    if (!first) out += ", ";
+    first = false;
+    AppendSpan(out, span);
+    if (span.size != 0) kept = out.size();
   });
-  size_t index = 0;
-  ForEachPosition(from, markFollows, [&](Span span) {
-    if (index < kept) {
-      if (index > 0) out += ", ";
-      AppendSpan(out, span);
-    }
-    ++index;
-  });
+  CutTo(out, kept);
+}
+
+template <class Out>
+[[gnu::always_inline]] inline void Renderer::JoinArgs(Out& out, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    if (i > from) out += ", ";
+    AppendSpan(out, argv_[i].text);
+  }
 }
 
 std::string Renderer::Positional(size_t from, bool markFollows) {
@@ -738,17 +754,11 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
 template <class Out>
 void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
   const size_t n = argc_;
-  auto join = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      if (i > from) out += ", ";
-      AppendSpan(out, argv_[i].text);
-    }
-  };
   switch (token) {
-    case kAllArgs: join(0, n); break;
-    case kRestArgs: join(n > 0 ? 1 : 0, n); break;
-    case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
-    case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
+    case kAllArgs: JoinArgs(out, 0, n); break;
+    case kRestArgs: JoinArgs(out, n > 0 ? 1 : 0, n); break;
+    case kInitArgs: JoinArgs(out, 0, n > 0 ? n - 1 : 0); break;
+    case kInnerArgs: JoinArgs(out, n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
     case kLastArg:
       if (n > 0) AppendSpan(out, argv_[n - 1].text);
       break;
@@ -760,7 +770,7 @@ void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
     case kCallArgs:
       if (n > 0) {
         out += '(';
-        join(0, n);
+        JoinArgs(out, 0, n);
         out += ')';
       }
       break;
@@ -796,14 +806,22 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
       CopyPadded(out.Extend(piece.size), text + piece.begin, piece.size);
     } else if (size_t{piece.token} - kArg1 < 9) {
       if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
-    } else {
-      RenderToken(out, piece.token, ops);
+    } else if (piece.token == kNameText) {
+      // Names and suffixes, the commonest tokens after the operands, are
+      // copied here rather than through the token renderer.
+      AppendName(out, ops.name);
+    } else if (piece.token == kSuffix) {
+      if (param_ != 0) out += TypeSuffixOf(param_);
+    } else if (piece.token == kAllArgs || piece.token == kRestArgs) {
+      JoinArgs(out, piece.token == kRestArgs && argc_ > 0 ? 1 : 0, argc_);
       // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
       // implicit CALL without arguments is its name alone (`Foo: x`).
       if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
           out.back() == ' ') {
         out.pop_back();
       }
+    } else {
+      RenderToken(out, piece.token, ops);
     }
   }
 }
