@@ -414,6 +414,33 @@ TEST(QbsaveSectionRenderer, ReadingsCorrectedByRealSaves) {
   });
 }
 
+// A stored CR or LF would split the printed line, and a NUL ends a comment
+// in the editor: such lines are marked, wherever the byte stands.
+TEST(QbsaveSectionRenderer, StoredLineEndsAndNulsMarkTheLine) {
+  const std::string texts[] = {"\r", "ab\n", "0123456789xyz\r", "0123456789abcdef\n", "run\x0D\x03=\n"};
+  for (const std::string& t : texts) {
+    for (bool comment : {false, true}) {
+      BinarySaveBuilder b;
+      BinarySaveSection& s = b.Module().Line();
+      if (comment) {
+        s.Comment(0, t);
+      } else {
+        s.String(t).Op(kAssign, {b.Name("a")}, 5);
+      }
+      s.Line().Op(0x004E);
+      BinarySaveText text = DecodeBinarySave(b.Build());
+      ASSERT_TRUE(text.ok) << text.error;
+      EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0})) << (comment ? "comment " : "string ") << t;
+      EXPECT_EQ(text.lines[1], "END");
+    }
+  }
+  BinarySaveBuilder b;
+  b.Module().Line().Comment(0, std::string("0123456789\0", 11)).Line().Comment(0, "0123456789 plain");
+  BinarySaveText text = DecodeBinarySave(b.Build());
+  EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0}));
+  EXPECT_EQ(text.lines[1], "'0123456789 plain");
+}
+
 TEST(QbsaveSectionRenderer, StatementsWhoseStoredFormIsNotKnownAreMarkedNotGuessed) {
   struct Case {
     BinarySaveVersion version;

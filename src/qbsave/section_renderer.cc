@@ -636,7 +636,7 @@ std::string_view Renderer::TypeSuffixOf(unsigned param) {
 }
 
 void Renderer::CheckBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (!MayHoldControlByte(bytes)) return;
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
       std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
     Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");

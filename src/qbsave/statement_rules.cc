@@ -139,7 +139,8 @@ void Renderer::Comment(std::string_view bytes) {
   }
   unsigned column = LoadWord(bytes.data());
   std::string_view stored = bytes.substr(2);
-  if (std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
+  const bool controls = MayHoldControlByte(stored);
+  if (controls && std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
     Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
   }
   if (LineIsEmpty() && column <= kMaxColumn) {
@@ -149,9 +150,9 @@ void Renderer::Comment(std::string_view bytes) {
   }
   text_ += '\'';
   line_.verbatimEnd = true;
-  if (std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
+  if (!controls || std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
     // No run-length mark, so the stored text is the comment.
-    if (std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
+    if (controls && std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
       Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
     }
     text_.append(stored);
