@@ -36,13 +36,19 @@ struct Span {
 };
 
 // An entry of the expression stack. Its texts live in the renderer's pool
-// for the current line, so entries copy as plain values.
+// for the current line, so entries copy as plain values; they are kept to
+// 16 bytes, as the stack copies them at every push.
 struct Frag {
   FragKind kind = FragKind::kExpr;
-  uint32_t column = 0;  // AS column, or the CIRCLE position
+  uint32_t column = 0;  // AS column, the CIRCLE position, or kArray: its ArrayParts
   Span text;
-  Span name;            // kArray: the name with its suffix
-  Span parts;           // kArray: its arguments, in the parts pool
+};
+
+// What REDIM reads of an array reference: the size of its name with its
+// suffix (the start of its text), and its arguments in the parts pool.
+struct ArrayParts {
+  uint32_t nameSize = 0;
+  Span parts;
 };
 
 // The expression stack: its entries are plain values, so it grows like a
@@ -155,6 +161,7 @@ class Renderer {
     defTypes_.clear();
     pool_.clear();
     partsPool_.clear();
+    arrays_.clear();
     inputItems_.clear();
   }
   // Ends the statement at the current opcode: the stack must be empty.
@@ -359,6 +366,7 @@ class Renderer {
   const Frag* argv_ = nullptr;
   size_t argc_ = 0;
   std::vector<Frag> partsPool_;  // the arguments kept by array references
+  std::vector<ArrayParts> arrays_;  // the line's array references, for REDIM
   std::vector<Frag> inputItems_;  // the INPUT variables of the line
 
   StatementState statement_;

@@ -120,7 +120,7 @@ std::string Renderer::Run() {
       break;
     case kFastMark:
       line_.record.onlyDefType = false;
-      stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
+      stack_.push_back(Frag{FragKind::kMark, 0, {}});
       break;
     case kFastText:
       line_.record.onlyDefType = false;
@@ -312,7 +312,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const auto begin = static_cast<uint32_t>(pool_.size());
   AppendName(pool_, ref);
   if (param_ != 0) pool_ += TypeSuffixOf(param_);
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}});
 }
 
 [[gnu::always_inline]] inline void Renderer::PushDigits() {
@@ -326,7 +326,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   } else {
     pool_ += static_cast<char>('0' + param_);
   }
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
 [[gnu::always_inline]] inline void Renderer::PushInt(uint16_t value) {
@@ -341,7 +341,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const auto size = static_cast<uint32_t>(last - p);
   const auto begin = static_cast<uint32_t>(pool_.size());
   CopyBytes(pool_.Extend(size), p, size);
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
 [[gnu::always_inline]] inline size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
@@ -405,7 +405,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(need);
   WritePieces(to, row, stack_.data() + base, n);
-  const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(need)}, {}, {}};
+  const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(need)}};
   if (n == 0) {
     stack_.push_back(f);
   } else {

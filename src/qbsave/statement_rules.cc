@@ -129,7 +129,7 @@ void Renderer::StringLiteral(std::string_view bytes) {
   to[0] = '"';
   CopyBytes(to + 1, bytes.data(), bytes.size());
   to[bytes.size() + 1] = '"';
-  Push(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(bytes.size() + 2)}, {}, {}});
+  Push(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(bytes.size() + 2)}});
 }
 
 void Renderer::Comment(std::string_view bytes) {
@@ -241,10 +241,10 @@ void Renderer::ApplyLiteral(const OpcodeRow& row, const Operands& ops) {
       PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
       return;
     case Rule::kAbsent:
-      Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
+      Push(Frag{FragKind::kAbsent, 0, {}});
       return;
     case Rule::kNolb:
-      Push(Frag{FragKind::kNoLower, 0, {}, {}, {}});
+      Push(Frag{FragKind::kNoLower, 0, {}});
       return;
     case Rule::kConv: {
       static const char* const kNames[] = {nullptr, "CINT", "CLNG", "CSNG", "CDBL", "CCUR"};
@@ -271,7 +271,8 @@ void Renderer::ApplyName(const OpcodeRow& row, const Operands& ops) {
       f.text.begin = static_cast<uint32_t>(pool_.size());
       pool_ += Name(ops.name);
       pool_ += Suffix(param_);
-      f.name = Span{f.text.begin, static_cast<uint32_t>(pool_.size() - f.text.begin)};
+      ArrayParts parts;
+      parts.nameSize = static_cast<uint32_t>(pool_.size() - f.text.begin);
       if ((ops.rawCount & 0x8000) == 0) {
         pool_ += '(';
         bool first = true;
@@ -285,8 +286,10 @@ void Renderer::ApplyName(const OpcodeRow& row, const Operands& ops) {
       }
       f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
       // Only REDIM reads the parts, and only of the reference it takes.
-      f.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
+      parts.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
       partsPool_.insert(partsPool_.end(), args_.begin(), args_.end());
+      f.column = static_cast<uint32_t>(arrays_.size());
+      arrays_.push_back(parts);
       Push(f);
       return;
     }
@@ -392,8 +395,9 @@ void Renderer::ApplyDeclaration(const OpcodeRow& row, const Operands& ops) {
       Frag as;
       bool hasAs = false;
       if (array.kind == FragKind::kArray) {
-        item = View(array.name);
-        item += "(" + BoundsAndAs(partsPool_.data() + array.parts.begin, array.parts.size, as, hasAs) + ")";
+        const ArrayParts& parts = arrays_[array.column];
+        item = View(Span{array.text.begin, parts.nameSize});
+        item += "(" + BoundsAndAs(partsPool_.data() + parts.parts.begin, parts.parts.size, as, hasAs) + ")";
       } else {
         item = View(array.text);
       }
