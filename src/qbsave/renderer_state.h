@@ -270,8 +270,6 @@ class Renderer {
   std::string Positional(size_t from, bool markFollows);
   template <class Out>
   void AppendPositional(Out& out, size_t from, bool markFollows);
-  template <class Each>
-  void ForEachPosition(size_t from, bool markFollows, Each each) const;
   // Appends the operands from `from` to `to`, joined by ", ".
   template <class Out>
   void JoinArgs(Out& out, size_t from, size_t to);

@@ -700,22 +700,6 @@ void Renderer::PadTo(unsigned column) {
   }
 }
 
-template <class Each>
-void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
-  for (size_t i = from; i < argc_; ++i) {
-    const Frag& a = argv_[i];
-    if (a.kind == FragKind::kMark && markFollows && i + 1 < argc_ &&
-        argv_[i + 1].kind != FragKind::kMark && argv_[i + 1].kind != FragKind::kAbsent) {
-      each(argv_[i + 1].text);
-      ++i;
-    } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
-      each(Span{});
-    } else {
-      each(a.text);
-    }
-  }
-}
-
 namespace {
 
 void CutTo(TextBuffer& out, size_t size) { out.Truncate(size); }
@@ -727,13 +711,21 @@ template <class Out>
 void Renderer::AppendPositional(Out& out, size_t from, bool markFollows) {
   // Every position is written; the empty ones at the end are cut off again.
   size_t kept = out.size();
-  bool first = true;
-  ForEachPosition(from, markFollows, [&](Span span) {
-    if (!first) out += ", ";
-    first = false;
+  for (size_t i = from; i < argc_; ++i) {
+    if (i > from) out.append(", ", 2);
+    const Frag& a = argv_[i];
+    if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
+      // With `markFollows`, a marker before an argument stands for it.
+      if (a.kind != FragKind::kMark || !markFollows || i + 1 >= argc_ || argv_[i + 1].kind == FragKind::kMark ||
+          argv_[i + 1].kind == FragKind::kAbsent) {
+        continue;
+      }
+      ++i;
+    }
+    const Span span = argv_[i].text;
     AppendSpan(out, span);
     if (span.size != 0) kept = out.size();
-  });
+  }
   CutTo(out, kept);
 }
 
