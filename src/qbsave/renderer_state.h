@@ -285,9 +285,13 @@ class Renderer {
     if (line_.labelNeedsSpace) BlankAfterLabel();
   }
   void BlankAfterLabel();
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    BeginText();
+    text_ += text;
+  }
   void AppendVerbatim(std::string_view text);
-  bool LineIsEmpty() const;
+  bool LineIsEmpty() const { return !line_.labelled && text_.size() <= line_.contentStart; }
   // Pads the line to `column`, or adds one blank when it reaches it.
   void PadTo(unsigned column);
   // The ' of a comment stands at its column: the line is padded to it, and

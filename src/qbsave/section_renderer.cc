@@ -656,8 +656,6 @@ const Frag& Renderer::Arg(size_t i) const {
   return i < args_.size() ? args_[i] : kEmpty;
 }
 
-bool Renderer::LineIsEmpty() const { return !line_.labelled && text_.size() <= line_.contentStart; }
-
 void Renderer::BlankAfterLabel() {
   line_.labelNeedsSpace = false;
   if (line_.labelColumn != 0) {
@@ -665,12 +663,6 @@ void Renderer::BlankAfterLabel() {
   } else {
     text_ += ' ';
   }
-}
-
-void Renderer::Append(std::string_view text) {
-  if (text.empty()) return;
-  BeginText();
-  text_ += text;
 }
 
 void Renderer::AppendVerbatim(std::string_view text) {
