@@ -434,15 +434,14 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const size_t n = stack_.size() - base;
   const Span value = n > 0 ? stack_[base].text : Span{};
   BeginText();
-  const std::string_view name = Name(ref);
-  const std::string_view suffix = Suffix(param_);
-  char* to = text_.Extend(name.size() + suffix.size() + 3 + value.size);
-  CopyBytes(to, name.data(), name.size());
-  to += name.size();
-  CopyBytes(to, suffix.data(), suffix.size());
-  to += suffix.size();
-  CopyBytes(to, " = ", 3);
-  CopyBytes(to + 3, pool_.data() + value.begin, value.size);
+  AppendName(text_, ref);
+  if (param_ != 0) text_ += TypeSuffixOf(param_);
+  // The value lies in the pool, whose slack lets it be copied in blocks.
+  char* to = text_.Extend(3 + value.size);
+  to[0] = ' ';
+  to[1] = '=';
+  to[2] = ' ';
+  CopyPadded(to + 3, pool_.data() + value.begin, value.size);
   line_.verbatimEnd = false;
   stack_.Truncate(base);
 }
