@@ -221,7 +221,8 @@ class Renderer {
     if (&out == &pool_) {
       pool_.AppendOwn(span.begin, span.size);
     } else {
-      out.append(pool_.data() + span.begin, span.size);
+      // The pool's slack lets the span be copied in blocks.
+      CopyPadded(out.Extend(span.size), pool_.data() + span.begin, span.size);
     }
   }
   void AppendSpan(std::string& out, Span span) { out.append(pool_.data() + span.begin, span.size); }
