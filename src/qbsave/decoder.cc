@@ -81,14 +81,15 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
     bytesGuess += 2 * section.streamLength + 64;
     linesGuess += section.lineCount + 2;
   }
-  text.lines.Reserve(bytesGuess, linesGuess);
   qbsave::LinePrinter printer(text.lines, text.undecodedLines, qbx71, sections.size());
+  printer.Reserve(bytesGuess, linesGuess);
   std::vector<std::string> errors(sections.size());
   for (size_t s : qbsave::SectionOrder(sections)) {
     printer.BeginSection(sections[s].module);
     errors[s] = qbsave::RenderSection(bytes, sections[s], names, qbx71, printer);
     printer.EndSection();
   }
+  printer.Finish();
   for (const std::string& error : errors) {
     if (!error.empty()) {
       text.error = error;
