@@ -346,8 +346,12 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 
 [[gnu::always_inline]] inline size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
   if (row.ordered && n == row.pops) {
+    // Most templates take one or two operands: those are added without the
+    // loop.
     size_t need = row.constSize;
-    for (size_t j = 0; j < n; ++j) need += args[j].text.size;
+    if (n >= 1) need += args[0].text.size;
+    if (n >= 2) need += args[1].text.size;
+    for (size_t j = 2; j < n; ++j) need += args[j].text.size;
     return need;
   }
   size_t need = 0;
