@@ -32,6 +32,9 @@ TEST(QbsaveDecodedLines, LinesAddedBareAndEndedReadBackWithTheirText) {
   EXPECT_EQ(lines.text(), text);
   EXPECT_EQ(lines.TakeText(), text);
   EXPECT_TRUE(lines.empty());
+  lines.Assign(text, {0, 9, 11, 18, 20, 29});
+  EXPECT_EQ(lines.Strings(), expected);
+  EXPECT_EQ(lines.text(), text);
 }
 
 }  // namespace

@@ -369,6 +369,78 @@ TEST(QbsaveSectionRenderer, VersionsDifferInEraseSignaturesAndTheStringSuffix) {
   });
 }
 
+// Readings that real saves corrected, each with the words a real save holds
+// or their shape.
+TEST(QbsaveSectionRenderer, ReadingsCorrectedByRealSaves) {
+  ExpectCases({
+      {"a comment's ' lands on its column after the blank of a separator",
+       [](BinarySaveBuilder&, BinarySaveSection& s) {
+         s.Line(4).Small(2).Op(0x003D).Op(kColon).Comment(17, "DES");
+       },
+       {"    CASE IS = 2: 'DES"}},
+      {"a comment's ' lands on its column after the padding of 0007",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line().Op(kGoto, {b.Name("PrintChoices")}).Op(kColon).Op(kGoto, {b.Name("Beg")});
+         s.Op(0x0007, {32}).Comment(32, "print");
+       },
+       {"GOTO PrintChoices: GOTO Beg:    'print"}},
+      {"0007 pads before ELSE as before any statement",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line(4).Op(kVar, {b.Name("insaver")}).Small(1).Op(0x0171).Op(kIfThen, {0});
+         s.Op(kGoto, {b.Name("boc")}).Op(0x0007, {36}).Op(kElse, {0}).Op(0x0055, {0});
+       },
+       {"    IF insaver <> 1 THEN GOTO boc:  ELSE EXIT DEF"}},
+      {"a statement whose list is empty keeps its blank before a separator",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line().Op(0x00A2, {0}).Op(kColon).Op(kGoto, {b.LineNumber(5)});
+       },
+       {"CLOSE : GOTO 5"}},
+      {"VIEW SCREEN's corners are four plain operands",
+       [](BinarySaveBuilder&, BinarySaveSection& s) {
+         s.Line().Int(28).Int(17).Int(97).Int(86).Op(kMark).Op(kMark).Op(0x00F7);
+       },
+       {"VIEW SCREEN (28, 17)-(97, 86)"}},
+      {"VIEW with its corners, an absent colour and a border",
+       [](BinarySaveBuilder&, BinarySaveSection& s) {
+         s.Line().Small(1).Small(2).Small(3).Small(4).Op(kMark).Small(7).Op(0x00F3);
+       },
+       {"VIEW (1, 2)-(3, 4), , 7"}},
+      {"LSET and RSET: the value is pushed first, the target last",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         s.Line().String("").Op(kVar, {b.Name("dta")}).Op(0x0011, {b.Name("nam")}).Op(0x00C4);
+         s.Line().Op(kVar, {b.Name("v")}, 5).Op(kVar, {b.Name("f")}, 5).Op(0x00E6);
+       },
+       {"LSET dta.nam = \"\"", "RSET f$ = v$"}},
+  });
+}
+
+// A stored CR or LF would split the printed line, and a NUL ends a comment
+// in the editor: such lines are marked, wherever the byte stands.
+TEST(QbsaveSectionRenderer, StoredLineEndsAndNulsMarkTheLine) {
+  const std::string texts[] = {"\r", "ab\n", "0123456789xyz\r", "0123456789abcdef\n", "run\x0D\x03=\n"};
+  for (const std::string& t : texts) {
+    for (bool comment : {false, true}) {
+      BinarySaveBuilder b;
+      BinarySaveSection& s = b.Module().Line();
+      if (comment) {
+        s.Comment(0, t);
+      } else {
+        s.String(t).Op(kAssign, {b.Name("a")}, 5);
+      }
+      s.Line().Op(0x004E);
+      BinarySaveText text = DecodeBinarySave(b.Build());
+      ASSERT_TRUE(text.ok) << text.error;
+      EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0})) << (comment ? "comment " : "string ") << t;
+      EXPECT_EQ(text.lines[1], "END");
+    }
+  }
+  BinarySaveBuilder b;
+  b.Module().Line().Comment(0, std::string("0123456789\0", 11)).Line().Comment(0, "0123456789 plain");
+  BinarySaveText text = DecodeBinarySave(b.Build());
+  EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0}));
+  EXPECT_EQ(text.lines[1], "'0123456789 plain");
+}
+
 TEST(QbsaveSectionRenderer, StatementsWhoseStoredFormIsNotKnownAreMarkedNotGuessed) {
   struct Case {
     BinarySaveVersion version;

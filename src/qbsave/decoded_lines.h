@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verto {
@@ -65,6 +66,12 @@ class DecodedLines {
   void AddEnded(std::string_view line) {
     starts_.push_back(text_.size());
     text_.append(line);
+  }
+  // Takes `text`, each line followed by CR LF and starting at its offset in
+  // `starts` (rising, the first 0), in place of the lines.
+  void Assign(std::string text, std::vector<size_t> starts) {
+    text_ = std::move(text);
+    starts_ = std::move(starts);
   }
   // Makes room for `bytes` of text (line ends included) in `lines` lines.
   void Reserve(size_t bytes, size_t lines) {

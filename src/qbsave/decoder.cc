@@ -9,6 +9,21 @@
 #include "qbsave/section_renderer.h"
 
 namespace verto {
+namespace {
+
+// The header length of a version: 28 for QuickBASIC 4.5, 29 for 7.x, 14
+// for 4.0; 0 for the others.
+size_t HeaderLength(BinarySaveVersion version) {
+  switch (version) {
+    case BinarySaveVersion::kQB40: return 14;
+    case BinarySaveVersion::kQB45: return 28;
+    case BinarySaveVersion::kPDS70:
+    case BinarySaveVersion::kQBX71: return 29;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 BinarySaveVersion BinarySaveVersionOf(std::string_view bytes) {
   if (bytes.empty() || static_cast<unsigned char>(bytes[0]) != 0xFC) {
@@ -56,7 +71,7 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
   }
   const bool qbx71 = text.version == BinarySaveVersion::kQBX71;
   qbsave::SaveNames names;
-  if (!names.Read(bytes, qbsave::HeaderLength(text.version), text.error)) return text;
+  if (!names.Read(bytes, HeaderLength(text.version), text.error)) return text;
   std::vector<qbsave::Section> sections;
   if (!qbsave::FrameSections(bytes, names.codeStart(), sections, text.error)) return text;
   // The sections are rendered in the editor's order, each line printed as
@@ -66,14 +81,15 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
     bytesGuess += 2 * section.streamLength + 64;
     linesGuess += section.lineCount + 2;
   }
-  text.lines.Reserve(bytesGuess, linesGuess);
-  qbsave::LinePrinter printer(text, qbx71, sections.size());
+  qbsave::LinePrinter printer(text.lines, text.undecodedLines, qbx71, sections.size());
+  printer.Reserve(bytesGuess, linesGuess);
   std::vector<std::string> errors(sections.size());
   for (size_t s : qbsave::SectionOrder(sections)) {
     printer.BeginSection(sections[s].module);
     errors[s] = qbsave::RenderSection(bytes, sections[s], names, qbx71, printer);
     printer.EndSection();
   }
+  printer.Finish();
   for (const std::string& error : errors) {
     if (!error.empty()) {
       text.error = error;

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Turns the opcode table (opcodes.tsv) into C++ rows for the decoder.
 
-    generate_opcode_table.py opcodes.tsv OUTPUT.inc
+    generate_opcode_table.py opcodes.tsv opcode_corrections.tsv OUTPUT.inc
+
+opcodes.tsv is kept as the shared table has it; each row of
+opcode_corrections.tsv replaces the row of the same opcode and versions,
+where real saves showed the shared table wrong.
 
 Each row gives the opcode, the versions, the operand fields, the stack use,
 the kind, the named rule (when the template starts with @name), the
@@ -57,6 +61,25 @@ def pieces(encoded):
     return out
 
 
+# The family of each named rule: the decoder hands a row of a rule to its
+# family's function. A rule of no family stops the build.
+FAMILIES = {
+    "kLoop": ["line", "incline", "label", "end", "int", "string", "mark", "pi", "pe"],
+    "kSeparators": ["colon", "raw"],
+    "kLiterals": ["long", "hex", "hexl", "oct", "octl", "single", "double", "cur", "absent", "nolb", "conv"],
+    "kNames": ["aref", "assign", "let"],
+    "kDeclarations": ["astype", "member", "shared", "list", "common", "decl", "redim", "deftype", "erase",
+                      "item"],
+    "kBlocks": ["if", "else", "endproc", "exitproc", "onerror", "resume", "onjump", "case", "next"],
+    "kProcedures": ["sig", "deffn", "comment", "include", "data"],
+    "kPrint": ["phead", "printfile", "using"],
+    "kInput": ["inputfile", "inputhead", "inputitem", "input", "lineinput"],
+    "kFiles": ["open", "lock", "keysw"],
+    "kGraphics": ["line0", "line1", "line2", "line3", "circle", "carg", "gput", "view"],
+    "kQbx71": ["event", "move", "seek"],
+}
+FAMILY_OF = {rule: family for family, rules in FAMILIES.items() for rule in rules}
+
 # Each template is followed by this many NUL bytes in the table, so that the
 # decoder may copy its pieces in whole 16-byte blocks.
 PADDING = 16
@@ -95,8 +118,7 @@ def cxx_string(text, padding=0):
     return '"' + "".join(out) + "\\000" * padding + '"'
 
 
-def main():
-    source, target = sys.argv[1], sys.argv[2]
+def read_rows(source):
     rows = []
     with open(source, encoding="utf-8") as f:
         header = f.readline().rstrip("\n").split("\t")
@@ -110,6 +132,24 @@ def main():
             if len(cols) < 6:
                 sys.exit(f"{source}:{number}: too few columns")
             rows.append((number, cols))
+    return rows
+
+
+def correct(rows, corrections, source):
+    """Each correction takes the place of the row of its opcode and versions;
+    one that replaces no row is a mistake of the corrections file."""
+    where = {(cols[0], cols[1]): i for i, (_, cols) in enumerate(rows)}
+    for number, cols in corrections:
+        key = (cols[0], cols[1])
+        if key not in where:
+            sys.exit(f"{source}:{number}: no row {cols[0]} ({cols[1]}) to correct")
+        rows[where[key]] = (number, cols)
+    return rows
+
+
+def main():
+    source, corrections, target = sys.argv[1], sys.argv[2], sys.argv[3]
+    rows = correct(read_rows(source), read_rows(corrections), corrections)
     rules = set()
     out_rows = []
     for number, (op, versions, operands, pops, kind, template) in ((n, c[:6]) for n, c in rows):
@@ -129,13 +169,16 @@ def main():
             pop_kind, pop_n = "kCountPlus", int(pops[2:]) if len(pops) > 1 else 0
         else:
             pop_kind, pop_n = "kFixed", int(pops)
-        rule, text = "kNone", template
+        rule, text, family = "kNone", template, "kLoop"
         if template == "-":
             text = ""
         elif template.startswith("@"):
             name, _, text = template[1:].partition(" ")
             rules.add(name)
             rule = "k" + name[0].upper() + name[1:]
+            if name not in FAMILY_OF:
+                sys.exit(f"{source}:{number}: the rule @{name} belongs to no family")
+            family = FAMILY_OF[name]
         encoded = encode(text)
         if len(encoded) > 255:
             sys.exit(f"{source}:{number}: template longer than 255 characters")
@@ -177,7 +220,8 @@ def main():
                         f"PopKind::{pop_kind}, {pop_n}, OpKind::{KINDS[kind]}, Rule::{rule}, "
                         f"{cxx_string(encoded, PADDING)}, {{{piece_list}}}, "
                         f"{piece_count}, "
-                        f"{'true' if ordered is not None else 'false'}, {const_size}, Shape::{shape}}},")
+                        f"{'true' if ordered is not None else 'false'}, {const_size}, Shape::{shape}, "
+                        f"Family::{family}}},")
     with open(target, "w", encoding="utf-8") as out:
         out.write("// Generated from opcodes.tsv by generate_opcode_table.py: do not edit.\n")
         out.write("#define VERTO_QBSAVE_RULES \\\n")

@@ -5,6 +5,7 @@
 #include "qbsave/layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -22,8 +23,31 @@ std::vector<size_t> SectionOrder(const std::vector<Section>& sections) {
   return order;
 }
 
-LinePrinter::LinePrinter(BinarySaveText& text, bool qbx71, size_t sectionCount)
-    : text_(text), qbx71_(qbx71), sectionCount_(sectionCount) {}
+void PrintedText::MakeRoom(size_t n) {
+  // The string's own growth is geometric; the steps only clear the room.
+  constexpr size_t kStep = 1024;
+  text_.resize(used_ + n + TextBuffer::kSlack + kStep);
+}
+
+void PrintedText::Add(std::string_view line) {
+  if (text_.size() - used_ < line.size() + 2) MakeRoom(line.size() + 2);
+  starts_.push_back(used_);
+  std::memcpy(text_.data() + used_, line.data(), line.size());
+  used_ += line.size();
+  text_[used_++] = '\r';
+  text_[used_++] = '\n';
+}
+
+void PrintedText::MoveTo(DecodedLines& lines) {
+  text_.resize(used_);
+  lines.Assign(std::move(text_), std::move(starts_));
+  text_.clear();
+  starts_.clear();
+  used_ = 0;
+}
+
+LinePrinter::LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount)
+    : lines_(lines), undecoded_(undecoded), qbx71_(qbx71), sectionCount_(sectionCount) {}
 
 void LinePrinter::BeginSection(bool module) {
   module_ = module;
@@ -43,15 +67,15 @@ void LinePrinter::SpecialLine(std::string_view ended, const RenderedLine& line, 
     if (hidden) return;
   }
   if (line.included) return;
-  if (line.problem) text_.undecodedLines.push_back(text_.lines.size());
+  if (line.problem) undecoded_.push_back(printedText_.size());
   for (uint32_t mask : defTypes) ApplyDefType(printed_, mask);
-  text_.lines.AddEnded(ended);
+  printedText_.AddEnded(ended);
 }
 
 void LinePrinter::EndSection() {
   if (lineIndex_ == 0 && !module_ && printed_ != DefaultLetterTypes()) SwitchDefaults(DefaultLetterTypes());
   if (!module_ || sectionCount_ > 1) {
-    if (text_.lines.empty() || !text_.lines.back().empty()) text_.lines.Add("");
+    if (!printedText_.EndsInEmptyLine()) printedText_.Add("");
   }
 }
 
@@ -63,7 +87,7 @@ void LinePrinter::SwitchDefaults(const LetterTypes& needed) {
     }
     if ((mask >> 6) == 0) continue;
     std::string statement = DefTypeStatement(mask, qbx71_);
-    if (!statement.empty()) text_.lines.Add(statement);
+    if (!statement.empty()) printedText_.Add(statement);
   }
   printed_ = needed;
 }

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "qbsave/decoder.h"
+#include "qbsave/decoded_lines.h"
 #include "qbsave/section_chain.h"
 #include "qbsave/section_renderer.h"
+#include "qbsave/text_buffer.h"
 #include "qbsave/type_names.h"
 
 namespace verto::qbsave {
@@ -21,14 +23,51 @@ namespace verto::qbsave {
 // by name without regard to letter case.
 std::vector<size_t> SectionOrder(const std::vector<Section>& sections);
 
-// Adds the lines of the sections, given in the editor's order, to `text`
-// and records the undecoded ones. QuickBASIC stores a copy of the DEFtype
+// The printed text as it is built: each line followed by CR LF, and where
+// each starts. Its string is kept longer than the text, grown in steps of
+// 1 KB, so that a line is copied in by a few moves with no call (a string's
+// append is a call a line); the steps are small enough to be cleared by
+// vector stores.
+class PrintedText {
+ public:
+  void Reserve(size_t bytes, size_t lines) {
+    text_.reserve(bytes);
+    starts_.reserve(lines);
+  }
+  size_t size() const { return starts_.size(); }
+  // True when there is a line and the last one is empty.
+  bool EndsInEmptyLine() const {
+    return !starts_.empty() && used_ - starts_.back() == 2;
+  }
+  // Adds a line already followed by CR LF; `ended` must lie in a
+  // TextBuffer, whose slack is read.
+  void AddEnded(std::string_view ended) {
+    if (text_.size() - used_ < ended.size() + TextBuffer::kSlack) [[unlikely]] MakeRoom(ended.size());
+    starts_.push_back(used_);
+    CopyPadded(text_.data() + used_, ended.data(), ended.size());
+    used_ += ended.size();
+  }
+  // Adds a line, followed by CR LF.
+  void Add(std::string_view line);
+  // Hands the text over to `lines`.
+  void MoveTo(DecodedLines& lines);
+
+ private:
+  void MakeRoom(size_t n);
+
+  std::string text_;  // the text up to used_, then room cleared ahead
+  size_t used_ = 0;
+  std::vector<size_t> starts_;
+};
+
+// Adds the lines of the sections, given in the editor's order, to `lines`
+// (Finish hands them over) and records the undecoded ones in `undecoded`. QuickBASIC stores a copy of the DEFtype
 // defaults as the first line of each procedure section: that line is
 // counted but not printed, and decides which DEFtype lines go before the
 // procedure.
 class LinePrinter {
  public:
-  LinePrinter(BinarySaveText& text, bool qbx71, size_t sectionCount);
+  LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount);
   void BeginSection(bool module);
   // A line of the section as it ends: its text followed by CR LF, what the
   // renderer knows of it, and its DEFtype records.
@@ -37,10 +76,13 @@ class LinePrinter {
     if (first || line.included || line.problem || !defTypes.empty()) {
       SpecialLine(ended, line, defTypes, first);
     } else {
-      text_.lines.AddEnded(ended);
+      printedText_.AddEnded(ended);
     }
   }
   void EndSection();
+  // Hands the printed lines over, after the last section.
+  void Finish() { printedText_.MoveTo(lines_); }
+  void Reserve(size_t bytes, size_t lines) { printedText_.Reserve(bytes, lines); }
 
  private:
   // The lines Line does not print at once: a procedure's first line, lines
@@ -49,7 +91,9 @@ class LinePrinter {
   // The DEFtype lines that turn the printed defaults into `needed`.
   void SwitchDefaults(const LetterTypes& needed);
 
-  BinarySaveText& text_;
+  DecodedLines& lines_;
+  PrintedText printedText_;
+  std::vector<size_t>& undecoded_;
   bool qbx71_;
   size_t sectionCount_;
   LetterTypes printed_ = DefaultLetterTypes();

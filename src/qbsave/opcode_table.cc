@@ -32,7 +32,7 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
     return static_cast<uint8_t>(kFastComment | 1 << 4);
   }
   // The end pair's words never take a short path: the loop looks for them.
-  if (!row.wordsOnly || row.opcode == 0x0008 || row.opcode == 0x0009) return kSlowPath;
+  if (!row.wordsOnly || row.opcode == kEndPrefix || row.opcode == kEndWord) return kSlowPath;
   const bool nameInOneWord = row.operandCount == 1 && row.nameField == 0;
   uint8_t kind = kSlowPath;
   switch (row.shape) {
@@ -67,13 +67,17 @@ constexpr FastTable BuildFastKinds(const Lookup& lookup) {
 constexpr FastTable kFast45 = BuildFastKinds(kLookup45);
 constexpr FastTable kFast71 = BuildFastKinds(kLookup71);
 
-// The rules the decoder's loop takes only by their short paths: every row
-// of them must have one, and a separator without operands too.
+// The rules the decoder's loop takes only by their short paths (the rules
+// of the loop's family but the line headers and the end word) have nothing
+// in Apply: every row of them must have a short path, as must an
+// assignment and a separator without operands, whose short paths leave
+// their rule only the CONST items and the separators with a column.
 constexpr bool ShortPathsTakeTheirRules() {
   for (const OpcodeRow& row : kRows) {
-    const bool needsOne = row.rule == Rule::kInt || row.rule == Rule::kString || row.rule == Rule::kMark ||
-                          row.rule == Rule::kPi || row.rule == Rule::kPe || row.rule == Rule::kAssign ||
-                          (row.rule == Rule::kColon && row.operandCount == 0);
+    const bool loopRule = row.family == Family::kLoop && row.rule != Rule::kNone && row.kind != OpKind::kLineHeader &&
+                          row.rule != Rule::kEnd;
+    const bool needsOne =
+        loopRule || row.rule == Rule::kAssign || (row.rule == Rule::kColon && row.operandCount == 0);
     if (needsOne && FastKindOf(row) == kSlowPath) return false;
   }
   return true;

@@ -12,6 +12,10 @@
 
 namespace verto::qbsave {
 
+// A stream ends with these two words.
+constexpr uint16_t kEndPrefix = 0x0009;
+constexpr uint16_t kEndWord = 0x0008;
+
 // The fields that follow an opcode word.
 enum class Operand : uint8_t {
   kWord,        // ignored word
@@ -83,6 +87,24 @@ enum class Shape : uint8_t {
   kAssign,     // @assign: variable = value
 };
 
+// The families of the named rules: the decoder hands a row of a rule to
+// its family's function. kLoop: the rows the decoder's loop renders itself
+// (line headers, templates without a rule, the rules of its short paths).
+enum class Family : uint8_t {
+  kLoop,
+  kSeparators,
+  kLiterals,     // and the conversions
+  kNames,        // array references, assignments
+  kDeclarations, // DIM, CONST, TYPE, REDIM, AS clauses, DEFtype, READ, ERASE
+  kBlocks,       // blocks and jumps: IF, ELSE, CASE, NEXT, END and EXIT, ON
+  kProcedures,   // signatures, comments, DATA, $INCLUDE
+  kPrint,
+  kInput,
+  kFiles,        // files and devices
+  kGraphics,
+  kQbx71,        // 7.1 statements whose stored form is not known
+};
+
 struct OpcodeRow {
   uint16_t opcode;
   uint8_t versions;
@@ -107,6 +129,7 @@ struct OpcodeRow {
   bool ordered;
   uint8_t constSize;
   Shape shape;
+  Family family;
 };
 
 // The short paths of the decoder's loop, by opcode: what a row needs when it

@@ -36,13 +36,19 @@ struct Span {
 };
 
 // An entry of the expression stack. Its texts live in the renderer's pool
-// for the current line, so entries copy as plain values.
+// for the current line, so entries copy as plain values; they are kept to
+// 16 bytes, as the stack copies them at every push.
 struct Frag {
   FragKind kind = FragKind::kExpr;
-  uint32_t column = 0;  // AS column, or the CIRCLE position
+  uint32_t column = 0;  // AS column, the CIRCLE position, or kArray: its ArrayParts
   Span text;
-  Span name;            // kArray: the name with its suffix
-  Span parts;           // kArray: its arguments, in the parts pool
+};
+
+// What REDIM reads of an array reference: the size of its name with its
+// suffix (the start of its text), and its arguments in the parts pool.
+struct ArrayParts {
+  uint32_t nameSize = 0;
+  Span parts;
 };
 
 // The expression stack: its entries are plain values, so it grows like a
@@ -94,13 +100,52 @@ struct Operands {
 // Which list statement is open on the current statement.
 enum class ListKind : uint8_t { kNone, kDeclare, kConst, kField, kRedim, kCase, kNext, kErase, kRead };
 
+// The state of the open line, reset by value when a line opens.
+struct LineState {
+  RenderedLine record{.problem = false, .included = false, .onlyDefType = true};
+  size_t contentStart = 0;  // where the line's statements start (after the indent)
+  bool labelled = false;
+  bool labelNeedsSpace = false;  // the label's blank or column is still to come
+  unsigned labelColumn = 0;
+  bool verbatimEnd = false;    // the line ends in stored text, whose blanks stay
+  size_t paddedColonEnd = 0;   // where the padding of the last 0007 ended
+};
+
+// The state of the statement, reset by value at each colon and line header.
+struct StatementState {
+  ListKind list = ListKind::kNone;
+  unsigned listItems = 0;
+  bool listFirstComma = false;  // FIELD: the first item too follows ", "
+  bool shared = false;
+  bool memberPending = false;   // a TYPE member waits for its AS clause
+};
+
+// The open PRINT or INPUT list of the statement, reset with it.
+struct IoList {
+  bool printStarted = false;
+  bool hasInputFile = false;
+  uint16_t inputFlags = 0;
+  Frag inputFile;
+  Frag inputPrompt;
+  uint32_t inputItemCount = 0;  // the statement's items: the last of the line's
+};
+
 class Renderer {
  public:
   Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71, LinePrinter& printer);
   // Renders the section; returns its error ("" when none).
   std::string Run();
 
+ private:
   // Engine (section_renderer.cc).
+  // The short paths of the loop for the opcode `word` of `fastKind`, whose
+  // words start at `pos`: false when the opcode takes the general path.
+  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, size_t& pos, size_t end);
+  // The general path of the loop for the opcode `word` and its row (nullptr
+  // for an opcode the table lacks): false when the section cannot go on.
+  bool GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos, size_t end, Operands& ops);
+  // Checks the line count against the trailer when the stream has ended.
+  void CheckLineCount();
   void StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops);
   // Ends the statement and the line, and starts a line of the indent in
   // the header `word` (0000) alone.
@@ -109,17 +154,15 @@ class Renderer {
   // Opens a line: its record, its DEFtype records, its pools and its label
   // start empty (its text is set by the caller).
   void OpenLine() {
-    line_ = RenderedLine{};
-    line_.onlyDefType = true;
+    line_ = LineState{};
     lineOpen_ = true;
     ++lineCount_;
+    // The buffers keep their room from line to line.
     defTypes_.clear();
     pool_.clear();
     partsPool_.clear();
-    labelled_ = false;
-    labelNeedsSpace_ = false;
-    labelColumn_ = 0;
-    verbatimEnd_ = false;
+    arrays_.clear();
+    inputItems_.clear();
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -129,17 +172,8 @@ class Renderer {
   // Marks the line: entries are left on the stack at the statement's end.
   void StackLeftOver();
   void ResetStatement() {
-    list_ = ListKind::kNone;
-    listItems_ = 0;
-    listFirstComma_ = false;
-    shared_ = false;
-    printStarted_ = false;
-    memberPending_ = false;
-    hasInputFile_ = false;
-    inputFile_ = Frag{};
-    inputFlags_ = 0;
-    inputPrompt_ = Frag{};
-    inputItems_.clear();
+    statement_ = StatementState{};
+    io_ = IoList{};
   }
   void Problem(const std::string& words);
   // Sets the section's error for a fault of its framing at the current
@@ -187,7 +221,8 @@ class Renderer {
     if (&out == &pool_) {
       pool_.AppendOwn(span.begin, span.size);
     } else {
-      out.append(pool_.data() + span.begin, span.size);
+      // The pool's slack lets the span be copied in blocks.
+      CopyPadded(out.Extend(span.size), pool_.data() + span.begin, span.size);
     }
   }
   void AppendSpan(std::string& out, Span span) { out.append(pool_.data() + span.begin, span.size); }
@@ -236,41 +271,62 @@ class Renderer {
   std::string Positional(size_t from, bool markFollows);
   template <class Out>
   void AppendPositional(Out& out, size_t from, bool markFollows);
-  template <class Each>
-  void ForEachPosition(size_t from, bool markFollows, Each each) const;
+  // Appends the operands from `from` to `to`, joined by ", ".
+  template <class Out>
+  void JoinArgs(Out& out, size_t from, size_t to);
+  // Appends the name at `ref` (marking the line when there is none).
+  void AppendName(TextBuffer& out, uint16_t ref);
   const Frag& Arg(size_t i) const;
   std::string ArgText(size_t i) const { return std::string(i < args_.size() ? View(args_[i].text) : ""); }
 
   // Statement text on the line: BeginText puts the blank (or the column)
   // after a label before the first statement.
   void BeginText() {
-    verbatimEnd_ = false;
-    if (labelNeedsSpace_) BlankAfterLabel();
+    line_.verbatimEnd = false;
+    if (line_.labelNeedsSpace) BlankAfterLabel();
   }
   void BlankAfterLabel();
-  void Append(std::string_view text);
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    BeginText();
+    text_ += text;
+  }
   void AppendVerbatim(std::string_view text);
-  bool LineIsEmpty() const;
+  bool LineIsEmpty() const { return !line_.labelled && text_.size() <= line_.contentStart; }
+  // Pads the line to `column`, or adds one blank when it reaches it.
   void PadTo(unsigned column);
+  // The ' of a comment stands at its column: the line is padded to it, and
+  // one that already reaches it gets one blank unless it ends in one.
+  void PadToComment(unsigned column);
   // Marks the line when stored bytes would put a line end inside it.
   void CheckBytes(std::string_view bytes);
 
   // Named rules (statement_rules.cc).
   // Starts a PRINT statement, unless one is started.
   void StartPrint() {
-    if (!printStarted_) Append("PRINT ");
-    printStarted_ = true;
+    if (!io_.printStarted) Append("PRINT ");
+    io_.printStarted = true;
   }
   // Pushes a string literal of the stored `bytes`.
   void StringLiteral(std::string_view bytes);
   // Writes a ' comment from its stored bytes: the column word, then the
   // text with its run-length marks.
   void Comment(std::string_view bytes);
-  // Applies the rule of `row` (the rows of some rules take the loop's
-  // short paths instead).
+  // Applies the rule of `row` through its family's function (the rows of
+  // some rules take the loop's short paths instead).
   void Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
+  void ApplySeparator(const OpcodeRow& row, const Operands& ops);
+  void ApplyLiteral(const OpcodeRow& row, const Operands& ops);
+  void ApplyName(const OpcodeRow& row, const Operands& ops);
+  void ApplyDeclaration(const OpcodeRow& row, const Operands& ops);
+  void ApplyBlock(const OpcodeRow& row, const Operands& ops, ByteCursor& in);
+  void ApplyProcedure(const OpcodeRow& row, const Operands& ops);
+  void ApplyPrint(const OpcodeRow& row);
+  void ApplyInput(const OpcodeRow& row, const Operands& ops);
+  void ApplyFile(const OpcodeRow& row, const Operands& ops);
+  void ApplyGraphics(const OpcodeRow& row, const Operands& ops);
+  void ApplyQbx71(const OpcodeRow& row, const Operands& ops);
 
- private:
   void ListItem(ListKind kind, std::string_view head, std::string_view item);
   void DeclarationItem(std::string text, bool array);
   std::string AsText(const Frag& as, size_t at);
@@ -286,7 +342,6 @@ class Renderer {
   // AS clause (`as`, with `hasAs` set, when there is one).
   std::string BoundsAndAs(const Frag* parts, size_t n, Frag& as, bool& hasAs) const;
 
- public:
   std::string_view bytes_;
   const Section& section_;
   const SaveNames& names_;
@@ -296,7 +351,7 @@ class Renderer {
 
   LinePrinter& printer_;
   // The open line; none before the first line header.
-  RenderedLine line_;
+  LineState line_;
   bool lineOpen_ = false;
   size_t lineCount_ = 0;
   std::vector<uint32_t> defTypes_;  // the open line's DEFtype records
@@ -304,11 +359,7 @@ class Renderer {
   std::string error_;               // why the section cannot be framed
   bool framingLost_ = false;        // words were skipped, first at `firstLost_`
   size_t firstLost_ = 0;
-  size_t contentStart_ = 0;  // where the line's statements start (after the indent)
-  bool labelled_ = false;
-  bool labelNeedsSpace_ = false;
-  unsigned labelColumn_ = 0;
-  bool verbatimEnd_ = false;
+  // The buffers of the open line, which keep their room from line to line.
   TextBuffer text_;  // the line being built
   TextBuffer pool_;
   FragStack stack_;
@@ -318,19 +369,11 @@ class Renderer {
   const Frag* argv_ = nullptr;
   size_t argc_ = 0;
   std::vector<Frag> partsPool_;  // the arguments kept by array references
+  std::vector<ArrayParts> arrays_;  // the line's array references, for REDIM
+  std::vector<Frag> inputItems_;  // the INPUT variables of the line
 
-  // Statement state, reset at each colon and line header.
-  ListKind list_ = ListKind::kNone;
-  unsigned listItems_ = 0;
-  bool listFirstComma_ = false;  // FIELD: the first item too follows ", "
-  bool shared_ = false;
-  bool printStarted_ = false;
-  bool memberPending_ = false;
-  bool hasInputFile_ = false;
-  Frag inputFile_;
-  uint16_t inputFlags_ = 0;
-  Frag inputPrompt_;
-  std::vector<Frag> inputItems_;
+  StatementState statement_;
+  IoList io_;
 
   // Section state.
   std::string procedureKind_;  // "SUB" or "FUNCTION" after its head line

@@ -14,16 +14,6 @@ constexpr uint8_t kLineNumberFlag = 0x02;
 
 }  // namespace
 
-size_t HeaderLength(BinarySaveVersion version) {
-  switch (version) {
-    case BinarySaveVersion::kQB40: return 14;
-    case BinarySaveVersion::kQB45: return 28;
-    case BinarySaveVersion::kPDS70:
-    case BinarySaveVersion::kQBX71: return 29;
-    default: return 0;
-  }
-}
-
 bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& error) {
   ByteCursor header(bytes, headerLength - 2, headerLength);
   uint16_t codeRef = 0;
@@ -50,7 +40,7 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
             " lies outside the symbol area";
     return false;
   }
-  index_.assign(endRef, -1);
+  std::vector<int32_t> index(endRef, -1);  // by ref: the entry's position, or -1
   ByteCursor walk(bytes, headerLength + kFirstEntry, end);
   while (!walk.AtEnd()) {
     size_t start = walk.offset();
@@ -69,7 +59,7 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
       entry.text = std::string(payload);
     }
     entry.lineEnd = entry.text.find_first_of("\r\n") != std::string::npos;
-    index_[start - headerLength] = static_cast<int32_t>(entries_.size());
+    index[start - headerLength] = static_cast<int32_t>(entries_.size());
     entries_.push_back(std::move(entry));
   }
   constexpr size_t kPadding = 16;
@@ -80,6 +70,11 @@ bool SaveNames::Read(std::string_view bytes, size_t headerLength, std::string& e
     entry.padded = static_cast<uint32_t>(padded_.size());
     padded_ += entry.text;
     padded_.append(kPadding, '\0');
+  }
+  // The entries stay where they are from here on.
+  byRef_.assign(endRef, nullptr);
+  for (size_t ref = 0; ref < index.size(); ++ref) {
+    if (index[ref] >= 0) byRef_[ref] = &entries_[static_cast<size_t>(index[ref])];
   }
   return true;
 }

@@ -8,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qbsave/decoder.h"
-
 namespace verto::qbsave {
-
-// The header length of a version: 28 for QuickBASIC 4.5, 29 for 7.x, 14
-// for 4.0; 0 for the others.
-size_t HeaderLength(BinarySaveVersion version);
 
 // The name entries, by ref (file offset minus the header length).
 class SaveNames {
@@ -39,12 +33,12 @@ class SaveNames {
   const char* Padded() const { return padded_.data(); }
   // The entry that starts at `ref`, or nullptr.
   const Entry* At(uint16_t ref) const {
-    return ref < index_.size() && index_[ref] >= 0 ? &entries_[static_cast<size_t>(index_[ref])] : nullptr;
+    return ref < byRef_.size() ? byRef_[ref] : nullptr;
   }
 
  private:
   std::vector<Entry> entries_;
-  std::vector<int32_t> index_;  // by ref: the entry's position, or -1
+  std::vector<const Entry*> byRef_;  // by ref: the entry that starts there, or nullptr
   std::string padded_;
   size_t codeStart_ = 0;
 };

@@ -13,8 +13,6 @@
 namespace verto::qbsave {
 namespace {
 
-constexpr uint16_t kEndPrefix = 0x0009;
-constexpr uint16_t kEndWord = 0x0008;
 // The editor's lines hold at most 255 characters: a larger indent or column
 // is damage, and would let a small file print lines of any size.
 constexpr unsigned kMaxColumn = 255;
@@ -63,74 +61,12 @@ std::string Renderer::Run() {
     pos += 2;
     const unsigned op = word & 0x3FF;
     param_ = static_cast<uint16_t>(word >> 10);
-    // The commonest rows need no more than their words: they are taken here,
-    // by their short paths, when their operands are there.
+    // The commonest rows need no more than their words: they are taken by
+    // their short paths, when their operands are there.
     const unsigned fastKind = fast[op];
-    const size_t fastBytes = size_t{fastKind >> 4} * 2;
-    if (fastKind != kSlowPath && end - pos >= fastBytes) {
-      const char* const words = data + pos;
-      const OpcodeRow& row = *lookup[op];
-      pos += fastBytes;
-      // Each case but the line header and the separator clears the line's
-      // DEFtype-only mark, as the path below does.
-      switch (fastKind & 15) {
-        case kFastLine:
-          NextLine(word);
-          continue;
-        case kFastColon:
-          EndStatement();
-          BeginText();
-          text_.append(": ", 2);
-          continue;
-        case kFastVariable:
-          line_.onlyDefType = false;
-          PushVariable(LoadWord(words));
-          continue;
-        case kFastDigits:
-          line_.onlyDefType = false;
-          PushDigits();
-          continue;
-        case kFastArgs:
-          line_.onlyDefType = false;
-          PushArgs(row, word);
-          if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
-          continue;
-        case kFastInt:
-          line_.onlyDefType = false;
-          PushInt(LoadWord(words));
-          continue;
-        case kFastMark:
-          line_.onlyDefType = false;
-          stack_.push_back(Frag{FragKind::kMark, 0, {}, {}, {}});
-          continue;
-        case kFastText:
-          line_.onlyDefType = false;
-          StatementText(row, word);
-          continue;
-        case kFastAssign:
-          if (list_ == ListKind::kConst) break;  // a CONST item: its rule's path below
-          line_.onlyDefType = false;
-          Assign(row, LoadWord(words), word);
-          continue;
-        case kFastString:
-        case kFastComment: {
-          // A length word, the bytes, and a pad byte to an even length.
-          const size_t size = LoadWord(words);
-          if (end - pos < size + size % 2) break;  // the path below says what is short
-          const std::string_view bytes(words + 2, size);
-          pos += size + size % 2;
-          line_.onlyDefType = false;
-          if ((fastKind & 15) == kFastString) {
-            StringLiteral(bytes);
-          } else {
-            Comment(bytes);
-          }
-          continue;
-        }
-        default:
-          break;
-      }
-      pos -= fastBytes;
+    if (fastKind != kSlowPath && end - pos >= size_t{fastKind >> 4} * 2 &&
+        ShortPath(fastKind, word, *lookup[op], pos, end)) {
+      continue;
     }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
@@ -138,110 +74,194 @@ std::string Renderer::Run() {
       break;
     }
     const OpcodeRow* row = lookup[op];
-    if (row == nullptr) {
-      if (!lineOpen_) {
-        SectionError(kNoLineHeader, word, end);
-        break;
-      }
-      UnknownOpcode(word);
-      LoseFraming();
-      // The operands of an unknown opcode have no known length.
-      pos = NextLineStart(pos, end);
-      continue;
-    }
-    if (row->wordsOnly) {
-      const size_t size = size_t{row->operandCount} * 2;
-      if (end - pos < size) {
-        SectionError(kShortOperands, word, end);
-        break;
-      }
-      WordOperands(*row, data + pos, ops);
-      pos += size;
-    } else {
-      ByteCursor in(bytes_, pos, end);
-      if (!ReadMixedOperands(*row, in, ops)) {
-        SectionError(kShortOperands, word, end);
-        break;
-      }
-      pos = in.offset();
-    }
-    if (row->kind == OpKind::kLineHeader) {
-      // The statement state is reset by the statement's end, or here at the
-      // first line.
-      if (lineOpen_) {
-        EndStatement();
-      } else {
-        ResetStatement();
-      }
-      EndLine();
-      StartLine(word, *row, ops);
-      fast = fastKinds;
-      continue;
-    }
-    if (!lineOpen_) {
-      SectionError(kNoLineHeader, word, end);
-      break;
-    }
-    if (op != 0x001B && op != 0x0006) line_.onlyDefType = false;
-    size_t n = 0;
-    switch (row->popKind) {
-      case PopKind::kFixed: n = row->pops; break;
-      case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
-      case PopKind::kAll: n = stack_.size(); break;
-    }
-    if (row->rule == Rule::kNone) {
-      // A template without a rule reads its operands where they lie on the
-      // stack; an expression takes their place.
-      const size_t base = OperandBase(n, word);
-      argv_ = stack_.data() + base;
-      argc_ = stack_.size() - base;
-      if (row->kind == OpKind::kExpression) {
-        Frag f;
-        f.text = PlainExpression(*row, ops);
-        stack_.Truncate(base);
-        stack_.push_back(f);
-      } else {
-        if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
-          BeginText();
-          RenderRow(text_, *row, ops);
-          verbatimEnd_ = false;
-        }
-        stack_.Truncate(base);
-      }
-      if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
-      continue;
-    }
-    // A declaration's AS clause is pushed after its bounds (in REDIM, before
-    // the array reference) and is handed over last: it sits on top, so the
-    // operands are taken from below it, and it comes with them.
-    size_t depth = stack_.size();
-    if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
-        stack_[depth - 1].kind == FragKind::kAsClause) {
-      --depth;
-    }
-    if (n > depth) {
-      StackTooShort(n, word);
-      n = depth;
-    }
-    const size_t base = depth - n;
-    args_.assign(stack_.begin() + base, stack_.end());
-    stack_.Truncate(base);
-    argv_ = args_.data();
-    argc_ = args_.size();
-    ByteCursor in(bytes_, pos, end);
-    Apply(*row, ops, in);
-    pos = in.offset();
-    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    if (!GeneralPath(word, row, pos, end, ops)) break;
+    if (row != nullptr && row->kind == OpKind::kLineHeader) fast = fastKinds;
   }
   if (lineOpen_) EndStatement();
   EndLine();
+  CheckLineCount();
+  return std::move(error_);
+}
+
+[[gnu::always_inline]] inline bool Renderer::ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row,
+                                                       size_t& pos, size_t end) {
+  const char* const words = bytes_.data() + pos;
+  const size_t fastBytes = size_t{fastKind >> 4} * 2;
+  // Each case but the line header and the separator clears the line's
+  // DEFtype-only mark, as the general path does.
+  switch (fastKind & 15) {
+    case kFastLine:
+      NextLine(word);
+      break;
+    case kFastColon:
+      EndStatement();
+      BeginText();
+      text_.append(": ", 2);
+      break;
+    case kFastVariable:
+      line_.record.onlyDefType = false;
+      PushVariable(LoadWord(words));
+      break;
+    case kFastDigits:
+      line_.record.onlyDefType = false;
+      PushDigits();
+      break;
+    case kFastArgs:
+      line_.record.onlyDefType = false;
+      PushArgs(row, word);
+      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+        pos = PoolOverflow(pos + fastBytes, end);
+        return true;
+      }
+      break;
+    case kFastInt:
+      line_.record.onlyDefType = false;
+      PushInt(LoadWord(words));
+      break;
+    case kFastMark:
+      line_.record.onlyDefType = false;
+      stack_.push_back(Frag{FragKind::kMark, 0, {}});
+      break;
+    case kFastText:
+      line_.record.onlyDefType = false;
+      StatementText(row, word);
+      break;
+    case kFastAssign:
+      if (statement_.list == ListKind::kConst) return false;  // a CONST item: its rule's path
+      line_.record.onlyDefType = false;
+      Assign(row, LoadWord(words), word);
+      break;
+    case kFastString:
+    case kFastComment: {
+      // A length word, the bytes, and a pad byte to an even length.
+      const size_t size = LoadWord(words);
+      if (end - pos - 2 < size + size % 2) return false;  // the general path says what is short
+      const std::string_view bytes(words + 2, size);
+      pos += size + size % 2;
+      line_.record.onlyDefType = false;
+      if ((fastKind & 15) == kFastString) {
+        StringLiteral(bytes);
+      } else {
+        Comment(bytes);
+      }
+      break;
+    }
+    default:
+      return false;
+  }
+  pos += fastBytes;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Renderer::GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos,
+                                                         size_t end, Operands& ops) {
+  if (row == nullptr) {
+    if (!lineOpen_) {
+      SectionError(kNoLineHeader, word, end);
+      return false;
+    }
+    UnknownOpcode(word);
+    LoseFraming();
+    // The operands of an unknown opcode have no known length.
+    pos = NextLineStart(pos, end);
+    return true;
+  }
+  if (row->wordsOnly) {
+    const size_t size = size_t{row->operandCount} * 2;
+    if (end - pos < size) {
+      SectionError(kShortOperands, word, end);
+      return false;
+    }
+    WordOperands(*row, bytes_.data() + pos, ops);
+    pos += size;
+  } else {
+    ByteCursor in(bytes_, pos, end);
+    if (!ReadMixedOperands(*row, in, ops)) {
+      SectionError(kShortOperands, word, end);
+      return false;
+    }
+    pos = in.offset();
+  }
+  if (row->kind == OpKind::kLineHeader) {
+    // The statement state is reset by the statement's end, or here at the
+    // first line.
+    if (lineOpen_) {
+      EndStatement();
+    } else {
+      ResetStatement();
+    }
+    EndLine();
+    StartLine(word, *row, ops);
+    return true;
+  }
+  if (!lineOpen_) {
+    SectionError(kNoLineHeader, word, end);
+    return false;
+  }
+  // A line of DEFtype records alone (and separators without a column) is
+  // still a DEFtype-only line.
+  if (row->rule != Rule::kDeftype && !(row->rule == Rule::kColon && row->operandCount == 0)) {
+    line_.record.onlyDefType = false;
+  }
+  size_t n = 0;
+  switch (row->popKind) {
+    case PopKind::kFixed: n = row->pops; break;
+    case PopKind::kCountPlus: n = size_t{ops.count} + row->pops; break;
+    case PopKind::kAll: n = stack_.size(); break;
+  }
+  if (row->rule == Rule::kNone) {
+    // A template without a rule reads its operands where they lie on the
+    // stack; an expression takes their place.
+    const size_t base = OperandBase(n, word);
+    argv_ = stack_.data() + base;
+    argc_ = stack_.size() - base;
+    if (row->kind == OpKind::kExpression) {
+      Frag f;
+      f.text = PlainExpression(*row, ops);
+      stack_.Truncate(base);
+      stack_.push_back(f);
+    } else {
+      if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
+        BeginText();
+        RenderRow(text_, *row, ops);
+        line_.verbatimEnd = false;
+      }
+      stack_.Truncate(base);
+    }
+    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    return true;
+  }
+  // A declaration's AS clause is pushed after its bounds (in REDIM, before
+  // the array reference) and is handed over last: it sits on top, so the
+  // operands are taken from below it, and it comes with them.
+  size_t depth = stack_.size();
+  if ((row->rule == Rule::kDecl || row->rule == Rule::kAref) && depth != 0 &&
+      stack_[depth - 1].kind == FragKind::kAsClause) {
+    --depth;
+  }
+  if (n > depth) {
+    StackTooShort(n, word);
+    n = depth;
+  }
+  const size_t base = depth - n;
+  args_.assign(stack_.begin() + base, stack_.end());
+  stack_.Truncate(base);
+  argv_ = args_.data();
+  argc_ = args_.size();
+  ByteCursor in(bytes_, pos, end);
+  Apply(*row, ops, in);
+  pos = in.offset();
+  if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+  return true;
+}
+
+void Renderer::CheckLineCount() {
   if (error_.empty() && lineCount_ != section_.lineCount) {
     error_ = SectionName(section_) + " has " + std::to_string(lineCount_) +
                  " lines, but its trailer at offset " + HexWord(section_.trailerOffset) + " counts " +
                  std::to_string(section_.lineCount);
     if (framingLost_) error_ += " (framing was lost at offset " + HexWord(firstLost_) + ")";
   }
-  return std::move(error_);
 }
 
 size_t Renderer::PoolOverflow(size_t pos, size_t end) {
@@ -277,17 +297,22 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-[[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
-  const auto begin = static_cast<uint32_t>(pool_.size());
+[[gnu::always_inline]] inline void Renderer::AppendName(TextBuffer& out, uint16_t ref) {
   const SaveNames::Entry* entry = names_.At(ref);
   if (entry != nullptr && !entry->lineEnd) {
+    // The padded copy of the names lets the name be copied in blocks.
     const size_t size = entry->text.size();
-    CopyPadded(pool_.Extend(size), names_.Padded() + entry->padded, size);
+    CopyPadded(out.Extend(size), names_.Padded() + entry->padded, size);
   } else {
-    pool_ += BadName(ref, entry);
+    out += BadName(ref, entry);
   }
+}
+
+[[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
+  const auto begin = static_cast<uint32_t>(pool_.size());
+  AppendName(pool_, ref);
   if (param_ != 0) pool_ += TypeSuffixOf(param_);
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}});
 }
 
 [[gnu::always_inline]] inline void Renderer::PushDigits() {
@@ -301,7 +326,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   } else {
     pool_ += static_cast<char>('0' + param_);
   }
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
 [[gnu::always_inline]] inline void Renderer::PushInt(uint16_t value) {
@@ -316,13 +341,17 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const auto size = static_cast<uint32_t>(last - p);
   const auto begin = static_cast<uint32_t>(pool_.size());
   CopyBytes(pool_.Extend(size), p, size);
-  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}, {}, {}});
+  stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
 [[gnu::always_inline]] inline size_t Renderer::PieceSize(const OpcodeRow& row, const Frag* args, size_t n) {
   if (row.ordered && n == row.pops) {
+    // Most templates take one or two operands: those are added without the
+    // loop.
     size_t need = row.constSize;
-    for (size_t j = 0; j < n; ++j) need += args[j].text.size;
+    if (n >= 1) need += args[0].text.size;
+    if (n >= 2) need += args[1].text.size;
+    for (size_t j = 2; j < n; ++j) need += args[j].text.size;
     return need;
   }
   size_t need = 0;
@@ -380,7 +409,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(need);
   WritePieces(to, row, stack_.data() + base, n);
-  const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(need)}, {}, {}};
+  const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(need)}};
   if (n == 0) {
     stack_.push_back(f);
   } else {
@@ -396,7 +425,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   BeginText();
   const Frag* args = stack_.data() + base;
   WritePieces(text_.Extend(PieceSize(row, args, n)), row, args, n);
-  verbatimEnd_ = false;
+  line_.verbatimEnd = false;
   stack_.Truncate(base);
   if (row.shape == Shape::kIfText) {
     text_ += ' ';
@@ -409,16 +438,15 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const size_t n = stack_.size() - base;
   const Span value = n > 0 ? stack_[base].text : Span{};
   BeginText();
-  const std::string_view name = Name(ref);
-  const std::string_view suffix = Suffix(param_);
-  char* to = text_.Extend(name.size() + suffix.size() + 3 + value.size);
-  CopyBytes(to, name.data(), name.size());
-  to += name.size();
-  CopyBytes(to, suffix.data(), suffix.size());
-  to += suffix.size();
-  CopyBytes(to, " = ", 3);
-  CopyBytes(to + 3, pool_.data() + value.begin, value.size);
-  verbatimEnd_ = false;
+  AppendName(text_, ref);
+  if (param_ != 0) text_ += TypeSuffixOf(param_);
+  // The value lies in the pool, whose slack lets it be copied in blocks.
+  char* to = text_.Extend(3 + value.size);
+  to[0] = ' ';
+  to[1] = '=';
+  to[2] = ' ';
+  CopyPadded(to + 3, pool_.data() + value.begin, value.size);
+  line_.verbatimEnd = false;
   stack_.Truncate(base);
 }
 
@@ -428,7 +456,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   OpenLine();
   // The indent is the parameter: at most 63, within a line.
   text_.assign(word >> 10, ' ');
-  contentStart_ = text_.size();
+  line_.contentStart = text_.size();
 }
 
 void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& ops) {
@@ -442,44 +470,44 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
       }
       break;
     case Rule::kIncline:
-      line_.included = true;
+      line_.record.included = true;
       break;
     case Rule::kLabel: {
-      labelled_ = true;
-      labelNeedsSpace_ = true;
+      line_.labelled = true;
+      line_.labelNeedsSpace = true;
       text_ = Name(ops.name);
       if (!names_.IsLineNumber(ops.name)) text_ += ':';
-      if (ops.valueCount >= 3) labelColumn_ = ops.values[2];
+      if (ops.valueCount >= 3) line_.labelColumn = ops.values[2];
       indent = 0;
       break;
     }
     default: break;
   }
-  if (indent > kMaxColumn || labelColumn_ > kMaxColumn) {
-    Problem("the indent or column " + std::to_string(std::max(indent, labelColumn_)) + " of the line header at offset " +
+  if (indent > kMaxColumn || line_.labelColumn > kMaxColumn) {
+    Problem("the indent or column " + std::to_string(std::max(indent, line_.labelColumn)) + " of the line header at offset " +
             HexWord(opOffset_) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
     indent = 0;
-    labelColumn_ = 0;
+    line_.labelColumn = 0;
   }
-  if (!labelled_) text_.assign(indent, ' ');
-  contentStart_ = text_.size();
+  if (!line_.labelled) text_.assign(indent, ' ');
+  line_.contentStart = text_.size();
 }
 
 [[gnu::always_inline]] inline void Renderer::EndLine() {
   if (!lineOpen_) return;
   TextBuffer& text = text_;
-  if (line_.problem) {
+  if (line_.record.problem) {
     text = kUndecodedPrefix;
     text += problem_;
     text += ')';
-  } else if (!verbatimEnd_) {
+  } else if (!line_.verbatimEnd) {
     // Blanks at the end go, unless the line is nothing but blanks.
     size_t kept = text.size();
     while (kept > 0 && text.data()[kept - 1] == ' ') --kept;
     if (kept > 0) text.Truncate(kept);
   }
   text.append("\r\n", 2);
-  printer_.Line(text.view(), line_, defTypes_);
+  printer_.Line(text.view(), line_.record, defTypes_);
   lineOpen_ = false;
   stack_.clear();
 }
@@ -522,9 +550,9 @@ void Renderer::StackTooShort(size_t n, uint16_t word) {
 }
 
 void Renderer::Problem(const std::string& words) {
-  if (lineOpen_ && !line_.problem) {
+  if (lineOpen_ && !line_.record.problem) {
     problem_ = words;
-    line_.problem = true;
+    line_.record.problem = true;
   }
 }
 
@@ -611,7 +639,7 @@ std::string_view Renderer::TypeSuffixOf(unsigned param) {
 }
 
 void Renderer::CheckBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (!MayHoldControlByte(bytes)) return;
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
       std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
     Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
@@ -631,30 +659,30 @@ const Frag& Renderer::Arg(size_t i) const {
   return i < args_.size() ? args_[i] : kEmpty;
 }
 
-bool Renderer::LineIsEmpty() const { return !labelled_ && text_.size() <= contentStart_; }
-
 void Renderer::BlankAfterLabel() {
-  labelNeedsSpace_ = false;
-  if (labelColumn_ != 0) {
-    PadTo(labelColumn_);
+  line_.labelNeedsSpace = false;
+  if (line_.labelColumn != 0) {
+    PadTo(line_.labelColumn);
   } else {
     text_ += ' ';
   }
 }
 
-void Renderer::Append(std::string_view text) {
-  if (text.empty()) return;
-  BeginText();
-  text_ += text;
-}
-
 void Renderer::AppendVerbatim(std::string_view text) {
   text_ += text;
-  verbatimEnd_ = true;
+  line_.verbatimEnd = true;
+}
+
+void Renderer::PadToComment(unsigned column) {
+  if (column <= kMaxColumn && text_.size() >= column && !text_.empty() && text_.back() == ' ') {
+    line_.labelNeedsSpace = false;
+    return;
+  }
+  PadTo(column);
 }
 
 void Renderer::PadTo(unsigned column) {
-  labelNeedsSpace_ = false;
+  line_.labelNeedsSpace = false;
   if (column > kMaxColumn) {
     Problem("the column " + std::to_string(column) + " at offset " + HexWord(opOffset_) + " is past a line's " +
             std::to_string(kMaxColumn) + " characters");
@@ -667,38 +695,41 @@ void Renderer::PadTo(unsigned column) {
   }
 }
 
-template <class Each>
-void Renderer::ForEachPosition(size_t from, bool markFollows, Each each) const {
-  for (size_t i = from; i < argc_; ++i) {
-    const Frag& a = argv_[i];
-    if (a.kind == FragKind::kMark && markFollows && i + 1 < argc_ &&
-        argv_[i + 1].kind != FragKind::kMark && argv_[i + 1].kind != FragKind::kAbsent) {
-      each(argv_[i + 1].text);
-      ++i;
-    } else if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
-      each(Span{});
-    } else {
-      each(a.text);
-    }
-  }
-}
+namespace {
+
+void CutTo(TextBuffer& out, size_t size) { out.Truncate(size); }
+void CutTo(std::string& out, size_t size) { out.resize(size); }
+
+}  // namespace
 
 template <class Out>
 void Renderer::AppendPositional(Out& out, size_t from, bool markFollows) {
-  // Empty positions at the end are left out.
-  size_t count = 0, kept = 0;
-  ForEachPosition(from, markFollows, [&](Span span) {
-    ++count;
-    if (span.size != 0) kept = count;
-  });
-  size_t index = 0;
-  ForEachPosition(from, markFollows, [&](Span span) {
-    if (index < kept) {
-      if (index > 0) out += ", ";
-      AppendSpan(out, span);
+  // Every position is written; the empty ones at the end are cut off again.
+  size_t kept = out.size();
+  for (size_t i = from; i < argc_; ++i) {
+    if (i > from) out.append(", ", 2);
+    const Frag& a = argv_[i];
+    if (a.kind == FragKind::kMark || a.kind == FragKind::kAbsent) {
+      // With `markFollows`, a marker before an argument stands for it.
+      if (a.kind != FragKind::kMark || !markFollows || i + 1 >= argc_ || argv_[i + 1].kind == FragKind::kMark ||
+          argv_[i + 1].kind == FragKind::kAbsent) {
+        continue;
+      }
+      ++i;
     }
-    ++index;
-  });
+    const Span span = argv_[i].text;
+    AppendSpan(out, span);
+    if (span.size != 0) kept = out.size();
+  }
+  CutTo(out, kept);
+}
+
+template <class Out>
+[[gnu::always_inline]] inline void Renderer::JoinArgs(Out& out, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    if (i > from) out += ", ";
+    AppendSpan(out, argv_[i].text);
+  }
 }
 
 std::string Renderer::Positional(size_t from, bool markFollows) {
@@ -710,23 +741,11 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
 template <class Out>
 void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
   const size_t n = argc_;
-  auto join = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      if (i > from) out += ", ";
-      AppendSpan(out, argv_[i].text);
-    }
-  };
   switch (token) {
-    case kAllArgs: {
-      size_t before = out.size();
-      join(0, n);
-      // An empty list leaves no blank before it: `CLOSE`, `Foo`.
-      if (out.size() == before && !out.empty() && out.back() == ' ') out.pop_back();
-      break;
-    }
-    case kRestArgs: join(n > 0 ? 1 : 0, n); break;
-    case kInitArgs: join(0, n > 0 ? n - 1 : 0); break;
-    case kInnerArgs: join(n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
+    case kAllArgs: JoinArgs(out, 0, n); break;
+    case kRestArgs: JoinArgs(out, n > 0 ? 1 : 0, n); break;
+    case kInitArgs: JoinArgs(out, 0, n > 0 ? n - 1 : 0); break;
+    case kInnerArgs: JoinArgs(out, n > 0 ? 1 : 0, n > 1 ? n - 1 : 0); break;
     case kLastArg:
       if (n > 0) AppendSpan(out, argv_[n - 1].text);
       break;
@@ -738,7 +757,7 @@ void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
     case kCallArgs:
       if (n > 0) {
         out += '(';
-        join(0, n);
+        JoinArgs(out, 0, n);
         out += ')';
       }
       break;
@@ -774,6 +793,20 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
       CopyPadded(out.Extend(piece.size), text + piece.begin, piece.size);
     } else if (size_t{piece.token} - kArg1 < 9) {
       if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
+    } else if (piece.token == kNameText) {
+      // Names and suffixes, the commonest tokens after the operands, are
+      // copied here rather than through the token renderer.
+      AppendName(out, ops.name);
+    } else if (piece.token == kSuffix) {
+      if (param_ != 0) out += TypeSuffixOf(param_);
+    } else if (piece.token == kAllArgs || piece.token == kRestArgs) {
+      JoinArgs(out, piece.token == kRestArgs && argc_ > 0 ? 1 : 0, argc_);
+      // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
+      // implicit CALL without arguments is its name alone (`Foo: x`).
+      if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
+          out.back() == ' ') {
+        out.pop_back();
+      }
     } else {
       RenderToken(out, piece.token, ops);
     }

@@ -34,18 +34,18 @@ constexpr unsigned kMaxColumn = 255;
 }  // namespace
 
 void Renderer::ListItem(ListKind kind, std::string_view head, std::string_view item) {
-  if (list_ != kind) {
-    list_ = kind;
-    listItems_ = 0;
+  if (statement_.list != kind) {
+    statement_.list = kind;
+    statement_.listItems = 0;
     if (!head.empty()) {
       Append(head);
       text_ += ' ';
     }
   }
-  if (listItems_ > 0 || listFirstComma_) {
+  if (statement_.listItems > 0 || statement_.listFirstComma) {
     text_ += ", ";
   }
-  ++listItems_;
+  ++statement_.listItems;
   Append(item);
 }
 
@@ -105,8 +105,8 @@ void Renderer::DeclarationItem(std::string text, bool array) {
   bool hasAs = false;
   const std::string bounds = BoundsAndAs(args_.data(), args_.size(), as, hasAs);
   if (array) text += "(" + bounds + ")";
-  ListKind kind = list_ == ListKind::kNone ? ListKind::kDeclare : list_;
-  size_t at = text_.size() + (listItems_ > 0 || listFirstComma_ ? 2 : 0) + text.size();
+  ListKind kind = statement_.list == ListKind::kNone ? ListKind::kDeclare : statement_.list;
+  size_t at = text_.size() + (statement_.listItems > 0 || statement_.listFirstComma ? 2 : 0) + text.size();
   if (hasAs) text += AsText(as, at);
   ListItem(kind, "", text);
 }
@@ -123,13 +123,13 @@ Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
 }
 
 void Renderer::StringLiteral(std::string_view bytes) {
-  CheckBytes(bytes);
+  if (MayHoldControlByte(bytes)) CheckBytes(bytes);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(bytes.size() + 2);
   to[0] = '"';
   CopyBytes(to + 1, bytes.data(), bytes.size());
   to[bytes.size() + 1] = '"';
-  Push(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(bytes.size() + 2)}, {}, {}});
+  Push(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(bytes.size() + 2)}});
 }
 
 void Renderer::Comment(std::string_view bytes) {
@@ -139,19 +139,20 @@ void Renderer::Comment(std::string_view bytes) {
   }
   unsigned column = LoadWord(bytes.data());
   std::string_view stored = bytes.substr(2);
-  if (std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
+  const bool controls = MayHoldControlByte(stored);
+  if (controls && std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
     Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
   }
   if (LineIsEmpty() && column <= kMaxColumn) {
     text_.assign(column, ' ');
   } else {
-    PadTo(column);
+    PadToComment(column);
   }
   text_ += '\'';
-  verbatimEnd_ = true;
-  if (std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
+  line_.verbatimEnd = true;
+  if (!controls || std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
     // No run-length mark, so the stored text is the comment.
-    if (std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
+    if (controls && std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
       Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
     }
     text_.append(stored);
@@ -163,18 +164,27 @@ void Renderer::Comment(std::string_view bytes) {
 }
 
 void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
-  const std::string_view text = row.text;
+  switch (row.family) {
+    // The loop renders these rows itself (opcode_table.cc checks that each
+    // row of a short path's rule has one).
+    case Family::kLoop: return;
+    case Family::kSeparators: return ApplySeparator(row, ops);
+    case Family::kLiterals: return ApplyLiteral(row, ops);
+    case Family::kNames: return ApplyName(row, ops);
+    case Family::kDeclarations: return ApplyDeclaration(row, ops);
+    case Family::kBlocks: return ApplyBlock(row, ops, in);
+    case Family::kProcedures: return ApplyProcedure(row, ops);
+    case Family::kPrint: return ApplyPrint(row);
+    case Family::kInput: return ApplyInput(row, ops);
+    case Family::kFiles: return ApplyFile(row, ops);
+    case Family::kGraphics: return ApplyGraphics(row, ops);
+    case Family::kQbx71: return ApplyQbx71(row, ops);
+  }
+}
+
+// The separators and the lines QuickBASIC could not parse.
+void Renderer::ApplySeparator(const OpcodeRow& row, const Operands& ops) {
   switch (row.rule) {
-    case Rule::kNone:
-    // Every row of these rules takes a short path of the decoder's loop
-    // (opcode_table.cc checks that it does).
-    case Rule::kInt:
-    case Rule::kString:
-    case Rule::kMark:
-    case Rule::kPi:
-    case Rule::kPe:
-      return;
-    // Separators and line structure.
     case Rule::kColon:
       EndStatement();
       // Right after a label the separator follows the label's blank.
@@ -182,12 +192,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       // The separator without a column takes the loop's short path.
       text_ += ':';
       PadTo(ops.values[0]);
-      verbatimEnd_ = false;
-      return;
-    case Rule::kLine:
-    case Rule::kIncline:
-    case Rule::kLabel:
-    case Rule::kEnd:
+      line_.paddedColonEnd = text_.size();
+      line_.verbatimEnd = false;
       return;
     case Rule::kRaw: {
       std::string_view body = ops.bytes.size() >= 2 ? ops.bytes.substr(2) : std::string_view();
@@ -196,8 +202,14 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       AppendVerbatim(body);
       return;
     }
+    default:
+      return;
+  }
+}
 
-    // Literals.
+// Literals, markers and conversions.
+void Renderer::ApplyLiteral(const OpcodeRow& row, const Operands& ops) {
+  switch (row.rule) {
     case Rule::kLong:
       PushText(LongLiteral(static_cast<int32_t>(ops.long32)));
       return;
@@ -229,10 +241,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       PushText(CurrencyLiteral(static_cast<int64_t>(ops.long64)));
       return;
     case Rule::kAbsent:
-      Push(Frag{FragKind::kAbsent, 0, {}, {}, {}});
+      Push(Frag{FragKind::kAbsent, 0, {}});
       return;
     case Rule::kNolb:
-      Push(Frag{FragKind::kNoLower, 0, {}, {}, {}});
+      Push(Frag{FragKind::kNoLower, 0, {}});
       return;
     case Rule::kConv: {
       static const char* const kNames[] = {nullptr, "CINT", "CLNG", "CSNG", "CDBL", "CCUR"};
@@ -245,22 +257,22 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       PushText(std::string(name ? name : "?") + "(" + ArgText(0) + ")");
       return;
     }
-    case Rule::kCarg: {
-      Frag f = Arg(0);
-      f.kind = FragKind::kTagged;
-      f.column = text.empty() ? 1 : static_cast<uint32_t>(text[0] - '0');
-      Push(f);
+    default:
       return;
-    }
+  }
+}
 
-    // Names.
+// Array references, assignments in a CONST list, LET.
+void Renderer::ApplyName(const OpcodeRow& row, const Operands& ops) {
+  switch (row.rule) {
     case Rule::kAref: {
       Frag f;
       f.kind = FragKind::kArray;
       f.text.begin = static_cast<uint32_t>(pool_.size());
       pool_ += Name(ops.name);
       pool_ += Suffix(param_);
-      f.name = Span{f.text.begin, static_cast<uint32_t>(pool_.size() - f.text.begin)};
+      ArrayParts parts;
+      parts.nameSize = static_cast<uint32_t>(pool_.size() - f.text.begin);
       if ((ops.rawCount & 0x8000) == 0) {
         pool_ += '(';
         bool first = true;
@@ -274,8 +286,10 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       f.text.size = static_cast<uint32_t>(pool_.size() - f.text.begin);
       // Only REDIM reads the parts, and only of the reference it takes.
-      f.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
+      parts.parts = Span{static_cast<uint32_t>(partsPool_.size()), static_cast<uint32_t>(args_.size())};
       partsPool_.insert(partsPool_.end(), args_.begin(), args_.end());
+      f.column = static_cast<uint32_t>(arrays_.size());
+      arrays_.push_back(parts);
       Push(f);
       return;
     }
@@ -290,13 +304,26 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kLet:
       Append("LET ");
       return;
+    default:
+      return;
+  }
+}
+
+// Declarations and their lists: DIM, CONST, COMMON, TYPE members, REDIM,
+// AS clauses, DEFtype, READ, ERASE.
+void Renderer::ApplyDeclaration(const OpcodeRow& row, const Operands& ops) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
     case Rule::kAstype: {
       std::string clause;
       uint32_t column = 0;
-      if (row.opcode == 0x0015) {
+      // By the operands: a user type's name and the column (0015), a
+      // built-in type's code and the column (0016), or a word, the length
+      // and the column (017C, STRING * n).
+      if (row.nameField != 255) {
         clause = "AS " + std::string(Name(ops.name));
         column = ops.values[1];
-      } else if (row.opcode == 0x0016) {
+      } else if (row.operandCount == 2) {
         const char* type = BuiltInTypeName(ops.values[0], qbx71_);
         if (type == nullptr) {
           Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(opOffset_) +
@@ -310,8 +337,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       Frag f = MakeFrag(clause, FragKind::kAsClause);
       f.column = column;
-      if (memberPending_) {
-        memberPending_ = false;
+      if (statement_.memberPending) {
+        statement_.memberPending = false;
         text_ += AsText(f, text_.size());
         return;
       }
@@ -321,65 +348,98 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kMember: {
       std::string item(Name(ops.name));
       item += Suffix(param_);
-      if (row.opcode == 0x017E) item += "(" + Bounds(args_.data(), args_.size()) + ")";
+      // An array member (7.1) has a count of bounds.
+      if (row.countField != 255) item += "(" + Bounds(args_.data(), args_.size()) + ")";
       Append(item);
-      memberPending_ = true;
+      statement_.memberPending = true;
       return;
     }
     case Rule::kShared:
-      shared_ = true;
+      statement_.shared = true;
       return;
     case Rule::kList: {
       std::string head;
       Render(head, text, ops);
-      if (shared_) head += " SHARED";
-      list_ = row.opcode == 0x0023 ? ListKind::kConst : row.opcode == 0x0085 ? ListKind::kField : ListKind::kDeclare;
-      listItems_ = 0;
-      listFirstComma_ = row.opcode == 0x0085;
+      if (statement_.shared) head += " SHARED";
+      // FIELD's items follow its file number after ", ".
+      const bool field = text.starts_with("FIELD");
+      statement_.list = text == "CONST" ? ListKind::kConst : field ? ListKind::kField : ListKind::kDeclare;
+      statement_.listItems = 0;
+      statement_.listFirstComma = field;
       Append(head);
-      if (row.opcode != 0x0085) text_ += ' ';
+      if (!field) text_ += ' ';
       return;
     }
     case Rule::kCommon: {
       std::string head = "COMMON ";
-      if (shared_) head += "SHARED ";
+      if (statement_.shared) head += "SHARED ";
       if (ops.values[1] != 0xFFFF) head += "/" + std::string(Name(ops.values[1])) + "/ ";
-      list_ = ListKind::kDeclare;
-      listItems_ = 0;
+      statement_.list = ListKind::kDeclare;
+      statement_.listItems = 0;
       Append(head);
       return;
     }
     case Rule::kDecl: {
       std::string item(Name(ops.name));
       item += Suffix(param_);
-      DeclarationItem(item, row.opcode == 0x0010);
+      // An array (0010) has a count of bounds; a scalar (000D) none.
+      DeclarationItem(item, row.countField != 255);
       return;
     }
     case Rule::kRedim: {
       std::string head = "REDIM ";
       if (!text.empty()) head += std::string(text) + " ";
-      if (shared_) head += "SHARED ";
+      if (statement_.shared) head += "SHARED ";
       const Frag array = Arg(0);
       std::string item;
       Frag as;
       bool hasAs = false;
       if (array.kind == FragKind::kArray) {
-        item = View(array.name);
-        item += "(" + BoundsAndAs(partsPool_.data() + array.parts.begin, array.parts.size, as, hasAs) + ")";
+        const ArrayParts& parts = arrays_[array.column];
+        item = View(Span{array.text.begin, parts.nameSize});
+        item += "(" + BoundsAndAs(partsPool_.data() + parts.parts.begin, parts.parts.size, as, hasAs) + ")";
       } else {
         item = View(array.text);
       }
       if (!hasAs) hasAs = TakeAsClause(as);
-      if (list_ != ListKind::kRedim) {
-        list_ = ListKind::kRedim;
-        listItems_ = 0;
+      if (statement_.list != ListKind::kRedim) {
+        statement_.list = ListKind::kRedim;
+        statement_.listItems = 0;
         Append(head);
       }
-      if (listItems_++ > 0) text_ += ", ";
+      if (statement_.listItems++ > 0) text_ += ", ";
       if (hasAs) item += AsText(as, text_.size() + item.size());
       Append(item);
       return;
     }
+    case Rule::kErase:
+      ListItem(ListKind::kErase, "ERASE", View(Arg(0).text));
+      return;
+    case Rule::kItem: {
+      auto [head, itemText] = SplitHead(text);
+      std::string item;
+      Render(item, itemText, ops);
+      const ListKind open = statement_.list == ListKind::kNone ? ListKind::kRead : statement_.list;
+      ListItem(head.empty() ? open : ListKind::kRead, head, item);
+      return;
+    }
+    case Rule::kDeftype: {
+      uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
+      std::string statement = DefTypeStatement(mask, qbx71_);
+      if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
+      defTypes_.push_back(mask);
+      Append(statement);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// Blocks and jumps.
+void Renderer::ApplyBlock(const OpcodeRow& row, const Operands& ops, ByteCursor& in) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
     case Rule::kCase: {
       std::string item;
       Render(item, text, ops);
@@ -389,23 +449,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kNext:
       ListItem(ListKind::kNext, "NEXT", View(Arg(0).text));
       return;
-    case Rule::kErase:
-      ListItem(ListKind::kErase, "ERASE", View(Arg(0).text));
-      return;
-    case Rule::kItem: {
-      auto [head, itemText] = SplitHead(text);
-      std::string item;
-      Render(item, itemText, ops);
-      ListItem(head.empty() ? (list_ == ListKind::kNone ? ListKind::kRead : list_) : ListKind::kRead, head, item);
-      return;
-    }
-
-    // Blocks and jumps.
     case Rule::kIf:
       BeginText();
       RenderRow(text_, row, ops);
       text_ += ' ';
-      verbatimEnd_ = false;
+      line_.verbatimEnd = false;
       ResetStatement();
       return;
     case Rule::kElse: {
@@ -416,6 +464,11 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       }
       if (LineIsEmpty()) {
         Append(word);
+      } else if (text_.size() == line_.paddedColonEnd) {
+        // Right after the padding of a separator with a column, ELSE
+        // stands where the padding ends.
+        Append(word + " ");
+        ResetStatement();
       } else {
         while (!text_.empty() && text_.back() == ' ') text_.pop_back();
         Append(" " + word + " ");
@@ -462,30 +515,27 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       Append(out);
       return;
     }
+    default:
+      return;
+  }
+}
 
-    // Procedures.
+// Signatures, comments, DATA and metacommands.
+void Renderer::ApplyProcedure(const OpcodeRow& row, const Operands& ops) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
     case Rule::kSig:
-      Append(Signature(text, ops.bytes, row.opcode != 0x0044));
+      Append(Signature(text, ops.bytes, text != "DECLARE"));
       return;
     case Rule::kDeffn:
       Append(DefFn(ops.bytes));
       return;
-    case Rule::kDeftype: {
-      uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
-      std::string statement = DefTypeStatement(mask, qbx71_);
-      if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
-      defTypes_.push_back(mask);
-      Append(statement);
-      return;
-    }
-
-    // Comments, DATA, metacommands.
     case Rule::kComment: {
-      if (row.opcode == 0x00E3) {
+      if (text == "REM") {
         Append("REM");
         size_t at = text_.size();
         AppendRunLength(text_, ops.bytes);
-        verbatimEnd_ = true;
+        line_.verbatimEnd = true;
         CheckBytes(std::string_view(text_).substr(at));
         return;
       }
@@ -504,12 +554,19 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       AppendVerbatim(body);
       return;
     }
+    default:
+      return;
+  }
+}
 
-    // PRINT family.
+// The PRINT family.
+void Renderer::ApplyPrint(const OpcodeRow& row) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
     case Rule::kPhead:
       Append(text);
       text_ += ' ';
-      printStarted_ = true;
+      io_.printStarted = true;
       return;
     case Rule::kPrintfile:
       PrintItem(ArgText(0) + ", ");
@@ -517,25 +574,33 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kUsing:
       PrintItem("USING " + ArgText(0) + "; ");
       return;
+    default:
+      return;
+  }
+}
 
-    // INPUT family.
+// The INPUT family.
+void Renderer::ApplyInput(const OpcodeRow& row, const Operands& ops) {
+  switch (row.rule) {
     case Rule::kInputfile:
-      inputFile_ = Arg(0);
-      hasInputFile_ = true;
+      io_.inputFile = Arg(0);
+      io_.hasInputFile = true;
       return;
     case Rule::kInputhead:
-      inputFlags_ = ops.inputFlags;
-      if (!args_.empty()) inputPrompt_ = args_.back();
+      io_.inputFlags = ops.inputFlags;
+      if (!args_.empty()) io_.inputPrompt = args_.back();
       return;
     case Rule::kInputitem:
       inputItems_.push_back(Arg(0));
+      ++io_.inputItemCount;
       return;
     case Rule::kInput: {
-      std::string out = (inputFlags_ & 0x2) ? "INPUT; " : "INPUT ";
-      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
-      if (inputFlags_ & 0x4) out += std::string(View(inputPrompt_.text)) + ((inputFlags_ & 0x1) ? ", " : "; ");
-      for (size_t i = 0; i < inputItems_.size(); ++i) {
-        if (i > 0) out += ", ";
+      std::string out = (io_.inputFlags & 0x2) ? "INPUT; " : "INPUT ";
+      if (io_.hasInputFile) out += std::string(View(io_.inputFile.text)) + ", ";
+      if (io_.inputFlags & 0x4) out += std::string(View(io_.inputPrompt.text)) + ((io_.inputFlags & 0x1) ? ", " : "; ");
+      const size_t first = inputItems_.size() - io_.inputItemCount;
+      for (size_t i = first; i < inputItems_.size(); ++i) {
+        if (i > first) out += ", ";
         out += View(inputItems_[i].text);
       }
       Append(out);
@@ -544,14 +609,21 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kLineinput: {
       uint16_t flags = ops.values[0];
       std::string out = (flags & 0x2) ? "LINE INPUT; " : "LINE INPUT ";
-      if (hasInputFile_) out += std::string(View(inputFile_.text)) + ", ";
+      if (io_.hasInputFile) out += std::string(View(io_.inputFile.text)) + ", ";
       if ((flags & 0x4) && args_.size() >= 2) out += ArgText(0) + ((flags & 0x1) ? ", " : "; ");
       if (!args_.empty()) out += ArgText(args_.size() - 1);
       Append(out);
       return;
     }
+    default:
+      return;
+  }
+}
 
-    // Files and devices.
+// Files and devices.
+void Renderer::ApplyFile(const OpcodeRow& row, const Operands& ops) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
     case Rule::kOpen: {
       uint16_t flags = ops.values[0];
       const char* mode = OpenMode(flags & 0xFF);
@@ -586,8 +658,22 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       Problem("KEY ON, OFF or LIST: the form " + std::to_string(ops.values[0]) + " at offset " +
               HexWord(opOffset_) + " is not known");
       return;
+    default:
+      return;
+  }
+}
 
-    // Graphics.
+// Graphics.
+void Renderer::ApplyGraphics(const OpcodeRow& row, const Operands& ops) {
+  const std::string_view text = row.text;
+  switch (row.rule) {
+    case Rule::kCarg: {
+      Frag f = Arg(0);
+      f.kind = FragKind::kTagged;
+      f.column = text.empty() ? 1 : static_cast<uint32_t>(text[0] - '0');
+      Push(f);
+      return;
+    }
     case Rule::kLine0:
     case Rule::kLine1:
     case Rule::kLine2:
@@ -640,18 +726,29 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
       return;
     }
     case Rule::kView: {
+      // The corners are four plain operands, then the colour and the
+      // border as a list whose markers are absent positions.
+      if (args_.size() < 4) {
+        Problem("VIEW at offset " + HexWord(opOffset_) + " has " + std::to_string(args_.size()) +
+                " operands, fewer than its four corners");
+        return;
+      }
       std::string out(text);
-      out += ' ';
-      size_t i = 0;
-      for (; i < args_.size() && i < 2; ++i) out += View(args_[i].text);
-      std::string tail = Positional(i, false);
+      out += " (" + ArgText(0) + ", " + ArgText(1) + ")-(" + ArgText(2) + ", " + ArgText(3) + ")";
+      std::string tail = Positional(4, false);
       if (!tail.empty()) out += ", " + tail;
       Append(out);
       return;
     }
+    default:
+      return;
+  }
+}
 
-    // 7.1 statements whose value selects the keyword: which value is which
-    // is not known, so the line says so rather than guess.
+// 7.1 statements whose value selects the keyword: which value is which is
+// not known, so the line says so rather than guess.
+void Renderer::ApplyQbx71(const OpcodeRow& row, const Operands& ops) {
+  switch (row.rule) {
     case Rule::kEvent:
       Problem("EVENT ON or OFF: the form " + std::to_string(param_) + " at offset " + HexWord(opOffset_) +
               " is not known");
@@ -663,6 +760,8 @@ void Renderer::Apply(const OpcodeRow& row, const Operands& ops, ByteCursor& in) 
     case Rule::kSeek:
       Problem("SEEKEQ, SEEKGE or SEEKGT: the form " + std::to_string(ops.values[0]) + " at offset " +
               HexWord(opOffset_) + " is not known");
+      return;
+    default:
       return;
   }
 }

@@ -139,6 +139,27 @@ inline void CopyPadded(char* to, const char* from, size_t n) {
   } while (i < n);
 }
 
+// True when `bytes` may hold a control byte below 0x0E (NUL, LF, CR among
+// them). Stored text almost never does, so this test, eight bytes at a time,
+// lets the exact searches for each byte run only when it answers true.
+inline bool MayHoldControlByte(std::string_view bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    // A byte below 0x0E borrows into its high bit where the byte's own high
+    // bit is clear: exact as a yes-or-no answer.
+    if (((w - kOnes * 0x0E) & ~w & kHigh) != 0) return true;
+  }
+  for (; n > 0; ++p, --n) {
+    if (static_cast<unsigned char>(*p) < 0x0E) return true;
+  }
+  return false;
+}
+
 }  // namespace verto::qbsave
 
 #endif  // VERTO_QBSAVE_TEXT_BUFFER_H_

@@ -122,6 +122,10 @@ SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> r
     source.refusal = VersionRefusal(path, source.version, bytes);
     return source;
   }
+  // Room for the largest save is reserved at once, so that the bytes read
+  // are not copied again each time the string would grow; the pages it
+  // never writes are never touched.
+  bytes.reserve(kMaxBinarySaveBytes);
   std::string chunk;
   while (reader->ReadChunk(chunk)) {
     if (bytes.size() + chunk.size() > kMaxBinarySaveBytes) {
