@@ -73,16 +73,15 @@ void DropInterruptCleanup(const std::string& path) {
   while (Slot* slot = SlotOf(path)) slot->used = 0;
 }
 
-bool AttachInterruptDescriptor(const std::string& path, int fd) {
+void AttachInterruptDescriptor(const std::string& path, int fd) {
   InterruptsHeld held;
   Slot* slot = SlotOf(path);
-  if (slot == nullptr) return true;
+  if (slot == nullptr) return;
   for (int& attached : slot->descriptors) {
     if (attached >= 0) continue;
     attached = fd;
-    return true;
+    return;
   }
-  return false;
 }
 
 bool IsInterruptDescriptor(int fd) {

@@ -26,9 +26,9 @@ bool AddInterruptCleanup(const std::string& path, const std::string& output);
 void DropInterruptCleanup(const std::string& path);
 // Records `fd` as open on the registered file `path`, for a system that
 // cannot remove a file while it is open: the handler closes it first.
-// Nothing when `path` is not registered; false when its room for
-// descriptors is full.
-bool AttachInterruptDescriptor(const std::string& path, int fd);
+// Nothing when `path` is not registered, or when its room for descriptors
+// is full (such a one closes with the process).
+void AttachInterruptDescriptor(const std::string& path, int fd);
 // True when `fd` is attached to a registered file: whoever reads, writes or
 // closes it must hold InterruptsHeld, so that the handler never closes it
 // under them.
