@@ -1,6 +1,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstring>
 #include <mutex>
 
 #include "platform/interrupts.h"
@@ -32,6 +33,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   const char* output =
       RemoveRegisteredFiles([](const char* path) { DeleteFileW(WideText(path).c_str()); },
                             [](int fd) { _close(fd); });
+  int input = 0;
+  if (const void* modes = KeptTerminalModes(input)) {
+    DWORD mode = 0;
+    std::memcpy(&mode, modes, sizeof mode);
+    SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), mode);
+  }
   std::string message = "verto: interrupted";
   if (output != nullptr && output[0] != '\0') message += std::string("; ") + output + " was not written";
   message += "\n";
