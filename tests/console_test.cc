@@ -159,6 +159,12 @@ class TerminalProcess {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave_) != 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+      // The signals as a user's shell leaves them, whatever the test runner
+      // did.
+      for (int number : {SIGINT, SIGTERM, SIGHUP, SIGTTOU}) signal(number, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       execve(argv[0], argv.data(), env.data());
       _exit(127);
     }

@@ -87,8 +87,11 @@ def start(folder, args):
     env = dict(os.environ, VERTO=winpath(DATA))
     with open(os.path.join(folder, '..', 'console.out'), 'wb') as out, \
             open(os.path.join(folder, '..', 'console.err'), 'wb') as err:
+        # SIGINT as a user's shell leaves it, even when this script runs in
+        # the background of one that ignores it there.
         return subprocess.Popen([WINE, EXE] + args, cwd=folder, env=env,
-                                stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 
 
 def finish(process, folder):
