@@ -39,11 +39,12 @@ void DetachInterruptDescriptor(int fd);
 // (when given), removes every registered file with `remove` and returns the
 // output named by the oldest of them ("" when it names none, nullptr when
 // none is registered). Safe in a signal handler: it only walks the
-// registry.
+// registry and calls the two.
 const char* RemoveRegisteredFiles(void (*remove)(const char* path),
                                   void (*close)(int fd) = nullptr);
 
-// The largest terminal state KeepTerminalModes takes (a termios).
+// The largest terminal state KeepTerminalModes takes (a termios, or a
+// console's input mode).
 constexpr size_t kTerminalModesBytes = 256;
 // Keeps `size` bytes of `modes`, the saved state of the terminal `fd`, for
 // the handler to put back until DropTerminalModes: a question that changes
