@@ -6,8 +6,10 @@
 #     must fail, the others pass, as on Linux;
 #   - the checks that concern Windows: wildcards expanded by verto itself,
 #     the tables beside verto.exe, the $LINK line, TO folders, backslash
-#     paths and drive letters, error statuses, and a batch of programs
-#     converted byte for byte as the Linux build (build/verto) converts them.
+#     paths and drive letters, error statuses, Ctrl-C at several moments of
+#     a conversion (tests/windows/interrupts_under_wine.py), and a batch of
+#     programs converted byte for byte as the Linux build (build/verto)
+#     converts them.
 # Ends with one line "N passed, M failed"; exits 1 when a check failed. When
 # the cross compiler or Wine is missing it says so and passes.
 # Environment: JOBS (parallel conformance shards, default 4); WINEPREFIX
@@ -351,6 +353,16 @@ in_dir "$x" /NOSUCH EMPTY.BAS
 check "an unknown switch exits 2" status_is "$x" 2
 in_dir "$x" --help
 check "--help exits 0 and lists the options" bash -c "[ \"\$(cat '$x/status')\" = 0 ] && grep -q -- '--includes' '$x/console'"
+
+# Ctrl-C while converting: Wine turns SIGINT into the console's Ctrl-C
+# event, whose handler runs on a thread of its own as on Windows. At each
+# moment no temporary file may stay and the old outputs stay whole.
+for moment in converting output include second spread; do
+  report=$(python3 "$root/tests/windows/interrupts_under_wine.py" "$wine" "$exe" "$data" "$tmp/interrupts" "$moment" 2>&1)
+  rc=$?
+  check "Ctrl-C under Wine, $moment: no temporary file left, the old output whole${report:+: $report}" \
+    [ "$rc" -eq 0 ]
+done
 
 # A batch of programs converted as the Linux build converts them: the
 # project's fixtures and examples, and the .BAS files under $QBFILES when

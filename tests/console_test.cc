@@ -1,14 +1,21 @@
-// The console as a shell tool: --quiet, --yes with the TO question, and on
-// a terminal lines in sequence with the count redrawn in place.
+// The console as a shell tool: --quiet, --yes with the TO question, on a
+// terminal lines in sequence with the count redrawn in place, and the
+// terminal's modes as they were however the TO question ends.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +138,143 @@ TEST(Terminal, LinesComeInSequenceAndTheCountIsRedrawnInPlace) {
   EXPECT_TRUE(Has(shown, "Converting P.BAS to P.VRT\r\nConverting Line")) << shown.substr(0, 400);
   EXPECT_TRUE(Has(shown, "\rConverting Line 3000 \r\nTimed used = ")) << shown.substr(0, 400);
   EXPECT_TRUE(Has(shown, "3000 source lines converted; 3000 output lines need your attention"));
+}
+
+// verto on a terminal of its own (standard input, output and error, its
+// controlling terminal), as a shell starts it.
+class TerminalProcess {
+ public:
+  TerminalProcess(const ScratchDir& dir, const std::vector<std::string>& args) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    std::vector<std::string> argv_text{VertoProgram()};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text{"VERTO=" + TestHome(), "TERM=xterm", "PATH=/usr/bin:/bin"};
+    std::vector<char*> env;
+    for (auto& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave_) != 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+      // The signals as a user's shell leaves them, whatever the test runner
+      // did.
+      for (int number : {SIGINT, SIGTERM, SIGHUP, SIGTTOU}) signal(number, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      execve(argv[0], argv.data(), env.data());
+      _exit(127);
+    }
+  }
+  ~TerminalProcess() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  bool Started() const { return pid_ > 0; }
+  // The terminal's modes now.
+  termios Modes() const {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    return modes;
+  }
+  // Reads what it shows until `part` appears or 10 s pass; true when it
+  // did.
+  bool WaitFor(const std::string& part) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Has(shown_, part) && std::chrono::steady_clock::now() < deadline) Drain(100);
+    return Has(shown_, part);
+  }
+  // Waits until the terminal no longer echoes: the question is reading.
+  bool WaitForNoEcho() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((Modes().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline) Drain(1);
+    return (Modes().c_lflag & ECHO) == 0;
+  }
+  // Types `keys` on the terminal.
+  void Type(const std::string& keys) const {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+      ADD_FAILURE() << "cannot type";
+    }
+  }
+  void Signal(int number) const { kill(pid_, number); }
+  // Waits for its end: the exit status, or -1 when a signal ended it.
+  int Wait() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -2;
+      Drain(10);
+    }
+    ended_ = true;
+    Drain(0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  void Drain(int milliseconds) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, milliseconds) <= 0) return;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) shown_.append(buffer, static_cast<size_t>(n));
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string shown_;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST(Terminal, EveryWayOutOfTheToQuestionLeavesTheModesAsTheyWere) {
+  const struct {
+    const char* way;
+    std::string keys;  // typed at the question
+    int signal;        // or sent to verto
+    int status;
+  } cases[] = {
+      {"N", "n", 0, 2},
+      {"Enter", "\r", 0, 0},
+      {"Ctrl-D", "\x04", 0, 2},
+      {"Ctrl-C", "\x03", 0, 130},
+      {"SIGINT", "", SIGINT, 130},
+      {"SIGTERM", "", SIGTERM, 143},
+      {"SIGHUP", "", SIGHUP, 129},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    ScratchDir dir;
+    dir.Write("P.BAS", "CLS 1\r\n");
+    dir.Write("out/.keep", "");
+    TerminalProcess verto(dir, {"P.BAS", "TO", "out"});
+    ASSERT_TRUE(verto.Started());
+    const termios before = verto.Modes();
+    ASSERT_NE(before.c_lflag & ECHO, 0u);
+    ASSERT_NE(before.c_lflag & ICANON, 0u);
+    ASSERT_TRUE(verto.WaitFor("already exists.  Use it?")) << verto.shown();
+    ASSERT_TRUE(verto.WaitForNoEcho()) << "the question changes the modes while it reads";
+    if (c.signal != 0) {
+      verto.Signal(c.signal);
+    } else {
+      verto.Type(c.keys);
+    }
+    EXPECT_EQ(verto.Wait(), c.status) << verto.shown();
+    EXPECT_TRUE(SameModes(verto.Modes(), before));
+    EXPECT_EQ(dir.Exists("out/P.BAS"), c.status == 0);
+  }
 }
 
 }  // namespace

@@ -2,18 +2,20 @@
 // while a big source is converted, while its output is written and after an
 // output is done, and the file-size limit. Afterwards the source, the old
 // outputs and the folders are as they were, byte for byte, or hold only
-// whole new outputs.
+// whole new outputs. And the registry the handlers work from.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/interrupts.h"
 #include "support/e2e.h"
 
 namespace verto::testing {
@@ -225,6 +227,38 @@ TEST(FileSizeLimit, FailsTheRunCleanlyWhereverTheLimitIsMet) {
     EXPECT_EQ(dir.Read("P.VRT"), kOldOutput);
     EXPECT_EQ(dir.Read("P.BAS"), source);
   }
+}
+
+// Where an open file cannot be removed (Windows), the handler closes the
+// descriptors attached to each registered file before it removes it; a
+// dropped file, a detached descriptor and one of a file never registered
+// are left alone.
+TEST(InterruptRegistry, TheHandlerClosesTheAttachedDescriptorsOfTheRegisteredFilesOnly) {
+  ASSERT_TRUE(AddInterruptCleanup("/x/WORK", "P.VRT"));
+  ASSERT_TRUE(AddInterruptCleanup("/x/TEMP", "P.VRT"));
+  ASSERT_TRUE(AddInterruptCleanup("/x/GONE", "Q.VRT"));
+  AttachInterruptDescriptor("/x/WORK", 41);
+  AttachInterruptDescriptor("/x/TEMP", 42);
+  AttachInterruptDescriptor("/x/TEMP", 43);
+  AttachInterruptDescriptor("/x/GONE", 44);
+  AttachInterruptDescriptor("/x/OTHER", 45);
+  DetachInterruptDescriptor(43);
+  DropInterruptCleanup("/x/GONE");
+  EXPECT_TRUE(IsInterruptDescriptor(41));
+  EXPECT_TRUE(IsInterruptDescriptor(42));
+  for (int fd : {43, 44, 45}) EXPECT_FALSE(IsInterruptDescriptor(fd)) << fd;
+
+  static std::vector<std::string> removed;
+  static std::vector<int> closed;
+  const char* output = RemoveRegisteredFiles([](const char* path) { removed.push_back(path); },
+                                             [](int fd) { closed.push_back(fd); });
+  EXPECT_STREQ(output, "P.VRT");
+  DropInterruptCleanup("/x/WORK");
+  DropInterruptCleanup("/x/TEMP");
+  std::sort(removed.begin(), removed.end());
+  std::sort(closed.begin(), closed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{"/x/TEMP", "/x/WORK"}));
+  EXPECT_EQ(closed, (std::vector<int>{41, 42}));
 }
 
 }  // namespace

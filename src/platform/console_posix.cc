@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/descriptor.h"
+#include "platform/interrupts.h"
 
 namespace verto {
 
@@ -40,9 +41,13 @@ int StdConsole::ReadKey() {
       raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
+      // Kept before they change, so that an interrupt during the read puts
+      // them back too.
+      KeepTerminalModes(STDIN_FILENO, &saved, sizeof saved);
       tcsetattr(STDIN_FILENO, TCSANOW, &raw);
       const long n = ReadByte(c);
       tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      DropTerminalModes();
       if (n != 1) return -1;
       return c == '\n' ? 13 : c;  // the terminal gives LF for Enter
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/interrupts.h"
 #include "platform/windows_text.h"
 
 namespace verto {
@@ -58,13 +59,16 @@ int StdConsole::ReadKey() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (IsConsole(input)) {
     // One key, not echoed; Enter gives CR. A function or arrow key comes as
-    // 0 or 224 and then its code, which is read too.
+    // 0 or 224 and then its code, which is read too. _getch turns echo and
+    // line input off while it waits; the mode is kept for the console's
+    // control handler, so that Ctrl-Break meanwhile leaves it as it was.
+    DWORD mode = 0;
+    const bool kept = GetConsoleMode(input, &mode) != 0;
+    if (kept) KeepTerminalModes(0, &mode, sizeof mode);
     int key = _getch();
-    if (key == 0 || key == 224) {
-      _getch();
-      return 0;
-    }
-    return key;
+    if (key == 0 || key == 224) _getch();
+    if (kept) DropTerminalModes();
+    return key == 224 ? 0 : key;
   }
   unsigned char c;
   DWORD read = 0;

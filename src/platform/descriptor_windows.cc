@@ -5,17 +5,33 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/interrupts.h"
+
 namespace verto {
 
-// The descriptors come from _wopen with _O_BINARY: no byte is translated.
+// The descriptors are binary: no byte is translated. One attached to a
+// temporary file is used only under InterruptsHeld: once the console's
+// control handler holds it, closing such descriptors and removing their
+// files, the run's thread waits at its next step until the process ends.
 long ReadDescriptor(int fd, char* buffer, size_t size) {
-  return _read(fd, buffer, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
+  const unsigned count = static_cast<unsigned>(std::min<size_t>(size, INT_MAX));
+  if (!IsInterruptDescriptor(fd)) return _read(fd, buffer, count);
+  InterruptsHeld held;
+  return _read(fd, buffer, count);
 }
 
 long WriteDescriptor(int fd, const char* bytes, size_t size) {
-  return _write(fd, bytes, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
+  const unsigned count = static_cast<unsigned>(std::min<size_t>(size, INT_MAX));
+  if (!IsInterruptDescriptor(fd)) return _write(fd, bytes, count);
+  InterruptsHeld held;
+  return _write(fd, bytes, count);
 }
 
-int CloseDescriptor(int fd) { return _close(fd); }
+int CloseDescriptor(int fd) {
+  if (!IsInterruptDescriptor(fd)) return _close(fd);
+  InterruptsHeld held;
+  DetachInterruptDescriptor(fd);
+  return _close(fd);
+}
 
 }  // namespace verto

@@ -11,13 +11,14 @@ namespace verto {
 std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& path,
                                                             const std::string& output) {
   InterruptsHeld held;
-  std::unique_ptr<TextWriter> writer = OpenForWriting(path, WriteMode::kCreateNew);
-  if (writer != nullptr && !AddInterruptCleanup(path, output)) {
-    // A file that an interrupt could not remove is not made at all.
-    writer.reset();
-    Remove(path);
+  // Registered before it is made, so that its descriptor can be attached;
+  // a file that an interrupt could not remove is not made at all.
+  if (!AddInterruptCleanup(path, output)) {
     last_error_ = EMFILE;
+    return nullptr;
   }
+  std::unique_ptr<TextWriter> writer = OpenForWriting(path, WriteMode::kCreateNew);
+  if (writer == nullptr) DropInterruptCleanup(path);
   return writer;
 }
 

@@ -34,6 +34,61 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 
+// The errno that stands for a Windows error, as the C runtime's own open
+// reports it.
+int ErrnoFor(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE: return ENOENT;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_NOT_ENOUGH_QUOTA: return ENOMEM;
+    case ERROR_DISK_FULL: return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_FAIL_I24:
+    case ERROR_DRIVE_LOCKED: return EACCES;
+    default:
+      // From a write-protected disk to a sharing violation.
+      if (error >= ERROR_WRITE_PROTECT && error <= ERROR_SHARING_BUFFER_EXCEEDED) return EACCES;
+      return EINVAL;
+  }
+}
+
+// Opens `path` as a descriptor that others may delete while it is open
+// (FILE_SHARE_DELETE, which the C runtime's open never asks for): the
+// console's control handler, on a thread of its own, can then remove a
+// temporary file that the run still reads or writes. A descriptor of a
+// registered temporary file is attached to it, so that the handler closes
+// it and the file goes at once. -1 and `error` on failure.
+int OpenShared(const std::string& path, DWORD access, DWORD disposition, int flags, int& error) {
+  InterruptsHeld held;
+  HANDLE handle = CreateFileW(WideText(path).c_str(), access,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrnoFor(GetLastError());
+    return -1;
+  }
+  // Binary: every CR, LF and Ctrl-Z goes in and out as it stands.
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+  if (fd < 0) {
+    error = errno;
+    CloseHandle(handle);
+    return -1;
+  }
+  AttachInterruptDescriptor(path, fd);
+  return fd;
+}
+
 }  // namespace
 
 bool DiskFileSystem::IsFile(const std::string& path) {
@@ -61,29 +116,25 @@ std::unique_ptr<LineReader> DiskFileSystem::OpenForReading(const std::string& pa
     last_error_ = EISDIR;
     return nullptr;
   }
-  // Binary: the reader sees every CR, LF and Ctrl-Z as it stands.
-  int fd = _wopen(WideText(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
+  int fd = OpenShared(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, last_error_);
+  if (fd < 0) return nullptr;
   return std::make_unique<LineReader>(fd);
 }
 
 std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& path,
                                                            WriteMode mode) {
-  // Binary: the writer's CR LF goes out as it is, not as CR CR LF.
-  int flags = _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT;
+  DWORD disposition = CREATE_ALWAYS;
+  int flags = 0;
   switch (mode) {
-    case WriteMode::kCreate: flags |= _O_TRUNC; break;
-    case WriteMode::kAppend: flags |= _O_APPEND; break;
-    case WriteMode::kCreateNew: flags |= _O_EXCL; break;
+    case WriteMode::kCreate: break;
+    case WriteMode::kAppend:
+      disposition = OPEN_ALWAYS;
+      flags = _O_APPEND;
+      break;
+    case WriteMode::kCreateNew: disposition = CREATE_NEW; break;
   }
-  int fd = _wopen(WideText(path).c_str(), flags, _S_IREAD | _S_IWRITE);
-  if (fd < 0) {
-    last_error_ = errno;
-    return nullptr;
-  }
+  int fd = OpenShared(path, GENERIC_WRITE, disposition, flags, last_error_);
+  if (fd < 0) return nullptr;
   return std::make_unique<TextWriter>(fd);
 }
 

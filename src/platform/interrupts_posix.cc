@@ -1,10 +1,10 @@
 #include "platform/interrupts.h"
 
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
-
 
 namespace verto {
 
@@ -20,9 +20,18 @@ void Append(char* buffer, size_t& used, size_t room, const char* text) {
   for (size_t i = 0; text[i] != '\0' && used < room; ++i) buffer[used++] = text[i];
 }
 
-// Only unlink, write and _exit: the handler may have cut into anything.
+static_assert(sizeof(termios) <= kTerminalModesBytes);
+
+// Only unlink, tcsetattr, write and _exit: the handler may have cut into
+// anything.
 extern "C" void OnInterrupt(int signal_number) {
   const char* output = RemoveRegisteredFiles([](const char* path) { unlink(path); });
+  int terminal = -1;
+  if (const void* modes = KeptTerminalModes(terminal)) {
+    termios saved;
+    std::memcpy(&saved, modes, sizeof saved);
+    tcsetattr(terminal, TCSANOW, &saved);
+  }
   char message[4096 + 64];  // the registry's longest output name, and the words
   size_t used = 0;
   const size_t room = sizeof message - 1;
@@ -58,6 +67,9 @@ void InstallInterruptHandlers() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnInterrupt;
   action.sa_mask = InterruptSet();  // one handler at a time
+  // A run put in the background after it changed the terminal still puts
+  // the modes back, instead of being stopped by SIGTTOU.
+  sigaddset(&action.sa_mask, SIGTTOU);
   for (int number : kInterruptSignals) {
     struct sigaction before;
     if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
