@@ -124,9 +124,6 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, PathKind> kinds_;
 };
 
-// The BASIC error number that stands for a system error number.
-int BasicErrorFor(int system_error);
-
 }  // namespace verto
 
 #endif  // VERTO_PLATFORM_FILE_SYSTEM_H_
