@@ -8,10 +8,11 @@
 
 #include "core/context.h"
 #include "core/run_error.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/command_line.h"
 #include "support/e2e.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

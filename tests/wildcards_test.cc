@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/path_syntax.h"
 #include "platform/program_arguments.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 namespace {
