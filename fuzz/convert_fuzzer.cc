@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/run_error.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
 #include "run/binary_source.h"
 #include "run/run.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 #include "support/writer_check.h"
 
 namespace {
@@ -40,7 +40,7 @@ const std::vector<std::string>& TableContents() {
   return contents;
 }
 
-void PutTables(verto::MemoryFileSystem& files) {
+void PutTables(verto::testing::MemoryFileSystem& files) {
   for (size_t i = 0; i < 3; ++i) files.files()[std::string("/home/") + kTables[i]] = TableContents()[i];
 }
 
@@ -67,7 +67,7 @@ bool HoldsNulNearTheStart(const std::string& source) {
 
 // Everything a run leaves: its status, what it wrote to the console (but
 // the time it took) and its files (but the output's date line).
-std::string Record(int status, const verto::MemoryConsole& console,
+std::string Record(int status, const verto::testing::MemoryConsole& console,
                    const std::map<std::string, std::string>& files) {
   std::string record = std::to_string(status) + "\n";
   std::istringstream text(console.out() + console.err());
@@ -87,8 +87,8 @@ std::string Record(int status, const verto::MemoryConsole& console,
 // The whole run: exit status, files left, the output's line ends. Returns
 // the run's record.
 std::string CheckRun(const std::string& source, uint8_t bits, bool copyUntouchedLines) {
-  verto::MemoryFileSystem files;
-  verto::MemoryConsole console;
+  verto::testing::MemoryFileSystem files;
+  verto::testing::MemoryConsole console;
   verto::RunContext run(files, console);
   run.ctx.run.random.seed(7);
   run.ctx.run.copyUntouchedLines = copyUntouchedLines;

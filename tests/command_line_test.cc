@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
 #include "core/run_error.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/command_line.h"
+#include "run/options.h"
 #include "support/e2e.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 #include "support/test_run.h"
 
 namespace verto::testing {
@@ -285,6 +290,15 @@ const Case kCases[] = {
     {.what = "after --, a name that looks like an option", .args = {"--", "-x.bas"},
      .sources = {"-x.bas"}},
     {.what = "a lone - is a name", .args = {"-"}, .status = 2, .err = "Cannot find -\n"},
+    {.what = "an option's argument is the next word, whatever it looks like",
+     .args = {"--library", "-x", "--include-dir", "--", "P.BAS"}, .status = 2,
+     .err = Refused("--include-dir --: no such folder")},
+    {.what = "the first refused option is named", .args = {"--frob", "P.BAS", "--library"},
+     .status = 2, .err = Refused("unrecognized option '--frob'")},
+    {.what = "a flag takes no =VALUE", .args = {"--yes=1", "P.BAS"}, .status = 2,
+     .err = Refused("unrecognized option '--yes=1'")},
+    {.what = "a long option is never shortened", .args = {"--inc", "P.BAS"}, .status = 2,
+     .err = Refused("unrecognized option '--inc'")},
 
     // Help, version, nothing.
     {.what = "--help", .args = {"--help"}, .status = 0, .out = Help()},
@@ -296,6 +310,16 @@ const Case kCases[] = {
     {.what = "after --, /? is a name", .args = {"--", "/?"}, .status = 2,
      .err = Invalid("/?")},
     {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Help()},
+    {.what = "--help after a refused option", .args = {"--frob", "--help"}, .status = 0,
+     .out = Help()},
+    {.what = "-h joined to another short option", .args = {"-qh", "P.BAS"}, .status = 0,
+     .out = Help()},
+    {.what = "-? is a whole word only", .args = {"-q?", "P.BAS"}, .status = 2,
+     .err = Refused("invalid option -- '?'")},
+    {.what = "--help=", .args = {"--help=x"}, .status = 2,
+     .err = Refused("unrecognized option '--help=x'")},
+    {.what = "the first of --version and --help counts", .args = {"--version", "--help"},
+     .status = 0, .out = "VERTO Version 2\n"},
     {.what = "--version", .args = {"--version"}, .status = 0, .out = "VERTO Version 2\n"},
     {.what = "no arguments", .args = {}, .status = 2, .err = UsageRefused()},
 };
@@ -395,6 +419,7 @@ TEST(ReadCommandLine, IncludeFolders) {
       {"none", {"P.BAS"}, {}},
       {"every form, in order",
        {"-I", "A", "P.BAS", "--include-dir", "B", "-IC", "--include-dir=A"}, {"A", "B", "C", "A"}},
+      {"joined after another short option", {"-yIA", "-qI", "B", "P.BAS"}, {"A", "B"}},
       {"no folder", {"P.BAS", "-I"}, {}, Refused("option '-I' requires an argument")},
       {"no folder after the long form", {"P.BAS", "--include-dir"}, {},
        Refused("option '--include-dir' requires an argument")},
@@ -558,6 +583,68 @@ TEST(RunSequence, WithoutToTheOutputGoesToTheCurrentDirectory) {
 // --help prints.
 TEST(CommandLine, TheShippedHelpFileIsTheHelpText) {
   EXPECT_EQ(Fixture("../../doc/verto-help.txt"), Help());
+}
+
+// The README's table of options and the manual page's OPTIONS describe the
+// options of the table: each has its row in the README, in the table's
+// order and with its forms, and its tag in the manual page, which names no
+// other.
+TEST(OptionTable, IsTheOneTheReadmeAndTheManualPageDescribe) {
+  std::vector<std::string> cells;  // the README's first cells, as expected
+  std::set<std::string> words;     // the words of the manual page's tags
+  for (const OptionSpec& option : OptionTable()) {
+    const std::string argument = option.argument.empty() ? "" : " " + std::string(option.argument);
+    const std::string name = "--" + std::string(option.longName);
+    std::string cell;
+    if (option.shortName != 0) {
+      cell = "`-" + std::string(1, option.shortName) + argument + "`, ";
+      words.insert("-" + std::string(1, option.shortName));
+    }
+    cell += "`" + name + argument + "`";
+    if (!argument.empty()) cell += ", `" + name + "=" + std::string(option.argument) + "`";
+    words.insert(name);
+    std::string others;
+    for (std::string_view other : option.otherNames) {
+      if (other.empty()) continue;
+      others += (others.empty() ? "`" : " and `") + std::string(other) + "`";
+      words.insert(std::string(other));
+    }
+    if (!others.empty()) cell += " (also " + others + ")";
+    cells.push_back(cell);
+  }
+
+  std::vector<std::string> readmeCells;
+  std::istringstream readme(Fixture("../../README.md"));
+  std::string line;
+  while (std::getline(readme, line) && line != "| Option | Effect |") {
+  }
+  std::getline(readme, line);  // the rule below the heads
+  while (std::getline(readme, line) && line.rfind("| ", 0) == 0) {
+    readmeCells.push_back(line.substr(2, line.find(" | ", 2) - 2));
+  }
+  EXPECT_EQ(readmeCells, cells);
+
+  std::set<std::string> manualWords;
+  std::istringstream manual(Fixture("../../doc/verto.1"));
+  while (std::getline(manual, line) && line != ".SH OPTIONS") {
+  }
+  bool tag = false;
+  while (std::getline(manual, line) && line.rfind(".SH", 0) != 0) {
+    if (tag) {
+      // ".BR \-I " " \fIdir\fR ", " \-\-include\-dir": the words that
+      // start with - or /, without roff's escapes and a trailing "=".
+      line = std::regex_replace(line, std::regex(R"(\\f[BIR])"), "");
+      line = std::regex_replace(line, std::regex(R"(\\)"), "");
+      line = std::regex_replace(line, std::regex(R"([",])"), " ");
+      std::istringstream tagWords(line);
+      for (std::string word; tagWords >> word;) {
+        if (word.back() == '=') word.pop_back();
+        if (word[0] == '-' || word[0] == '/') manualWords.insert(word);
+      }
+    }
+    tag = line == ".TP";
+  }
+  EXPECT_EQ(manualWords, words);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Rename and CreateTemporary, the same on disk and in memory.
 #include "platform/file_system.h"
+#include "support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // Finding the file an $INCLUDE names as QuickBASIC finds it, and where its
 // converted form goes.
 #include "run/includes.h"
+#include "support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 

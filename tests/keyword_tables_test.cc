@@ -8,10 +8,10 @@
 #include "core/context.h"
 #include "core/name_table.h"
 #include "core/run_error.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
 #include "run/keyword_tables.h"
 #include "run/run.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 namespace {

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "core/context.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/paths.h"
 #include "support/e2e.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 namespace {

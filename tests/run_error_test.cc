@@ -8,9 +8,9 @@
 
 #include "core/context.h"
 #include "core/run_error.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
 #include "run/run.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

@@ -9,10 +9,10 @@
 
 #include "core/context.h"
 #include "core/name_table.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/keyword_tables.h"
 #include "support/e2e.h"
+#include "support/memory_console.h"
 
 namespace verto::testing {
 namespace {

@@ -1,5 +1,6 @@
 // FindTreeSources on real folders: which files a -r folder stands for.
 #include "run/source_tree.h"
+#include "support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

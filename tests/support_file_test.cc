@@ -3,6 +3,8 @@
 // written whole or not at all.
 // ("?\?)" is written for "??)", which would read as a trigraph.)
 #include "run/support_file.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -17,6 +17,8 @@
 #include "core/text.h"
 #include "run/run.h"
 #include "support/e2e.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 #include "support/test_run.h"
 
 namespace verto::testing {

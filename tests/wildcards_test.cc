@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/command_line_split.h"
 #include "platform/path_syntax.h"
-#include "platform/program_arguments.h"
+#include "platform/wildcards.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/program_arguments.h"
+#include "platform/command_line_split.h"
 
 namespace verto {
 

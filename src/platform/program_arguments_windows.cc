@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/command_line_split.h"
+#include "platform/wildcards.h"
 #include "platform/windows_text.h"
 
 // MinGW's startup code would expand wildcards in argv by its own rules;

@@ -1,4 +1,4 @@
-#include "platform/program_arguments.h"
+#include "platform/wildcards.h"
 
 #include <algorithm>
 

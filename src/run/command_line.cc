@@ -1,9 +1,11 @@
 #include "run/command_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/run_error.h"
 #include "core/text.h"
+#include "run/options.h"
 #include "run/paths.h"
 #include "run/sources.h"
 
@@ -53,6 +55,15 @@ void AskToUseDirectory(RunContext& run) {
   throw RunEnd(2);
 }
 
+// Ends the run as a help or version option asks.
+void EndOnRequest(RunContext& run, OptionRequest request) {
+  if (request == OptionRequest::kHelp) ShowUsage(run, 0, false);
+  if (request == OptionRequest::kVersion) {
+    run.console.Out(std::string(kVersionLine) + "\n");
+    throw RunEnd(0);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CreditLines() {
@@ -77,32 +88,6 @@ std::vector<std::string> UsageLines() {
   return lines;
 }
 
-std::vector<std::string> OptionLines() {
-  return {
-      "Options (anywhere on the line, like the switches):",
-      "          verto [switches] [options] SOURCE... [TO DIRECTORY]",
-      "          -y, --yes      answer the TO question yes without asking",
-      "          -r, --recursive",
-      "                         a SOURCE that is a folder stands for every *.BAS under",
-      "                         it; with TO the outputs keep their paths below it",
-      "          --includes     also convert the program's own $INCLUDE files into the",
-      "                         TO directory, each where it stands (needs TO)",
-      "          -I, --include-dir DIR",
-      "                         with --includes, look for include files in DIR too",
-      "          --notes        after the run, list every note as",
-      "                         OUTPUT:LINE: note: WORDS [SOURCE:LINE]",
-      "          --diff         write nothing; show each file's changes as a unified diff",
-      "          --library DIR  name DIR (as the PowerBASIC machine sees it, e.g. C:\\PB) in",
-      "                         the SCREEN13 library's $LINK and $INCLUDE lines",
-      "          --decode       convert nothing; write the text of each QuickBASIC binary",
-      "                         save (to standard output, or with TO under its name there)",
-      "          -q, --quiet    no banner, progress or summary",
-      "          -h, --help     show this text (-? and /? too)",
-      "          --version      show the version",
-      "          --             the arguments after it are no options",
-  };
-}
-
 void ShowUsage(RunContext& run, int status, bool to_error) {
   std::string text;
   for (const auto& line : UsageLines()) text += line + "\n";
@@ -121,135 +106,14 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
   throw RunEnd(status);
 }
 
-namespace {
-
-[[noreturn]] void RefuseOption(RunContext& run, const std::string& message) {
-  run.console.Err("verto: " + message + "\nTry 'verto --help' for more information.\n");
-  throw RunEnd(2);
-}
-
-// Takes --library DIR and --library=DIR out of `args`, up to "--". DIR is
-// kept as the $LINK and $INCLUDE lines name it: with backslashes and
-// without a trailing one, so that "C:\PB\" gives C:\PB\SCREEN13\SCREEN13.PBL.
-std::vector<std::string> TakeLibraryOption(RunContext& run, const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string folder;
-    if (args[i] == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
-      break;
-    } else if (args[i] == "--library") {
-      if (i + 1 == args.size()) RefuseOption(run, "option '--library' requires an argument");
-      folder = args[++i];
-    } else if (args[i].rfind("--library=", 0) == 0) {
-      folder = args[i].substr(10);
-    } else {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (folder.empty()) RefuseOption(run, "--library needs a folder name");
-    auto breaksTheLine = [](char c) { return c == '"' || static_cast<unsigned char>(c) < ' '; };
-    if (std::any_of(folder.begin(), folder.end(), breaksTheLine)) {
-      RefuseOption(run, "--library " + folder +
-                            ": the $LINK and $INCLUDE lines cannot name a folder with a double "
-                            "quote or a control character");
-    }
-    folder = ReplaceAll(folder, "/", "\\");
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    run.libraryDirectory = folder;
-  }
-  return rest;
-}
-
-// Takes --include-dir DIR, --include-dir=DIR, -I DIR and -IDIR out of
-// `args`, up to "--", into run.includeDirs in their order; each DIR must be
-// a folder.
-std::vector<std::string> TakeIncludeDirOption(RunContext& run, const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string folder;
-    if (arg == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
-      break;
-    } else if (arg == "--include-dir" || arg == "-I") {
-      if (i + 1 == args.size()) RefuseOption(run, "option '" + arg + "' requires an argument");
-      folder = args[++i];
-    } else if (arg.rfind("--include-dir=", 0) == 0) {
-      folder = arg.substr(14);
-    } else if (arg.size() > 2 && arg.rfind("-I", 0) == 0) {
-      folder = arg.substr(2);
-    } else {
-      rest.push_back(arg);
-      continue;
-    }
-    if (!run.files.IsDirectory(folder)) {
-      RefuseOption(run, "--include-dir " + folder + ": no such folder");
-    }
-    run.includeDirs.push_back(folder);
-  }
-  return rest;
-}
-
-// Takes the options out of `args` into run.options; the rest stays in
-// order. After "--" nothing more is an option.
-std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::string>& args) {
-  RunOptions& options = run.options;
-  std::vector<std::string> rest;
-  bool literal = false;
-  for (const std::string& arg : args) {
-    if (literal || arg.size() < 2 || arg[0] != '-') {
-      rest.push_back(arg);
-    } else if (arg == "--") {
-      literal = true;
-    } else if (arg[1] == '-') {
-      if (arg == "--yes") {
-        options.yes = true;
-      } else if (arg == "--includes") {
-        options.includes = true;
-      } else if (arg == "--notes") {
-        options.notes = true;
-      } else if (arg == "--diff") {
-        options.diff = true;
-      } else if (arg == "--quiet") {
-        options.quiet = true;
-      } else if (arg == "--decode") {
-        options.decode = true;
-      } else if (arg == "--recursive") {
-        options.recursive = true;
-      } else {
-        RefuseOption(run, "unrecognized option '" + arg + "'");
-      }
-    } else {
-      for (size_t i = 1; i < arg.size(); ++i) {
-        switch (arg[i]) {
-          case 'y': options.yes = true; break;
-          case 'q': options.quiet = true; break;
-          case 'r': options.recursive = true; break;
-          default: RefuseOption(run, "invalid option -- '" + std::string(1, arg[i]) + "'");
-        }
-      }
-    }
-  }
-  return rest;
-}
-
-}  // namespace
-
 void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   Context& ctx = run.ctx;
   ctx.run.changeRegTypes = true;
   if (args.empty()) ShowUsage(run, 2, true);
-  for (const auto& arg : args) {
-    if (arg == "--") break;
-    // /? is what DOS and Windows programs take for help.
-    if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?") ShowUsage(run, 0, false);
-    if (arg == "--version") {
-      run.console.Out(std::string(kVersionLine) + "\n");
-      throw RunEnd(0);
-    }
-  }
-  args = TakeOptions(run, TakeIncludeDirOption(run, TakeLibraryOption(run, args)));
+  EndOnRequest(run, FindRequest(args));
+  TakenOptions taken = TakeOptions(run, args);
+  EndOnRequest(run, taken.request);
+  args = std::move(taken.rest);
   if (TakeOut(args, "/NOREGTYPE")) ctx.run.changeRegTypes = false;
   ctx.run.screen13Option = false;
   if (TakeOut(args, "/SCREEN13")) ctx.run.screen13Option = true;
@@ -273,7 +137,7 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   std::vector<std::string> given(args.begin(), args.begin() + static_cast<long>(std::min(to, args.size())));
   const std::vector<bool> folders = CheckSourceArguments(run, given);
   if (to + 2 < args.size()) {
-    RefuseOption(run, "unexpected argument after the TO directory: " + args[to + 2]);
+    RefuseCommandLine(run, "unexpected argument after the TO directory: " + args[to + 2]);
   }
   run.outputDirectory.clear();
   if (to + 1 < args.size()) {
@@ -290,16 +154,16 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   }
   SetSources(run, given, folders);
   if (run.options.includes && run.outputDirectory.empty()) {
-    RefuseOption(run,
+    RefuseCommandLine(run,
                  "--includes needs TO DIRECTORY: the converted includes keep their names "
                  "there, so the $INCLUDE lines still name them");
   }
   if (run.options.decode && (run.options.diff || run.options.notes || run.options.includes)) {
-    RefuseOption(run, "--decode converts nothing, so it does not go with --diff, --notes or "
+    RefuseCommandLine(run, "--decode converts nothing, so it does not go with --diff, --notes or "
                       "--includes");
   }
   if (run.options.decode && run.sources.size() > 1 && run.outputDirectory.empty()) {
-    RefuseOption(run, "--decode of several sources needs TO DIRECTORY: each text is written "
+    RefuseCommandLine(run, "--decode of several sources needs TO DIRECTORY: each text is written "
                       "there under its source's name");
   }
   if (!run.options.diff && !run.options.yes && !run.outputDirectory.empty()) {

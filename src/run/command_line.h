@@ -19,10 +19,8 @@ inline constexpr const char* kShortUsage =
 void ReadCommandLine(RunContext& run, std::vector<std::string> args);
 // The usage text, one line per entry.
 std::vector<std::string> UsageLines();
-// The lines that follow it: the options beside the switches.
-std::vector<std::string> OptionLines();
-// Prints the usage text (to standard error when `to_error`) and ends the
-// run with `status`.
+// Prints the usage text (to standard error when `to_error`; to standard
+// output with the options' lines after it) and ends the run with `status`.
 [[noreturn]] void ShowUsage(RunContext& run, int status, bool to_error);
 // The two credit lines of the banner and the usage text.
 std::vector<std::string> CreditLines();

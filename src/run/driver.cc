@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "reader/source_line.h"
+#include "run/basic_errors.h"
 #include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/includes.h"

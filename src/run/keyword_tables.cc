@@ -4,6 +4,7 @@
 
 #include "core/run_error.h"
 #include "platform/path_syntax.h"
+#include "run/basic_errors.h"
 
 namespace verto {
 

@@ -7,6 +7,7 @@
 #include "core/run_error.h"
 #include "core/text.h"
 #include "platform/clock.h"
+#include "run/basic_errors.h"
 #include "run/paths.h"
 #include "run/report.h"
 

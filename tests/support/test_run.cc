@@ -7,6 +7,7 @@
 #include "run/driver.h"
 #include "run/keyword_tables.h"
 #include "run/run.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 

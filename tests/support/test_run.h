@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/context.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
 #include "reader/line_source.h"
 #include "run/run_context.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 

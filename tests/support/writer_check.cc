@@ -7,12 +7,12 @@
 #include "core/text.h"
 #include "core/token_list.h"
 #include "output/line_writer.h"  // StripOuterCommas
-#include "platform/console.h"
-#include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "reader/source_line.h"
 #include "run/driver.h"
 #include "run/keyword_tables.h"
+#include "support/memory_console.h"
+#include "support/memory_file_system.h"
 
 namespace verto::testing {
 
