@@ -157,12 +157,12 @@ class Renderer {
     line_ = LineState{};
     lineOpen_ = true;
     ++lineCount_;
-    // The buffers keep their room from line to line.
+    // The buffers keep their room from line to line. The parts of array
+    // references and the INPUT items are read only through what their line
+    // recorded (an index, a count), so they are not cleared: a section's
+    // stream, at most 64 KB, bounds them.
     defTypes_.clear();
     pool_.clear();
-    partsPool_.clear();
-    arrays_.clear();
-    inputItems_.clear();
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -368,9 +368,9 @@ class Renderer {
   // plain expressions, which are rendered in place.
   const Frag* argv_ = nullptr;
   size_t argc_ = 0;
-  std::vector<Frag> partsPool_;  // the arguments kept by array references
-  std::vector<ArrayParts> arrays_;  // the line's array references, for REDIM
-  std::vector<Frag> inputItems_;  // the INPUT variables of the line
+  std::vector<Frag> partsPool_;     // the arguments kept by array references
+  std::vector<ArrayParts> arrays_;  // the array references, for REDIM
+  std::vector<Frag> inputItems_;    // the INPUT variables
 
   StatementState statement_;
   IoList io_;
