@@ -139,8 +139,9 @@ class Renderer {
  private:
   // Engine (section_renderer.cc).
   // The short paths of the loop for the opcode `word` of `fastKind`, whose
-  // words start at `pos`: false when the opcode takes the general path.
-  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, size_t& pos, size_t end);
+  // words start at `words`, offset `pos`: false when the opcode takes the
+  // general path.
+  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, const char* words, size_t& pos, size_t end);
   // The general path of the loop for the opcode `word` and its row (nullptr
   // for an opcode the table lacks): false when the section cannot go on.
   bool GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos, size_t end, Operands& ops);
