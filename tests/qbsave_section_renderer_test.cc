@@ -414,6 +414,18 @@ TEST(QbsaveSectionRenderer, ReadingsCorrectedByRealSaves) {
   });
 }
 
+// VIEW's corners are four operands: a VIEW with fewer is marked, not
+// printed as a VIEW that would not compile.
+TEST(QbsaveSectionRenderer, AViewWithoutItsFourCornersIsMarked) {
+  BinarySaveBuilder b;
+  b.Module().Line().Small(1).Small(2).Op(0x00F7).Line().Op(0x004E);
+  BinarySaveText text = DecodeBinarySave(b.Build());
+  ASSERT_TRUE(text.ok) << text.error;
+  EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0}));
+  EXPECT_NE(text.lines[0].find("fewer than its four corners"), std::string::npos) << text.lines[0];
+  EXPECT_EQ(text.lines[1], "END");
+}
+
 // A stored CR or LF would split the printed line, and a NUL ends a comment
 // in the editor: such lines are marked, wherever the byte stands.
 TEST(QbsaveSectionRenderer, StoredLineEndsAndNulsMarkTheLine) {

@@ -139,8 +139,9 @@ class Renderer {
  private:
   // Engine (section_renderer.cc).
   // The short paths of the loop for the opcode `word` of `fastKind`, whose
-  // words start at `pos`: false when the opcode takes the general path.
-  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, size_t& pos, size_t end);
+  // words start at `words`, offset `pos`: false when the opcode takes the
+  // general path.
+  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, const char* words, size_t& pos, size_t end);
   // The general path of the loop for the opcode `word` and its row (nullptr
   // for an opcode the table lacks): false when the section cannot go on.
   bool GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos, size_t end, Operands& ops);
@@ -157,12 +158,12 @@ class Renderer {
     line_ = LineState{};
     lineOpen_ = true;
     ++lineCount_;
-    // The buffers keep their room from line to line.
+    // The buffers keep their room from line to line. The parts of array
+    // references and the INPUT items are read only through what their line
+    // recorded (an index, a count), so they are not cleared: a section's
+    // stream, at most 64 KB, bounds them.
     defTypes_.clear();
     pool_.clear();
-    partsPool_.clear();
-    arrays_.clear();
-    inputItems_.clear();
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -368,9 +369,9 @@ class Renderer {
   // plain expressions, which are rendered in place.
   const Frag* argv_ = nullptr;
   size_t argc_ = 0;
-  std::vector<Frag> partsPool_;  // the arguments kept by array references
-  std::vector<ArrayParts> arrays_;  // the line's array references, for REDIM
-  std::vector<Frag> inputItems_;  // the INPUT variables of the line
+  std::vector<Frag> partsPool_;     // the arguments kept by array references
+  std::vector<ArrayParts> arrays_;  // the array references, for REDIM
+  std::vector<Frag> inputItems_;    // the INPUT variables
 
   StatementState statement_;
   IoList io_;

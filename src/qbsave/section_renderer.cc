@@ -65,7 +65,7 @@ std::string Renderer::Run() {
     // their short paths, when their operands are there.
     const unsigned fastKind = fast[op];
     if (fastKind != kSlowPath && end - pos >= size_t{fastKind >> 4} * 2 &&
-        ShortPath(fastKind, word, *lookup[op], pos, end)) {
+        ShortPath(fastKind, word, *lookup[op], data + pos, pos, end)) {
       continue;
     }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
@@ -84,8 +84,7 @@ std::string Renderer::Run() {
 }
 
 [[gnu::always_inline]] inline bool Renderer::ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row,
-                                                       size_t& pos, size_t end) {
-  const char* const words = bytes_.data() + pos;
+                                                       const char* words, size_t& pos, size_t end) {
   const size_t fastBytes = size_t{fastKind >> 4} * 2;
   // Each case but the line header and the separator clears the line's
   // DEFtype-only mark, as the general path does.
