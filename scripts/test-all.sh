@@ -133,6 +133,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "test-all.sh: still missing after apt-get: ${missing[*]}" >&2
     exit 2
   fi
+  echo "== Setup: done in $(($(date +%s) - started)) s"
 fi
 # New build trees use Ninja; a tree made with another generator keeps it.
 export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
