@@ -124,7 +124,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q || true
   find_missing
   echo "== Setup: apt-get install ${packages[*]}"
-  if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${packages[@]}"; then
+  if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"; then
     echo "test-all.sh: apt-get could not install: ${packages[*]}" >&2
     exit 2
   fi
