@@ -16,6 +16,7 @@
 #include "core/run_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "run/binary_source.h"
 #include "run/run.h"
 #include "support/writer_check.h"
 
@@ -58,6 +59,10 @@ bool IsTemporaryName(const std::string& name) {
     if (c < 'A' || c > 'Z') return false;
   }
   return true;
+}
+
+bool HoldsNulNearTheStart(const std::string& source) {
+  return source.find('\0') < verto::kTextCheckBytes;
 }
 
 // Everything a run leaves: its status, what it wrote to the console (but
@@ -112,8 +117,10 @@ std::string CheckRun(const std::string& source, uint8_t bits, bool copyUntouched
       if (written) std::abort();
       break;
     case 2:
-      // Refused: only a source in the binary save format.
-      if (written || source.empty() || static_cast<uint8_t>(source[0]) != 252) std::abort();
+      // Refused: only a source in the binary save format, or one with a
+      // NUL byte among its first bytes.
+      if (written || source.empty()) std::abort();
+      if (static_cast<uint8_t>(source[0]) != 252 && !HoldsNulNearTheStart(source)) std::abort();
       break;
     default:
       std::abort();
@@ -130,6 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Untouched lines are copied without being cut into tokens: the output
   // must be the one the whole conversion gives.
   if (CheckRun(source, bits, true) != CheckRun(source, bits, false)) std::abort();
+  // A source refused for a NUL byte near its start is converted too after
+  // comment lines that move the NUL past the bytes looked at, so that
+  // NUL bytes in lines stay in the fuzzer's reach.
+  if (static_cast<uint8_t>(source[0]) != 252 && HoldsNulNearTheStart(source)) {
+    std::string padded;
+    while (padded.size() <= verto::kTextCheckBytes) padded += "' padding\r\n";
+    padded += source;
+    if (CheckRun(padded, bits, true) != CheckRun(padded, bits, false)) std::abort();
+  }
   // The writer keeps its lines within the limit.
   const auto& texts = TableContents();
   if (!verto::testing::OverlongWriterLines(source, Switches(bits), {texts[0], texts[1], texts[2]})

@@ -276,6 +276,86 @@ TEST(BinarySource, AnUnreadableSaveAmongSeveralSourcesRefusesTheWholeRun) {
   }
 }
 
+// A text source with a NUL byte among its first 4,096 bytes is no program
+// (an executable, random data): refused before anything is written.
+TEST(NotAProgram, ANulByteNearTheStartRefusesTheSource) {
+  const std::string lines = "PRINT 1\r\n" + std::string(5000, 'x') + "\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    long offset;  // of the NUL reported; -1 when the source converts
+  } cases[] = {
+      {"NUL first", std::string(1, '\0') + lines, 0},
+      {"NUL on the second line", std::string("X = 1\r\nY\0", 9) + lines, 8},
+      {"NUL at the last byte looked at", lines.substr(0, 4095) + std::string(1, '\0') + lines, 4095},
+      {"the first of several", std::string("AB\0\0\0", 5) + lines, 2},
+      {"NUL after the first 4,096 bytes", lines.substr(0, 4096) + std::string(1, '\0') + lines, -1},
+      {"a byte order mark, then a NUL", "\xEF\xBB\xBF" + std::string(1, '\0') + lines, 3},
+      {"no NUL, bytes above 127", "PRINT \"\xC4\xFF\"\r\n", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRun run;
+    const int status = run.Run({"P.BAS"}, "P.BAS", c.bytes);
+    if (c.offset < 0) {
+      EXPECT_EQ(status, 0) << run.console().err();
+      EXPECT_TRUE(run.files().IsFile("P.VRT"));
+      continue;
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(run.console().err(), "verto: P.BAS is not a text BASIC program: it holds a NUL byte "
+                                   "at offset " + std::to_string(c.offset) + ".\n");
+    EXPECT_FALSE(run.files().IsFile("P.VRT"));
+    EXPECT_FALSE(run.files().IsFile("InitZ973.Ini"));
+    EXPECT_EQ(run.files().files().size(), 4u) << "the tables and the source only";
+  }
+}
+
+TEST(NotAProgram, AmongSeveralSourcesItRefusesTheRunUpFrontAndAnIncludeFailsItsFile) {
+  TestRun run;
+  run.files().files()["A.BAS"] = "CLS 1\r\n";
+  EXPECT_EQ(run.Run({"A.BAS", "EXE.BAS"}, "EXE.BAS", std::string("MZ\x90\0", 4)), 2);
+  EXPECT_EQ(run.console().err(),
+            "verto: EXE.BAS is not a text BASIC program: it holds a NUL byte at offset 3.\n"
+            "verto: nothing was converted.\n");
+  EXPECT_FALSE(run.files().IsFile("A.VRT"));
+
+  // An include is found during the run: the file naming it fails.
+  TestRun included;
+  included.files().AddDirectory("/mem/OUT");
+  included.files().files()["LIB.BI"] = std::string("\0\0", 2);
+  EXPECT_EQ(included.Run({"--includes", "-y", "M.BAS", "TO", "OUT"}, "M.BAS",
+                         "'$INCLUDE: 'LIB.BI'\r\nX = 1\r\n"),
+            1);
+  EXPECT_TRUE(Contains(included.console().err(),
+                       "the include file LIB.BI is not a text BASIC program: it holds a NUL byte "
+                       "at offset 0"))
+      << included.console().err();
+  EXPECT_FALSE(included.files().IsFile("/mem/OUT/M.BAS"));
+}
+
+TEST(NotAProgram, TheCommandRefusesAnExecutableAndRandomBytesWritingNothing) {
+  ScratchDir dir;
+  dir.Write("EXE.BAS", ReadFileBytes(VertoProgram()));
+  std::string random;
+  unsigned state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 1103515245u + 12345u;
+    random += static_cast<char>(state >> 24);
+  }
+  dir.Write("RND.BAS", random);
+  for (const char* name : {"EXE.BAS", "RND.BAS"}) {
+    SCOPED_TRACE(name);
+    ProgramRun run = RunVerto(dir, {name});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, std::string("verto: ") + name +
+                                      " is not a text BASIC program: it holds a NUL byte at "
+                                      "offset "))
+        << run.err;
+  }
+  EXPECT_EQ(dir.Entries(), (Lines{"EXE.BAS", "RND.BAS"}));
+}
+
 TEST(BinarySource, DecodeRefusesWhatItCannotReadAndWritesNothing) {
   for (const Refusal& c : Refusals()) {
     SCOPED_TRACE(c.what);

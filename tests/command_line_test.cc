@@ -39,8 +39,11 @@ std::string Refused(const std::string& message) {
   return "verto: " + message + "\nTry 'verto --help' for more information.\n";
 }
 
+// The usage text after a refused command line: it points to --help.
+std::string UsageRefused() { return Usage() + "Try 'verto --help' for the options.\n"; }
+
 std::string Invalid(const std::string& arg) {
-  return "\nINVALID PARAMETER: " + arg + "\n" + Usage();
+  return "\nINVALID PARAMETER: " + arg + "\n" + UsageRefused();
 }
 
 std::string Question(const std::string& directory) {
@@ -286,9 +289,15 @@ const Case kCases[] = {
     // Help, version, nothing.
     {.what = "--help", .args = {"--help"}, .status = 0, .out = Help()},
     {.what = "-h", .args = {"-h"}, .status = 0, .out = Help()},
+    {.what = "-?", .args = {"-?"}, .status = 0, .out = Help()},
+    {.what = "/? as DOS asks for help", .args = {"/?"}, .status = 0, .out = Help()},
+    {.what = "/? after a switch and a file", .args = {"/SCREEN13", "P.BAS", "/?"}, .status = 0,
+     .out = Help()},
+    {.what = "after --, /? is a name", .args = {"--", "/?"}, .status = 2,
+     .err = Invalid("/?")},
     {.what = "--help after a file", .args = {"P.BAS", "--help"}, .status = 0, .out = Help()},
     {.what = "--version", .args = {"--version"}, .status = 0, .out = "VERTO Version 2\n"},
-    {.what = "no arguments", .args = {}, .status = 2, .err = Usage()},
+    {.what = "no arguments", .args = {}, .status = 2, .err = UsageRefused()},
 };
 
 TEST(ReadCommandLine, Cases) {
@@ -374,6 +383,46 @@ TEST(ReadCommandLine, LibraryFolder) {
   }
 }
 
+// --include-dir DIR and -I DIR: folders for the includes, in their order;
+// each must be a folder.
+TEST(ReadCommandLine, IncludeFolders) {
+  const struct {
+    std::string what;
+    Args args;
+    Args folders;
+    std::string err = "";
+  } cases[] = {
+      {"none", {"P.BAS"}, {}},
+      {"every form, in order",
+       {"-I", "A", "P.BAS", "--include-dir", "B", "-IC", "--include-dir=A"}, {"A", "B", "C", "A"}},
+      {"no folder", {"P.BAS", "-I"}, {}, Refused("option '-I' requires an argument")},
+      {"no folder after the long form", {"P.BAS", "--include-dir"}, {},
+       Refused("option '--include-dir' requires an argument")},
+      {"a missing folder", {"--include-dir=NONE", "P.BAS"}, {},
+       Refused("--include-dir NONE: no such folder")},
+      {"a file", {"-I", "P.BAS", "P.BAS"}, {}, Refused("--include-dir P.BAS: no such folder")},
+      {"after --, a source's name", {"P.BAS", "--", "-IA"}, {}, "Cannot find -IA\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    PutFiles(files);
+    for (const char* folder : {"A", "B", "C"}) files.AddDirectory(folder);
+    MemoryConsole console;
+    RunContext run(files, console);
+    try {
+      ReadCommandLine(run, c.args);
+      EXPECT_EQ(run.sources, Args{"P.BAS"});
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status(), 2);
+    }
+    EXPECT_EQ(console.err(), c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(run.includeDirs, c.folders);
+    }
+  }
+}
+
 TEST(ReadCommandLine, ATerminalAtItsEndGivesNoAnswerEither) {
   MemoryFileSystem files;
   PutFiles(files);
@@ -446,7 +495,7 @@ TEST(ShowUsage, PrintsToTheChosenStreamAndEndsWithTheStatus) {
   } catch (const RunEnd& end) {
     EXPECT_EQ(end.status(), 2);
   }
-  EXPECT_EQ(console.err(), Usage());
+  EXPECT_EQ(console.err(), UsageRefused());
   EXPECT_EQ(console.out(), "");
 }
 

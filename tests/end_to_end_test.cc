@@ -190,9 +190,19 @@ TEST(EndToEnd, UsageAndVersion) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("USEAGE:   VERTO [switches] (INPUT file) [TO (Directory)] [switches]"),
             std::string::npos);
+  const std::string pointer = "Try 'verto --help' for the options.\n";
+  ASSERT_GE(run.err.size(), pointer.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - pointer.size()), pointer) << run.err;
   run = RunVerto(dir, {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Switches:"), std::string::npos);
+  const std::string help = run.out;
+  for (const char* alias : {"/?", "-?", "-h"}) {
+    run = RunVerto(dir, {alias});
+    EXPECT_EQ(run.status, 0) << alias;
+    EXPECT_EQ(run.out, help) << alias;
+    EXPECT_EQ(run.err, "") << alias;
+  }
   run = RunVerto(dir, {"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "VERTO Version 2\n");
@@ -249,6 +259,37 @@ TEST(EndToEnd, TheLastLineNamesTheOutputLinesThatNeedAttention) {
 
 namespace verto::testing {
 namespace {
+
+TEST(EndToEnd, AMissingKeywordTableNamesTheFolderAndTheFix) {
+  ScratchDir dir;
+  dir.Write("P.BAS", "x = 1\r\n");
+  const std::string home = dir.path() + "/nowhere";
+  ProgramRun run = RunVertoIn(dir.path(), {"P.BAS"}, "", home);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Error = 53 Address = 110\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("verto: the keyword tables are looked for in " + home +
+                         ", the folder VERTO names.\nverto: set VERTO to the folder that holds"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"P.BAS"});
+}
+
+TEST(EndToEnd, AGraphicsRunNamesLibraryWhenTheHomeIsNoDosPath) {
+  ScratchDir dir;
+  dir.Write("G.BAS", "SCREEN 13\r\nPSET (1, 1)\r\n");
+  ProgramRun run = RunVerto(dir, {"/SCREEN13", "G.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("verto: the $LINK and $INCLUDE lines name the SCREEN13 library in " +
+                         TestHome() + ", which is no DOS path; give --library DIR"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(dir.Read("G.VRT").find("$LINK \"" + TestHome() + "\\SCREEN13\\SCREEN13.PBL\""),
+            std::string::npos)
+      << "the lines stay as they are";
+  run = RunVerto(dir, {"/SCREEN13", "--library", "C:\\PB", "G.BAS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ((run.out + run.err).find("--library DIR"), std::string::npos) << run.out;
+}
 
 TEST(EndToEnd, CompanionProgramRunsWhenItsMarkerIsInTheHome) {
   ScratchDir home;

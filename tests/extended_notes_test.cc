@@ -34,6 +34,9 @@ TEST(ExtendedNotes, EachKindIsNotedWhereItsWordsStand) {
       WithNotes("update #1, rec", {isam}),
       WithNotes("Retrieve  #2, rec", {isam}),
       WithNotes("IF EOF(1) THEN delete #1", {isam}),
+      // BOF, an ISAM table's beginning-of-file test, as a function.
+      WithNotes("IF BOF(1) THEN PRINT \"first\"", {isam}),
+      WithNotes("atStart = bof (2) OR done", {isam}),
       WithNotes("STACK", {stack}),
       WithNotes("stack 2048", {stack}),
       WithNotes("STACK &H2000", {stack}),
@@ -58,6 +61,10 @@ TEST(ExtendedNotes, TheSameWordsElsewhereGetNone) {
       {"STACK = 5", {"STACK = 5"}},
       {"PRINT STACK", {"PRINT STACK"}},
       {"n = StringLength(a)", {"n = StringLength(a)"}},
+      // BOF without "(" is a variable of the program.
+      {"bof = 1", {"bof = 1"}},
+      {"IF bof THEN PRINT Bof; BOF", {"IF bof THEN PRINT Bof; BOF"}},
+      {"x = bof + bof$", {"x = bof + bof$"}},
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "run/binary_source.h"
 #include "support/e2e.h"
 #include "support/test_run.h"
 #include "support/writer_check.h"
@@ -35,9 +36,11 @@ TEST(FuzzRegression, EveryKeptInputEndsCleanly) {
     args.push_back("F.BAS");
     TestRun run;
     int status = run.Run(args, "F.BAS", data.substr(1));
-    // A source in the binary save format (first byte 252) is refused.
+    // A source in the binary save format (first byte 252), or one with a
+    // NUL byte among its first bytes, is refused.
     bool binary = data.size() > 1 && static_cast<unsigned char>(data[1]) == 252;
-    EXPECT_TRUE(status == 0 || status == 1 || (binary && status == 2)) << status;
+    bool nul = !binary && data.find('\0', 1) < 1 + kTextCheckBytes;
+    EXPECT_TRUE(status == 0 || status == 1 || ((binary || nul) && status == 2)) << status;
     EXPECT_EQ(run.files().files().count("F.VRT"), status == 0 ? 1u : 0u);
     EXPECT_EQ(run.files().files().count("InitZ973.Ini"), 0u);
     const std::vector<std::string> overlong = OverlongWriterLines(data.substr(1), switches, tables);

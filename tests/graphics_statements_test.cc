@@ -71,8 +71,6 @@ TEST(GraphicsStatements, LineForms) {
       {"LINE (0, 0)-STEP(9, 9), 2, B, &HFF00", {"PattternBOX13 0, 0,9 + 0, 9 + 0, 2, &HFF00:"}},
       {"LINE -STEP(5, 5)", {"LINE13 LprX%,LprY%,5 + LprX%, 5 + LprY%,ForeGround%:"}},
       {"X = 1: LINE (0,0)-(1,1)", {"X = 1: LINE13 0,0,1,1,ForeGround%"}},
-      {"LINE INPUT a$", {"LINE INPUT a$"}},
-      {"LINE INPUT \"Name\"; n$", {"LINE INPUT \"Name\"; n$"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
 }
@@ -212,7 +210,7 @@ Lines WithLibraryLines(const Lines& program) {
   return lines;
 }
 
-TEST(GraphicsStatements, DrawWindowAndViewHaveNoScreen13FormAndAreNoted) {
+TEST(GraphicsStatements, DrawWindowViewAndLineInputHaveNoScreen13FormAndAreNoted) {
   auto note = [](const std::string& word) {
     return "'VERTO Ver 2 Comment: " + word + " is not converted for SCREEN 13.";
   };
@@ -222,6 +220,17 @@ TEST(GraphicsStatements, DrawWindowAndViewHaveNoScreen13FormAndAreNoted) {
       {"VIEW (10, 10)-(100, 100)", {note("VIEW"), "VIEW (10, 10)-(100, 100)"}},
       {"VIEW", {note("VIEW"), "VIEW"}},
       {"IF x THEN DRAW a$ ELSE WINDOW", {note("DRAW"), note("WINDOW"), "IF x THEN DRAW a$ ELSE WINDOW"}},
+      // LINE INPUT reads the console, as INPUT does; LINE INPUT # a file.
+      {"LINE INPUT a$", {note("LINE INPUT"), "LINE INPUT a$"}},
+      {"line input \"Name\"; n$", {note("LINE INPUT"), "line input \"Name\"; n$"}},
+      {"LINE INPUT; a$", {note("LINE INPUT"), "LINE INPUT; a$"}},
+      {"IF k THEN LINE INPUT a$ ELSE LINE INPUT b$",
+       {note("LINE INPUT"), note("LINE INPUT"), "IF k THEN LINE INPUT a$ ELSE LINE INPUT b$"}},
+      {"LINE INPUT #1, a$", {"LINE INPUT #1, a$"}},
+      {"LINE INPUT # f, a$: LINE INPUT ;b$",
+       {note("LINE INPUT"), "LINE INPUT # f, a$: LINE INPUT ;b$"}},
+      {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$",
+       {"IF EOF(1) THEN x = 0 ELSE LINE INPUT #1, a$"}},
       // VIEW PRINT has its text-window form.
       {"VIEW PRINT 5 TO 20", {"VIEW TEXT(1, 5)-(pbvScrnCols, 20) "}},
   };
@@ -230,12 +239,14 @@ TEST(GraphicsStatements, DrawWindowAndViewHaveNoScreen13FormAndAreNoted) {
   const Case elsewhere[] = {
       {"DRAW \"U10\"", {"DRAW \"U10\""}},
       {"VIEW (1, 1)-(2, 2)", {"VIEW (1, 1)-(2, 2)"}},
+      {"LINE INPUT a$", {"LINE INPUT a$"}},
   };
   ExpectAll(std::begin(elsewhere), std::end(elsewhere), InOtherMode);
 }
 
 TEST(GraphicsConditions, WithoutScreen13SwitchNothingChanges) {
-  Lines program = {"SCREEN 13", "LINE (0,0)-(5,5)", "PALETTE", "CLS", "c = POINT(1, 2)"};
+  Lines program = {"SCREEN 13", "LINE (0,0)-(5,5)", "LINE INPUT a$", "PALETTE", "CLS",
+                   "c = POINT(1, 2)"};
   EXPECT_EQ(Converted(program, {}), program);
 }
 

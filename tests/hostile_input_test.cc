@@ -54,8 +54,11 @@ std::vector<HostileSource> HostileSources() {
   cases.push_back({"LF-only line ends", "CLS 1\nCLS 2\n", 0, [](const std::string& out) {
                      EXPECT_NE(out.find("CLS GRAPHICS\r\nCLS TEXT\r\n"), std::string::npos);
                    }});
+  // (A NUL byte among the first 4,096 would refuse the source.)
   cases.push_back({"NUL bytes and bytes 128-255",
-                   std::string("PRINT \"a\0b\xE9\xFF\": X\xC4 = 1\r\n", 23), 0,
+                   Repeat("' padding\r\n", 410) +
+                       std::string("PRINT \"a\0b\xE9\xFF\": X\xC4 = 1\r\n", 23),
+                   0,
                    [](const std::string& out) {
                      EXPECT_NE(out.find(std::string("PRINT \"a\0b\xE9\xFF\": X\xC4 = 1\r\n", 23)),
                                std::string::npos);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/keyword_tables.h"
+#include "run/run.h"
 
 namespace verto::testing {
 namespace {
@@ -82,6 +83,40 @@ TEST_F(KeywordTables, MissingFileEndsTheRunWithFileNotFound) {
   EXPECT_EQ(error.number(), 53);
   EXPECT_EQ(error.site(), kSiteKeywordTable);
   EXPECT_NE(std::string(error.what()).find("/h/absent.dat"), std::string::npos) << error.what();
+}
+
+// A table that cannot be opened: after the error handler's lines the run
+// names the folder it looked in and says how to make the tables found.
+TEST(KeywordTableMissing, TheRunSaysWhereItLookedAndHowToFixIt) {
+  struct Case {
+    std::string what;
+    std::string variable;  // VERTO, "" when unset
+    std::string advice;
+  } cases[] = {
+      {"VERTO set", "/h",
+       "verto: the keyword tables are looked for in /h, the folder VERTO names.\n"
+       "verto: set VERTO to the folder that holds pbonly.dat, pbonlyfl.dat and Screen13.dat, "
+       "or unset it and keep those three .dat files beside the program.\n"},
+      {"VERTO unset", "",
+       "verto: the keyword tables are looked for in /h, as VERTO is not set.\n"
+       "verto: set VERTO to the folder that holds pbonly.dat, pbonlyfl.dat and Screen13.dat, "
+       "or keep those three .dat files beside the program.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    MemoryConsole console;
+    RunContext run(files, console);
+    files.files()["/h/pbonly.dat"] = "INCR";
+    files.files()["P.BAS"] = "x = 1\r\n";
+    EXPECT_EQ(verto::RunVerto(run, {"P.BAS"}, c.variable, "/h"), 1);
+    EXPECT_EQ(console.err(),
+              "Error = 53 Address = 110\n"
+              "VERTO stopped: file not found: cannot open the keyword table /h/pbonlyfl.dat: "
+              "No such file or directory. No output file was written.\n" +
+                  c.advice);
+    EXPECT_EQ(files.files().size(), 2u) << "nothing written";
+  }
 }
 
 TEST_F(KeywordTables, FileWithoutAnyFieldEndsTheRunWithInputPastEnd) {

@@ -282,6 +282,160 @@ TEST(Project, AFolderThatCannotBeMadeFailsThatSourceOnly) {
   EXPECT_EQ(dir.Read("out/sub"), "a file where the folder would go");
 }
 
+// The $INCLUDE line of an output, after the note when the line was renamed.
+struct IncludeLines {
+  std::string note;  // "" when none
+  std::string line;
+};
+
+IncludeLines IncludeLinesOf(const Lines& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("$INCLUDE") == std::string::npos || lines[i][0] == '\'') continue;
+    const bool noted = i > 0 && lines[i - 1].rfind("'VERTO Ver 2 Comment: $INCLUDE", 0) == 0;
+    return {noted ? lines[i - 1] : "", lines[i]};
+  }
+  return {"", ""};
+}
+
+TEST(Project, EachIncludeIsWrittenWhereTheOutputsLineFindsIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // the includer first
+    std::vector<std::string> args;                           // before TO out
+    const char* includerOutput;
+    const char* includeOutput;  // "" when it is not converted
+    const char* line;
+    const char* renamed;  // what the note says the line named; "" for no note
+  } cases[] = {
+      {"a relative path, folders made",
+       {{"src/MAIN.BAS", "'$INCLUDE: 'inc\\LIB.BI'\r\n"}, {"src/inc/LIB.BI", "CLS 1\r\n"}},
+       {"src/MAIN.BAS"}, "out/MAIN.BAS", "out/inc/LIB.BI", "$INCLUDE \"INC\\LIB.BI\"", ""},
+      {"a parent folder inside the tree",
+       {{"src/app/APP.BAS", "'$INCLUDE: '..\\TOP.BI'\r\n"}, {"src/TOP.BI", "CLS 1\r\n"}},
+       {"-r", "src"}, "out/app/APP.BAS", "out/TOP.BI", "$INCLUDE \"..\\TOP.BI\"", ""},
+      {"a parent folder out of TO",
+       {{"main/M.BAS", "'$INCLUDE: '..\\lib\\X.BI'\r\n"}, {"lib/X.BI", "CLS 1\r\n"}},
+       {"main/M.BAS"}, "out/M.BAS", "out/X.BI", "$INCLUDE \"X.BI\"", "..\\LIB\\X.BI"},
+      {"a drive, found up the tree",
+       {{"src/inc/forms/X.BAS", "  '$INCLUDE: 'C:\\LEDGER\\INC\\WINDOWS.BI' ' the windows\r\n"},
+        {"src/inc/WINDOWS.BI", "CLS 1\r\n"}},
+       {"-r", "src"}, "out/inc/forms/X.BAS", "out/inc/WINDOWS.BI",
+       "  $INCLUDE \"..\\WINDOWS.BI\" ' the windows", "C:\\LEDGER\\INC\\WINDOWS.BI"},
+      {"a root path, found beside",
+       {{"src/P.BAS", "REM $INCLUDE: '\\OLD\\NEAR.BI'\r\n"}, {"src/near.bi", "CLS 1\r\n"}},
+       {"src/P.BAS"}, "out/P.BAS", "out/near.bi", "$INCLUDE \"near.bi\"", "\\OLD\\NEAR.BI"},
+      {"not found",
+       {{"src/P.BAS", "'$INCLUDE: 'C:\\NONE.BI'\r\n"}},
+       {"src/P.BAS"}, "out/P.BAS", "", "$INCLUDE \"C:\\NONE.BI\"", ""},
+      {"an include folder",
+       {{"src/P.BAS", "'$INCLUDE: 'D:\\QB\\EXTRA.BI'\r\n"}, {"incs/EXTRA.BI", "CLS 1\r\n"}},
+       {"src/P.BAS", "-I", "incs"}, "out/P.BAS", "out/EXTRA.BI", "$INCLUDE \"EXTRA.BI\"",
+       "D:\\QB\\EXTRA.BI"},
+      {"an include folder, the name as written",
+       {{"src/P.BAS", "'$INCLUDE: 'sub\\DEEP.BI'\r\n"}, {"incs/sub/DEEP.BI", "CLS 1\r\n"}},
+       {"src/P.BAS", "--include-dir=incs"}, "out/P.BAS", "out/DEEP.BI", "$INCLUDE \"DEEP.BI\"",
+       "SUB\\DEEP.BI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
+    dir.Write("out/.keep", "");
+    std::vector<std::string> args = {"--includes", "--notes", "-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"TO", "out"});
+    ProgramRun run = RunVerto(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    IncludeLines lines = IncludeLinesOf(Read(dir, c.includerOutput));
+    EXPECT_EQ(lines.line, c.line);
+    if (*c.renamed != '\0') {
+      EXPECT_EQ(lines.note, std::string("'VERTO Ver 2 Comment: $INCLUDE named ") + c.renamed +
+                                "; it now names the converted include.");
+      EXPECT_TRUE(Has(run.out, ": note: $INCLUDE named " + std::string(c.renamed)))
+          << "listed by --notes: " << run.out;
+    } else {
+      EXPECT_EQ(lines.note, "");
+    }
+    if (*c.includeOutput != '\0') {
+      EXPECT_EQ(Read(dir, c.includeOutput), Lines{"CLS GRAPHICS"});
+    } else {
+      EXPECT_TRUE(Has(run.err, "warning: include file C:\\NONE.BI not found in src; it is not "
+                               "converted\n"))
+          << run.err;
+    }
+  }
+}
+
+TEST(Project, AnIncludeIsNeverWrittenOverASource) {
+  ScratchDir dir;
+  dir.Write("src/M.BAS", "'$INCLUDE: 'inc\\L.BI'\r\n'$INCLUDE: 'C:\\OUT.BI'\r\n");
+  dir.Write("src/inc/L.BI", "CLS 1\r\n");
+  dir.Write("out/inc/L.BI", "CLS 2\r\n");  // a source of the run where the include would go
+  dir.Write("out/OUT.BI", "CLS 3\r\n");    // found in the include folder, beside M's output
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "-I", "out", "src/M.BAS", "out/inc/L.BI",
+                                  "TO", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "src/M.BAS:1: warning: src/inc/L.BI is not converted: its output " +
+                               dir.path() + "/out/inc/L.BI would be a source of the run\n"))
+      << run.err;
+  EXPECT_TRUE(Has(run.err, "src/M.BAS:2: warning: out/OUT.BI is not converted: its output " +
+                               dir.path() + "/out/OUT.BI would be the include itself\n"))
+      << run.err;
+  EXPECT_EQ(dir.Read("out/inc/L.BI"), "CLS 2\r\n");
+  EXPECT_EQ(dir.Read("out/OUT.BI"), "CLS 3\r\n");
+  EXPECT_EQ(Body(dir, "out/L.BI"), Lines{"CLS TEXT"});
+}
+
+TEST(Project, TwoIncludesThatWouldLandOnOnePathRefuseTheRunBeforeAnything) {
+  ScratchDir dir;
+  dir.Write("src/A.BAS", "'$INCLUDE: 'C:\\X\\LIB.BI'\r\n");
+  dir.Write("src/sub/B.BAS", "  REM $INCLUDE: 'T.BI'\r\n");
+  dir.Write("src/sub/T.BI", "'$INCLUDE: 'lib.bi'\r\n");  // an include's include counts too
+  dir.Write("src/sub/LIB.BI", "CLS 1\r\n");
+  dir.Write("incs/LIB.BI", "CLS 2\r\n");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"--includes", "-y", "-I", "incs", "src/A.BAS", "src/sub/B.BAS",
+                                  "TO", "out"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "verto: incs/LIB.BI and src/sub/LIB.BI would both be written to " +
+                         dir.path() + "/out/LIB.BI\nverto: nothing was converted.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"incs", "out", "src"}));
+  EXPECT_FALSE(dir.Exists("out/A.BAS"));
+}
+
+TEST(Project, ATreeGoesOnPastAFileItCannotReadAndEndsWithStatusOne) {
+  ScratchDir dir;
+  dir.Write("src/A.BAS", "CLS 1\r\n");
+  dir.Write("src/EMPTY.BAS", "");
+  dir.Write("src/OLD.BAS", std::string("\xFC\x13\x00", 3) + "rest of a 4.0 save");
+  dir.Write("src/sub/B.BAS", "CLS 2\r\n");
+  dir.Write("src/sub/PROG.BAS", std::string("MZ\x90\x00", 4) + "an executable");
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"-r", "-y", "src", "TO", "out"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, "src/OLD.BAS is not an ASCII file.\nverto: src/OLD.BAS is a "
+                           "QuickBASIC 4.0 binary save"))
+      << run.err;
+  EXPECT_TRUE(Has(run.err, "verto: src/EMPTY.BAS: is empty; it is not converted\n")) << run.err;
+  EXPECT_TRUE(Has(run.err, "verto: src/sub/PROG.BAS is not a text BASIC program: it holds a NUL "
+                           "byte at offset 3.\n"))
+      << run.err;
+  EXPECT_EQ(Body(dir, "out/A.BAS"), Lines{"CLS GRAPHICS"});
+  EXPECT_EQ(Body(dir, "out/sub/B.BAS"), Lines{"CLS TEXT"});
+  EXPECT_FALSE(dir.Exists("out/OLD.BAS"));
+  EXPECT_FALSE(dir.Exists("out/EMPTY.BAS"));
+  EXPECT_TRUE(Has(run.out, "failed: empty file\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "failed: not an ASCII file\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "failed: not a text program\n")) << run.out;
+  EXPECT_FALSE(dir.Exists("out/sub/PROG.BAS"));
+  EXPECT_TRUE(Has(run.out, "5 files: 2 converted, 0 included, 3 failed")) << run.out;
+  // Named one by one, the same save still refuses the run before anything.
+  ProgramRun named = RunVerto(dir, {"-y", "src/A.BAS", "src/OLD.BAS", "TO", "out"});
+  EXPECT_EQ(named.status, 2);
+  EXPECT_TRUE(Has(named.err, "verto: nothing was converted.\n")) << named.err;
+}
+
 TEST(Project, EachSourceConvertsAsIfItWereAlone) {
   // The first module's DEFSTR and register record must not reach the second.
   ScratchDir together, alone;

@@ -62,9 +62,14 @@ TEST(RunError, MissingKeywordTableEndsWithExitOne) {
     run.files().files()["InitZ973.Ini"] = "'stale\r\n";
     EXPECT_EQ(run.Run({"P.BAS"}, "P.BAS", "X = 1\r\n"), 1);
     std::vector<std::string> lines = ErrLines(run.console().err());
-    ASSERT_EQ(lines.size(), 2u) << run.console().err();
+    // The handler's two lines, then where the tables were looked for and
+    // how to make them found.
+    ASSERT_EQ(lines.size(), 4u) << run.console().err();
     ExpectErrorLine(lines[0], 53);
     EXPECT_NE(lines[1].find(Home(table)), std::string::npos) << "the explanation names the file";
+    const std::string where = "verto: the keyword tables are looked for in " + std::string(kTestHome);
+    EXPECT_EQ(lines[2].rfind(where, 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("verto: set VERTO to the folder", 0), 0u) << lines[3];
     EXPECT_NE(lines[1].find("file not found"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[1].find("source line"), std::string::npos) << "no source line is read yet";
     EXPECT_EQ(run.console().out(), "") << "the tables load before the banner";

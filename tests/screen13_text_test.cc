@@ -89,7 +89,10 @@ TEST(Screen13Input, PromptThenOneCallPerVariable) {
       {{}, "INPUT \"N\" , a$ , b$", {"PRINT13 \"N\",0: INPUT13 a$,\"\",1: INPUT13 b$,\"\",1"}},
       {{}, "X = 1: INPUT \"N\"; n$", {"X = 1: PRINT13 \"N\",0: INPUT13 n$,\"?\",1"}},
       {{}, "INPUT #1, A", {"INPUT #1, A"}},
-      {{}, "LINE INPUT a$", {"LINE INPUT a$"}},
+      // LINE INPUT has no screen-13 form: it stays, after its note.
+      {{},
+       "LINE INPUT a$",
+       {"'VERTO Ver 2 Comment: LINE INPUT is not converted for SCREEN 13.", "LINE INPUT a$"}},
   };
   ExpectAll(std::begin(cases), std::end(cases));
 }

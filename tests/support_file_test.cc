@@ -125,6 +125,47 @@ TEST(SupportFile, LibraryLinesNameTheLibraryFolderInPlaceOfTheHome) {
   EXPECT_EQ(lines, expected);
 }
 
+// A home named the POSIX way is no folder the PowerBASIC compiler reads:
+// the run says so once, and how to name the library's folder.
+TEST(SupportFile, LibraryLinesWithAHomeThatIsNoDosPathAreAdvisedOnceARun) {
+  struct Case {
+    const char* what;
+    std::string home;
+    std::vector<std::string> args;
+    int advised;  // how often the advice appears
+  } cases[] = {
+      {"two graphics programs", kTestHome, {"-qy", "/SCREEN13", "G.BAS", "P.BAS", "TO", "OUT"}, 1},
+      {"PCOPY asks for the lines too", kTestHome, {"-q", "P.BAS"}, 1},
+      {"--library names the folder", kTestHome,
+       {"-q", "--library", "C:\\PB", "/SCREEN13", "G.BAS"}, 0},
+      {"no library lines", kTestHome, {"-q", "G.BAS"}, 0},
+      {"a DOS home", "C:\\verto", {"-q", "/SCREEN13", "G.BAS"}, 0},
+  };
+  const std::string advice =
+      "verto: the $LINK and $INCLUDE lines name the SCREEN13 library in /home, which is no DOS "
+      "path; give --library DIR to name its folder as the PowerBASIC machine sees it (for "
+      "example --library C:\\PB)\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    for (const char* table : {"pbonly.dat", "pbonlyfl.dat", "Screen13.dat"}) {
+      files.files()[c.home + "/" + table] = "INCR";
+    }
+    files.files()["G.BAS"] = "SCREEN 13\r\nPSET (1, 1)\r\n";
+    files.files()["P.BAS"] = "PCOPY 1, 0\r\n";
+    files.AddDirectory("/mem/OUT");
+    MemoryConsole console;
+    RunContext run(files, console);
+    ASSERT_EQ(RunVerto(run, c.args, c.home, "/default-home"), 0) << console.err();
+    size_t count = 0;
+    for (size_t at = console.err().find(advice); at != std::string::npos;
+         at = console.err().find(advice, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, static_cast<size_t>(c.advised)) << console.err();
+  }
+}
+
 TEST(SupportFile, StringTypesOnlyForTheirCalls) {
   Lines near = ConvertProgram({"CALLPDSNEAR Foo(a$)"});
   EXPECT_EQ(std::count(near.begin(), near.end(), "TYPE QbString"), 1);

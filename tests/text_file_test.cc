@@ -419,6 +419,26 @@ TEST(LineReader, PipeDeliveringTheLfAfterTheCrInALaterRead) {
   EXPECT_EQ(reader.error(), 0);
 }
 
+TEST(LineReader, PeekBytesWaitsForTheBytesAskedForAndReadsNone) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::thread writer([fd = fds[1]] {
+    for (const char* piece : {"AB", "CD\r\n", "EF"}) {
+      ssize_t n = write(fd, piece, std::char_traits<char>::length(piece));
+      (void)n;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(fd);
+  });
+  LineReader reader(fds[0]);
+  EXPECT_EQ(reader.PeekBytes(5), "ABCD\r");
+  EXPECT_EQ(reader.PeekBytes(100), "ABCD\r\nEF") << "fewer at the end of the file";
+  Lines lines = ReadAll(reader);
+  writer.join();
+  EXPECT_EQ(lines, (Lines{"ABCD", "EF"}));
+  EXPECT_EQ(reader.PeekBytes(4), "");
+}
+
 TEST(LineReader, ClosesItsDescriptor) {
   ScratchDir dir;
   int fd = FileWith(dir, "A\r\n");

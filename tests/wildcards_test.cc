@@ -85,6 +85,12 @@ TEST_F(ExpandWildcardsTest, OptionsAreNotExpandedButArgumentsAfterTheirEndAre) {
   EXPECT_EQ(Expand({"-*", "--", "-*"}), (std::vector<std::string>{"-*", "--", "-x.bas"}));
 }
 
+TEST_F(ExpandWildcardsTest, TheHelpSwitchIsNoPatternOfTheRootsNames) {
+  files_.files()["/A"] = "";
+  EXPECT_EQ(Expand({"/?", "/??"}), (std::vector<std::string>{"/?", "/??"}));
+  EXPECT_EQ(Expand({"/*"}), (std::vector<std::string>{"/A"})) << "the root is listed";
+}
+
 TEST_F(ExpandWildcardsTest, AWildcardInQuotesStaysAsTyped) {
   EXPECT_EQ(ExpandWildcards(files_, SplitCommandLine(R"(verto "*.BAS" c.*)")),
             (std::vector<std::string>{"*.BAS", "c.Bas"}));

@@ -35,7 +35,12 @@ void NoteNotConverted(Context& ctx, std::string_view keyword) {
 }
 
 void RewriteLine(Context& ctx, int s, std::string_view next) {
-  if (next == "INPUT") return;
+  if (next == "INPUT") {
+    // LINE INPUT reads from the console, whose output mode 13 does not
+    // show; LINE INPUT # reads a file and stays as it is.
+    if (!StartsWith(TrimBlanksAndTabs(Tok(ctx, s + 2)), "#")) NoteNotConverted(ctx, "LINE INPUT");
+    return;
+  }
   SetToken(ctx, s, " LINE13");
   int close = s + 1;
   std::string x1, y1, x2, y2;

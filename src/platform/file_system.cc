@@ -99,7 +99,7 @@ bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
 std::vector<std::string> MemoryFileSystem::ListDirectory(const std::string& path) {
   // The names below `path` one level down, files and directories alike.
   last_error_ = 0;
-  std::string prefix = path.empty() || path == "." ? "" : path + "/";
+  std::string prefix = path.empty() || path == "." ? "" : path == "/" ? path : path + "/";
   std::vector<std::string> names;
   auto add = [&](const std::string& full) {
     if (full.compare(0, prefix.size(), prefix) != 0) return;

@@ -135,6 +135,12 @@ int LineReader::PeekByte() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
+std::string_view LineReader::PeekBytes(size_t count) {
+  while (size_ - pos_ < count && Fill()) {
+  }
+  return std::string_view(buffer_.data() + pos_, std::min(count, size_ - pos_));
+}
+
 int LineReader::ReadByte() {
   if (pos_ >= size_ && !Fill()) return -1;
   return static_cast<unsigned char>(buffer_[pos_++]);

@@ -40,6 +40,9 @@ class LineReader {
   int ReadByte();
   // The next byte without reading it; -1 at the end of the text.
   int PeekByte();
+  // Up to `count` of the next bytes without reading them (fewer at the end
+  // of the file); the view holds until the next call on the reader.
+  std::string_view PeekBytes(size_t count);
   // Moves every byte not yet read, up to a buffer's worth, into `chunk`,
   // Ctrl-Z included (the chunk's storage may be kept for the next read);
   // false when nothing is left.

@@ -101,7 +101,8 @@ std::vector<std::string> ExpandWildcards(FileSystem& files,
   bool literal = false;  // after "--" no argument is an option
   for (const CommandArgument& arg : args) {
     const std::string& text = arg.text;
-    const bool option = !literal && text.size() > 1 && text[0] == '-';
+    // "/?" asks for help, as on DOS; it is no pattern of the root's names.
+    const bool option = !literal && ((text.size() > 1 && text[0] == '-') || text == "/?");
     if (!literal && text == "--") literal = true;
     std::vector<std::string> matches;
     if (!option && !arg.quoted && HasWildcard(text)) matches = ExpandPattern(files, text);

@@ -99,6 +99,15 @@ SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> r
   const int first = reader->PeekByte();
   if (reader->error() != 0) FailToRead(path, reader->error());
   if (first != kBinarySaveByte) {
+    // No text program holds a NUL byte near its start; an executable or
+    // random data almost always does, and would "convert" without a word.
+    const std::string_view head = reader->PeekBytes(kTextCheckBytes);
+    if (reader->error() != 0) FailToRead(path, reader->error());
+    if (const size_t nul = head.find('\0'); nul != std::string_view::npos) {
+      source.refusal = path + " is not a text BASIC program: it holds a NUL byte at offset " +
+                       std::to_string(nul);
+      return source;
+    }
     source.reader = std::move(reader);
     return source;
   }
@@ -138,6 +147,10 @@ bool ShowRefusal(RunContext& run, const std::string& path, const SourceText& sou
     return true;
   }
   if (source.refusal.empty()) return false;
+  if (!source.binary()) {
+    run.console.Err("verto: " + source.refusal + ".\n");
+    return true;
+  }
   run.console.Err(path + " is not an ASCII file.\n");
   run.console.Err("verto: " + source.refusal + "\n");
   return true;

@@ -15,12 +15,15 @@ namespace verto {
 
 // A binary save larger than this is no binary save: none comes near it.
 inline constexpr size_t kMaxBinarySaveBytes = 16u << 20;
+// A text source with a NUL byte among its first bytes is no program.
+inline constexpr size_t kTextCheckBytes = 4096;
 
 // A source as the converter reads it: a text file, or a binary save and
 // the text it decodes to.
 struct SourceText {
   BinarySaveVersion version = BinarySaveVersion::kNone;  // kNone: a text file
-  // Why the binary save cannot be read; "" when it can (or for text).
+  // Why the binary save cannot be read, or why a text file is no program;
+  // "" when it can be converted.
   std::string refusal;
   // The decoded lines, each ended by CR LF as a saved text would be.
   std::string text;

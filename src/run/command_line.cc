@@ -87,6 +87,8 @@ std::vector<std::string> OptionLines() {
       "                         it; with TO the outputs keep their paths below it",
       "          --includes     also convert the program's own $INCLUDE files into the",
       "                         TO directory, each where it stands (needs TO)",
+      "          -I, --include-dir DIR",
+      "                         with --includes, look for include files in DIR too",
       "          --notes        after the run, list every note as",
       "                         OUTPUT:LINE: note: WORDS [SOURCE:LINE]",
       "          --diff         write nothing; show each file's changes as a unified diff",
@@ -95,7 +97,7 @@ std::vector<std::string> OptionLines() {
       "          --decode       convert nothing; write the text of each QuickBASIC binary",
       "                         save (to standard output, or with TO under its name there)",
       "          -q, --quiet    no banner, progress or summary",
-      "          -h, --help     show this text",
+      "          -h, --help     show this text (-? and /? too)",
       "          --version      show the version",
       "          --             the arguments after it are no options",
   };
@@ -105,9 +107,11 @@ void ShowUsage(RunContext& run, int status, bool to_error) {
   std::string text;
   for (const auto& line : UsageLines()) text += line + "\n";
   // --help shows the options too; after a refused command line the usage
-  // text alone stands as it always did.
+  // text stands as it always did, with a pointer to them.
   if (!to_error) {
     for (const auto& line : OptionLines()) text += line + "\n";
+  } else {
+    text += "Try 'verto --help' for the options.\n";
   }
   if (to_error) {
     run.console.Err(text);
@@ -153,6 +157,36 @@ std::vector<std::string> TakeLibraryOption(RunContext& run, const std::vector<st
     folder = ReplaceAll(folder, "/", "\\");
     while (!folder.empty() && folder.back() == '\\') folder.pop_back();
     run.libraryDirectory = folder;
+  }
+  return rest;
+}
+
+// Takes --include-dir DIR, --include-dir=DIR, -I DIR and -IDIR out of
+// `args`, up to "--", into run.includeDirs in their order; each DIR must be
+// a folder.
+std::vector<std::string> TakeIncludeDirOption(RunContext& run, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string folder;
+    if (arg == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<long>(i), args.end());
+      break;
+    } else if (arg == "--include-dir" || arg == "-I") {
+      if (i + 1 == args.size()) RefuseOption(run, "option '" + arg + "' requires an argument");
+      folder = args[++i];
+    } else if (arg.rfind("--include-dir=", 0) == 0) {
+      folder = arg.substr(14);
+    } else if (arg.size() > 2 && arg.rfind("-I", 0) == 0) {
+      folder = arg.substr(2);
+    } else {
+      rest.push_back(arg);
+      continue;
+    }
+    if (!run.files.IsDirectory(folder)) {
+      RefuseOption(run, "--include-dir " + folder + ": no such folder");
+    }
+    run.includeDirs.push_back(folder);
   }
   return rest;
 }
@@ -208,13 +242,14 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   if (args.empty()) ShowUsage(run, 2, true);
   for (const auto& arg : args) {
     if (arg == "--") break;
-    if (arg == "--help" || arg == "-h") ShowUsage(run, 0, false);
+    // /? is what DOS and Windows programs take for help.
+    if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "/?") ShowUsage(run, 0, false);
     if (arg == "--version") {
       run.console.Out(std::string(kVersionLine) + "\n");
       throw RunEnd(0);
     }
   }
-  args = TakeOptions(run, TakeLibraryOption(run, args));
+  args = TakeOptions(run, TakeIncludeDirOption(run, TakeLibraryOption(run, args)));
   if (TakeOut(args, "/NOREGTYPE")) ctx.changeRegTypes = 0;
   ctx.screen13Option = 0;
   if (TakeOut(args, "/SCREEN13")) ctx.screen13Option = 1;

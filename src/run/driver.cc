@@ -313,46 +313,120 @@ bool IncludeIsOpen(RunContext& run, const std::string& path) {
   return false;
 }
 
-// Converts the file that the $INCLUDE just read names, where it stands:
-// with the state of the file naming it, into its own file in the TO
-// directory, with no support lines of its own.
-void ConvertInclude(RunContext& run, const std::string& name, Progress* progress) {
+// True when `output` is one of the run's sources.
+bool IsRunSource(RunContext& run, const std::string& output) {
+  if (run.sourceIdentities.empty()) {
+    for (const std::string& source : run.sources) {
+      run.sourceIdentities.insert(run.files.IdentityKey(source));
+    }
+  }
+  const std::string key = run.files.IdentityKey(output);
+  return !key.empty() && run.sourceIdentities.count(key) > 0;
+}
+
+// Makes the $INCLUDE line just written name `lineName`, after a note
+// that says what it named before.
+void RenameIncludeLine(Context& ctx, const std::string& lineName) {
+  OutputLines& lines = ctx.outputLines;
+  if (lines.empty()) return;
+  std::string last(lines[lines.size() - 1]);
+  const size_t word = last.find("$INCLUDE");
+  const size_t open = word == std::string::npos ? word : last.find('"', word);
+  const size_t close = open == std::string::npos ? open : last.find('"', open + 1);
+  if (close == std::string::npos) return;
+  const std::string named = last.substr(open + 1, close - open - 1);
+  last.replace(open + 1, close - open - 1, lineName);
+  OutputLines kept;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) kept.Add(lines[i]);
+  lines = kept;
+  EmitNoteLine(ctx, "'VERTO Ver 2 Comment: $INCLUDE named " + named +
+                        "; it now names the converted include.");
+  EmitLine(ctx, last);
+}
+
+// An include that the line just read names, found and placed, to be
+// converted once that line is written.
+struct PendingInclude {
+  std::string path;
+  std::string output;
+  long line = 0;
+};
+
+// Finds the file that the $INCLUDE just read names and where its converted
+// form goes, and makes the line name that place; false, after saying why,
+// when it is not converted.
+bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress,
+                    PendingInclude& pending) {
   const FileOutput& parent = *run.current;
   const long line = run.ctx.lineStartNumber;
-  std::string path = FindIncludeFile(run.files, parent.source, name);
+  const std::string where = parent.source + ":" + std::to_string(line) + ": warning: ";
+  FoundInclude found =
+      FindInclude(run.files, parent.source, name, {parent.searchTop, run.includeDirs});
+  const std::string& path = found.path;
   if (progress != nullptr) progress->Break();
   if (path.empty()) {
-    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: include file " +
-                    name + " not found beside " + parent.source + "; it is not converted\n");
-    return;
+    std::string folders;
+    for (const std::string& folder : found.searched) {
+      folders += (folders.empty() ? "" : ", ") + folder;
+    }
+    run.console.Err(where + "include file " + name + " not found in " + folders +
+                    "; it is not converted\n");
+    return false;
   }
   if (IncludeIsOpen(run, path)) {
-    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
-                    " includes itself; it is converted once\n");
-    return;
+    run.console.Err(where + path + " includes itself; it is converted once\n");
+    return false;
   }
   if (run.conversionDepth + 1 >= static_cast<int>(run.temporaryFiles.size())) {
-    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: includes nested " +
-                    "too deep; " + path + " is not converted\n");
-    return;
+    run.console.Err(where + "includes nested too deep; " + path + " is not converted\n");
+    return false;
   }
-  // Beside the output of the file naming it.
-  std::string output = JoinPath(DirectoryPart(parent.output), FileNamePart(path));
-  if (!run.options.diff && OutputIsSource(run, path, output)) {
-    run.console.Err(parent.source + ":" + std::to_string(line) + ": warning: " + path +
-                    " is not converted: its output " + output + " would be the include itself\n");
-    return;
+  IncludePlace place =
+      PlaceInclude(name, found, parent.output, run.outputDirectory, parent.treeRoot);
+  // Never over a source: the include itself or another of the run.
+  if (!run.options.diff && OutputIsSource(run, path, place.output)) {
+    run.console.Err(where + path + " is not converted: its output " + place.output +
+                    " would be the include itself\n");
+    return false;
   }
+  if (!run.options.diff && IsRunSource(run, place.output)) {
+    run.console.Err(where + path + " is not converted: its output " + place.output +
+                    " would be a source of the run\n");
+    return false;
+  }
+  const std::string canonical = run.files.CanonicalPath(path);
+  auto [earlier, added] = run.includeOutputs.emplace(ComparablePath(place.output), canonical);
+  if (!added && earlier->second != canonical) {
+    run.console.Err(where + path + " is not converted: its output " + place.output +
+                    " is the output of " + earlier->second + "\n");
+    return false;
+  }
+  if (!place.lineName.empty()) RenameIncludeLine(run.ctx, place.lineName);
+  pending = {path, place.output, line};
+  return true;
+}
+
+// Converts the include that PrepareInclude placed, where it stands: with
+// the state of the file naming it, into its own file, with no support
+// lines of its own.
+void ConvertInclude(RunContext& run, const PendingInclude& include) {
+  const FileOutput& parent = *run.current;
+  const std::string& path = include.path;
+  const std::string& output = include.output;
   SourceText text = ReadSource(run, path);
   if (!text.refusal.empty()) {
     // Its text cannot be read, and the file naming it needs its state.
     Fail(kIllegalFunctionCall, kSiteSourceFile, "the include file " + text.refusal);
   }
   if (ShowsProgress(run)) {
-    run.console.Out("Including " + path + " (" + parent.source + " line " + std::to_string(line) +
-                    ") as " + output + "\n");
+    run.console.Out("Including " + path + " (" + parent.source + " line " +
+                    std::to_string(include.line) + ") as " + output + "\n");
   }
+  const std::string searchTop = parent.searchTop;
+  const std::string treeRoot = parent.treeRoot;
   FileOutput& out = OpenFile(run, path, output, parent.source);
+  out.searchTop = searchTop;
+  out.treeRoot = treeRoot;
   auto reader = StartSourceLines(run, text, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
   FileLines fileLines;
@@ -360,7 +434,10 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   // An include has no head: its first line says which form it was read from.
   if (text.binary()) EmitLine(run.ctx, DecodedFromLine(text.version));
   ++run.conversionDepth;
-  if (!run.options.diff) OpenWorkFile(run);
+  if (!run.options.diff) {
+    MakeOutputFolder(run, output);
+    OpenWorkFile(run);
+  }
   // An include ends at the end of its file, like any source; one that is
   // empty has nothing to convert.
   if (!reader->AtEnd()) ConvertLines(run, *reader, nullptr);
@@ -376,6 +453,17 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   --run.conversionDepth;
   CloseFile(run);
   fileLines.SwapWith(run.ctx);
+}
+
+// The row of a tree's source that is not converted, and why.
+void FailTreeSource(RunContext& run, const std::string& source, const std::string& output,
+                    const std::string& cause) {
+  FileResult result;
+  result.source = source;
+  result.output = output;
+  result.kind = FileResult::Kind::kFailed;
+  result.failure = cause;
+  run.results.push_back(std::move(result));
 }
 
 // Converts the lines of `source` from where it stands to its end.
@@ -405,16 +493,16 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
       ConvertSourceLine(ctx, line, &following);
       NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);
     }
+    PendingInclude include;
+    const bool including = run.options.includes && !ctx.includeRequest.empty() &&
+                           PrepareInclude(run, ctx.includeRequest, progress, include);
+    ctx.includeRequest.clear();
     if (keepPieces) {
       out.pieces.push_back(
           {static_cast<size_t>(source.Offset()), out.text.size() + ctx.outputLines.bytes()});
     }
     if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
-    if (run.options.includes && !ctx.includeRequest.empty()) {
-      std::string name = std::move(ctx.includeRequest);
-      ctx.includeRequest.clear();
-      ConvertInclude(run, name, progress);
-    }
+    if (including) ConvertInclude(run, include);
     if (progress != nullptr) progress->Update();
   } while (source.ReadLineView(line));
   if (source.error() != 0) FailToRead(source);
@@ -473,11 +561,33 @@ void ConvertFile(RunContext& run, std::string fileName) {
     throw RunEnd(2);
   }
   SourceText text = ReadSource(run, fileName);
-  if (ShowRefusal(run, fileName, text)) throw RunEnd(2);
+  auto tree = run.treeSources.find(fileName);
+  if (tree != run.treeSources.end()) {
+    // A tree goes on past a file it cannot read: that file fails, named
+    // with its cause.
+    std::string cause;
+    if (ShowRefusal(run, fileName, text)) {
+      cause = text.binary() ? "not an ASCII file" : "not a text program";
+    }
+    if (cause.empty() && !text.binary() && text.reader->AtEnd()) {
+      run.console.Err("verto: " + fileName + ": is empty; it is not converted\n");
+      cause = "empty file";
+    }
+    if (!cause.empty()) {
+      FailTreeSource(run, fileName, output, cause);
+      --run.conversionDepth;
+      throw RunEnd(1);
+    }
+  } else if (ShowRefusal(run, fileName, text)) {
+    throw RunEnd(2);
+  }
   if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
   WriteSupportHeader(run, fileName, text.binary() ? DecodedFromLine(text.version) : "");
 
   FileOutput& out = OpenFile(run, fileName, output, "");
+  SourcePlace place = SourcePlaceOf(run, fileName);
+  out.searchTop = std::move(place.searchTop);
+  out.treeRoot = std::move(place.treeRoot);
   if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (!run.options.diff) OpenWorkFile(run);
   auto source = StartSourceLines(run, text, out);

@@ -42,13 +42,21 @@ std::string HomeFile(const RunContext& run, const std::string& name) {
   return JoinPath(run.homeDirectory, name);
 }
 
+std::string KeywordTableAdvice(const RunContext& run, bool fromVariable) {
+  return "verto: the keyword tables are looked for in " + run.homeDirectory +
+         (fromVariable ? ", the folder VERTO names.\n" : ", as VERTO is not set.\n") +
+         "verto: set VERTO to the folder that holds pbonly.dat, pbonlyfl.dat and Screen13.dat, " +
+         (fromVariable ? "or unset it and keep" : "or keep") +
+         " those three .dat files beside the program.\n";
+}
+
 void ReadTableFields(RunContext& run, const std::string& path,
                      const std::function<void(const std::string&)>& field) {
   auto reader = run.files.OpenForReading(path);
   if (!reader) {
     int err = run.files.LastError();
-    Fail(BasicErrorFor(err), kSiteKeywordTable,
-         "cannot open the keyword table " + path + ": " + std::strerror(err));
+    throw KeywordTableMissing(BasicErrorFor(err), kSiteKeywordTable,
+                              "cannot open the keyword table " + path + ": " + std::strerror(err));
   }
   reader->EndAtAnyCtrlZ();
   int fields = 0;

@@ -6,9 +6,17 @@
 #include <string>
 
 #include "core/name_table.h"
+#include "core/run_error.h"
 #include "run/run_context.h"
 
 namespace verto {
+
+// The failure of a keyword table that cannot be opened: the run says where
+// the tables were looked for and how to make them found.
+class KeywordTableMissing : public RunError {
+ public:
+  using RunError::RunError;
+};
 
 // Calls `field` for every non-empty field of a table file (names separated
 // by commas and line ends, read as BASIC's INPUT # reads them); ends the run
@@ -23,6 +31,9 @@ void LoadKeywordTable(RunContext& run, const std::string& path, NameTable& table
 void LoadKeywordTables(RunContext& run);
 // A file of the home directory.
 std::string HomeFile(const RunContext& run, const std::string& name);
+// What the run says after a KeywordTableMissing: the folder looked in and
+// how to fix it; `fromVariable` when VERTO named the folder.
+std::string KeywordTableAdvice(const RunContext& run, bool fromVariable);
 
 }  // namespace verto
 

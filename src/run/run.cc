@@ -7,6 +7,7 @@
 #include "run/binary_source.h"
 #include "run/command_line.h"
 #include "run/driver.h"
+#include "run/includes.h"
 #include "run/keyword_tables.h"
 #include "run/paths.h"
 #include "run/report.h"
@@ -63,10 +64,14 @@ void CheckSources(RunContext& run) {
   std::unordered_map<std::string, std::string> outputs;  // output key, source
   for (size_t i = 0; i < run.sources.size(); ++i) {
     const std::string& source = run.sources[i];
-    // (A source that cannot be opened fails when it is converted.)
-    auto reader = run.files.OpenForReading(source);
-    if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
-      refused = true;
+    // (A source that cannot be opened fails when it is converted, and so
+    // does a tree's file that cannot be read: the rest of the tree goes on.
+    // --decode still checks every file first.)
+    if (run.options.decode || run.treeSources.count(source) == 0) {
+      auto reader = run.files.OpenForReading(source);
+      if (reader && ShowRefusal(run, source, ReadSourceFrom(source, std::move(reader)))) {
+        refused = true;
+      }
     }
     if (run.options.diff) continue;  // nothing is written
     std::string output = OutputFileName(run, source);
@@ -162,9 +167,16 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
     run.homeDirectory = homeVariable.empty() ? defaultHome : homeVariable;
     ReadCommandLine(run, args);
     if (run.sources.size() > 1) CheckSources(run);
+    if (run.options.includes && !run.options.diff) CheckIncludeOutputs(run);
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
     if (run.options.decode) return;  // no conversion: no keyword tables
-    LoadKeywordTables(run);
+    try {
+      LoadKeywordTables(run);
+    } catch (const KeywordTableMissing& error) {
+      HandleRunError(run, error);
+      run.console.Err(KeywordTableAdvice(run, !homeVariable.empty()));
+      throw RunEnd(1);
+    }
     run.pbOnlyNames = run.ctx.pbOnlyNames;
     run.pbOnlyFunctionNames = run.ctx.pbOnlyFunctionNames;
     run.screen13Names = run.ctx.screen13Names;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,10 @@ struct FileOutput {
   std::string source;      // as given, or as found for an include
   std::string output;      // the output file's path
   std::string includedBy;  // "" for a source of the command line
+  // Where its includes are looked for: the folder whose parents' walk
+  // stops there, and the -r folder it lies in ("" for none).
+  std::string searchTop;
+  std::string treeRoot;
   size_t row = 0;          // its row of RunContext::results
   bool byteOrderMark = false;  // it began with a UTF-8 byte order mark, left out
   std::unique_ptr<TextWriter> work;
@@ -94,6 +99,8 @@ struct RunContext {
   // --library: the folder of the SCREEN13 library as the PowerBASIC machine
   // names it, for the $LINK and $INCLUDE lines; none: the home directory.
   std::optional<std::string> libraryDirectory;
+  // Whether the run said that the library lines name no DOS path (once).
+  bool libraryAdviceShown = false;
   // The wildcards of the arguments were expanded before the run (as verto
   // does on Windows): an argument that still holds one matched no file.
   bool wildcardsExpanded = false;
@@ -102,6 +109,7 @@ struct RunContext {
   std::map<std::string, std::string> treeSources;
   std::string outputDirectory;
   std::string outputDirectoryGiven;  // the TO directory as the command line gave it
+  std::vector<std::string> includeDirs;  // --include-dir, in the order given
   std::string outputFileName;
   RunOptions options;
 
@@ -133,6 +141,11 @@ struct RunContext {
     unsigned long long bytes = 0;
   };
   std::map<std::string, Written> written;
+  // Where each converted include went: its output, and the include's
+  // canonical path, so that two files never land on one output.
+  std::map<std::string, std::string> includeOutputs;
+  // The identities of the run's sources, which no include's output may be.
+  std::set<std::string> sourceIdentities;
 };
 
 }  // namespace verto

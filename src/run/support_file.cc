@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "run/paths.h"
+#include "run/report.h"
 
 namespace verto {
 
@@ -35,6 +36,14 @@ void WriteGraphicsLibraryLines(RunContext& run) {
   if (ctx.graphicsLinesWritten != 0) return;
   if (ctx.screen13Option == 0 && ctx.qbGraphics == 0) return;
   const std::string& home = run.libraryDirectory ? *run.libraryDirectory : run.homeDirectory;
+  // The PowerBASIC compiler reads DOS paths; a home named the POSIX way
+  // cannot be the library's folder there.
+  if (!run.libraryDirectory && Contains(home, "/") && !run.libraryAdviceShown) {
+    ShowAdvice(run, "verto: the $LINK and $INCLUDE lines name the SCREEN13 library in " + home +
+                        ", which is no DOS path; give --library DIR to name its folder as the "
+                        "PowerBASIC machine sees it (for example --library C:\\PB)\n");
+    run.libraryAdviceShown = true;
+  }
   AddLines(ctx, {"'You might need to move the following to after the TYPE statements", "",
                  "$LINK \"" + home + "\\SCREEN13\\SCREEN13.PBL\"",
                  "$INCLUDE \"" + home + "\\SCREEN13\\SCREEN13.bi\"", " ", " "});

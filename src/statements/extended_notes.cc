@@ -24,6 +24,7 @@ enum class Place : uint8_t {
   kFileFirst,   // INSERT, UPDATE, RETRIEVE, DELETE: a statement's first word before "#"
   kStackFirst,  // STACK: a statement's first word, alone or before a number
   kCalled,      // the far-string routines: a statement's first word or named by CALL
+  kFunction,    // BOF: before "(", as a function; a variable of that name has none
 };
 
 struct Word {
@@ -36,6 +37,7 @@ struct Word {
 constexpr Word kWords[] = {
     {"ALIAS", kAlias, Place::kDeclare},
     {"BEGINTRANS", kIsam, Place::kAnywhere},
+    {"BOF", kIsam, Place::kFunction},
     {"CCUR", kCurrency, Place::kAnywhere},
     {"CHECKPOINT", kIsam, Place::kAnywhere},
     {"COMMITTRANS", kIsam, Place::kAnywhere},
@@ -139,6 +141,7 @@ Kind KindAt(const Word& word, const WordPlace& at) {
       counts = at.first && (IsTerminator(at.next) || IsNumberLiteral(at.next));
       break;
     case Place::kCalled: counts = at.first || at.called; break;
+    case Place::kFunction: counts = StartsWith(TrimBlanksAndTabs(at.next), "("); break;
   }
   return counts ? word.kind : kNone;
 }
@@ -202,6 +205,8 @@ bool ExtendedOnlyWordMayNote(std::string_view word, std::string_view after) {
   switch (noted->place) {
     case Place::kFileFirst:
       return next == '#';
+    case Place::kFunction:
+      return next == '(';
     case Place::kStackFirst:
       // Alone (a terminator follows, THEN and ELSE too) or before a number.
       return next == ':' || next == '\'' || IsLetter(next) || BeginsNumber(next);
