@@ -4,8 +4,8 @@
 #   fuzz/run_fuzzer.sh SECONDS binary      the binary save decoder instead: its
 #     inputs and findings are in tests/fixtures/fuzz-binary, its corpus in
 #     build-fuzz/corpus-binary
-# The corpus starts from the test fixtures, the example and, when it is
-# there, the conformance sample, each under every switch combination; new
+# The corpus starts from the test fixtures, the example and the conformance
+# sample, each under every switch combination; new
 # inputs that libFuzzer finds are kept in build-fuzz/corpus. A crash leaves
 # its input in build-fuzz/ (crash-*, leak-*, timeout-*): keep it as a
 # regression fixture in tests/fixtures/fuzz/.
@@ -41,11 +41,9 @@ add_seed() {
 for f in tests/fixtures/*.BAS examples/*.BAS; do
   [ -f "$f" ] && add_seed "$f"
 done
-if [ -d ../shared/conformance ]; then
-  for f in ../shared/conformance/cases/*/*.BAS ../shared/conformance/generated/*/*.BAS; do
-    [ -f "$f" ] && add_seed "$f"
-  done
-fi
+for f in tests/conformance/sample/cases/*/*.BAS tests/conformance/sample/generated/*/*.BAS; do
+  [ -f "$f" ] && add_seed "$f"
+done
 
 options=(-max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
 if [ "$seconds" != 0 ]; then options+=(-max_total_time="$seconds"); fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds verto.exe with MinGW-w64 (build-win/) and tests it under Wine:
-#   - the conformance sample in ../shared/conformance, from a copy whose
+#   - the conformance sample (tests/conformance/sample), from a copy whose
 #     expected files name the home directory as Windows writes it
 #     (Z:\...\home); the cases listed in tests/conformance/expected_failures.txt
 #     must fail, the others pass, as on Linux;
@@ -10,8 +10,9 @@
 #     a conversion (tests/windows/interrupts_under_wine.py), and a batch of
 #     programs converted byte for byte as the Linux build (build/verto)
 #     converts them.
-# Ends with one line "N passed, M failed"; exits 1 when a check failed. When
-# the cross compiler or Wine is missing it says so and passes.
+# Ends with one line "N passed, M failed, K skipped"; exits 1 when a check
+# failed. When the cross compiler or Wine is missing, or CONFORMANCE=0 leaves
+# the sample out, that part is skipped, with a line "skipped: CAUSE".
 # Environment: JOBS (parallel conformance shards, default 4); WINEPREFIX
 # (default build-win/wine); QBFILES (a folder of real programs to add to the
 # batch; they are read, never copied into the project); CONFORMANCE=0
@@ -23,19 +24,20 @@ jobs=${JOBS:-4}
 started=$(date +%s)
 
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null && ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
-  echo "windows: skipped: no MinGW-w64 cross compiler (apt-get install g++-mingw-w64-x86-64-posix)"
-  echo "0 passed, 0 failed"
+  echo "skipped: windows: no MinGW-w64 cross compiler (apt-get install g++-mingw-w64-x86-64-posix)"
+  echo "0 passed, 0 failed, 1 skipped"
   exit 0
 fi
 wine=$(command -v wine64 || command -v wine || true)
 if [ -z "$wine" ]; then
-  echo "windows: skipped: no Wine (apt-get install wine64)"
-  echo "0 passed, 0 failed"
+  echo "skipped: windows: no Wine (apt-get install wine wine64)"
+  echo "0 passed, 0 failed, 1 skipped"
   exit 0
 fi
 
 passed=0
 failed=0
+skipped=0
 pass() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAIL $*"; }
 # check NAME COMMAND...: one check, passed when the command succeeds.
@@ -46,7 +48,7 @@ check() {
 }
 finish() {
   echo "windows: $(($(date +%s) - started)) s"
-  echo "$passed passed, $failed failed"
+  echo "$passed passed, $failed failed, $skipped skipped"
   [ "$failed" -eq 0 ]
   exit
 }
@@ -101,13 +103,12 @@ vw=$tmp/verto-wine
 
 # ---------------------------------------------------------------------------
 echo "== conformance sample under Wine"
-sample=$(cd "$root/.." && pwd)/shared/conformance
+sample=$root/tests/conformance/sample
 expected=$root/tests/conformance/expected_failures.txt
 listed() { grep -qx "$1" "$expected" 2>/dev/null; }
 if [ "${CONFORMANCE:-1}" = 0 ]; then
-  echo "skipped (CONFORMANCE=0)"
-elif [ ! -x "$sample/run.sh" ]; then
-  echo "no conformance sample at $sample: skipped"
+  echo "skipped: windows: the conformance sample under Wine (CONFORMANCE=0)"
+  skipped=$((skipped + 1))
 else
   conformance_start=$(date +%s)
   copy=$tmp/sample

@@ -481,14 +481,10 @@ TEST(UntouchedLine, RandomLinesConvertTheSameWithAndWithoutTheCopy) {
 }
 
 TEST(UntouchedLine, EveryConformanceCaseConvertsTheSameWithAndWithoutTheCopy) {
-  const fs::path sample =
-      fs::path(TestHome()).parent_path().parent_path().parent_path() / "shared/conformance";
-  if (!fs::exists(sample / "cases")) GTEST_SKIP() << "no conformance sample at " << sample;
+  const fs::path sample = fs::path(VERTO_SOURCE_DIR) / "tests/conformance/sample";
   const auto home = TablesIn(sample / "home");
   EXPECT_GT(ExpectCasesAgree(sample / "cases", home), 0);
-  if (fs::exists(sample / "generated")) {
-    EXPECT_GT(ExpectCasesAgree(sample / "generated", home), 0);
-  }
+  EXPECT_GT(ExpectCasesAgree(sample / "generated", home), 0);
 }
 
 }  // namespace

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Runs the conformance sample in ../shared/conformance against a built verto:
-# the hand-made cases one by one and the generated programs as one group.
+# Runs the project's conformance sample (sample/ beside this script) against
+# a built verto: the hand-made cases one by one and the generated programs as
+# one group.
 # Cases named in expected_failures.txt must fail; any other case must pass,
 # so the list is kept exact as the converter grows.
 set -u
 verto=$1
 here=$(cd "$(dirname "$0")" && pwd)
-sample=$(cd "$here/../../.." && pwd)/shared/conformance
-if [ ! -x "$sample/run.sh" ]; then
-  echo "no conformance sample at $sample: skipped"
-  exit 77
-fi
+sample=$here/sample
 expected="$here/expected_failures.txt"
 listed() { grep -qx "$1" "$expected" 2>/dev/null; }
 
