@@ -31,6 +31,14 @@ declare -A may=(
   [tools]="platform core run"
 )
 
+# The sources, found on disk so that the check needs no git; a list that
+# comes out empty is a failure, not a pass.
+mapfile -t sources < <(find src tools -type f \( -name '*.h' -o -name '*.cc' \) | LC_ALL=C sort)
+if [[ ${#sources[@]} -eq 0 ]]; then
+  echo "layers: no sources found under src/ or tools/"
+  exit 1
+fi
+
 status=0
 while IFS= read -r file; do
   case "$file" in
@@ -50,14 +58,14 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(grep -n -o -E '^#include "[a-z_]+/[^"]+"' "$file" | sed -E 's/#include "([^"]+)"/\1/')
-done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cc' 'tools/*.h' 'tools/*.cc')
+done < <(printf '%s\n' "${sources[@]}")
 
 # Only the platform layer knows the operating system: no test of a
 # system's macros anywhere else.
 while IFS=: read -r file line _; do
   echo "$file:$line: only src/platform/ may test the operating system"
   status=1
-done < <(git ls-files --cached --others --exclude-standard 'src/*.h' 'src/*.cc' 'tools/*.h' 'tools/*.cc' |
+done < <(printf '%s\n' "${sources[@]}" |
            grep -v '^src/platform/' |
            xargs grep -n -E '^\s*#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__APPLE__|__unix__)' || true)
 

@@ -13,10 +13,12 @@
 #
 # Every step runs even when an earlier one failed. The last line adds up
 # what ran, "N passed, M failed, K skipped", after the cause of each skip.
-# Status 1 when anything failed (or, with --fail-on-skip, was skipped), 2
-# when something the tests need is missing and cannot be installed.
+# Status 1 when anything failed (or, with --fail-on-skip or under CI, was
+# skipped), 2 when something the tests need is missing and cannot be
+# installed.
 #   scripts/test-all.sh [--fail-on-skip]
-# Environment: JOBS (parallel jobs, default all processors).
+# Environment: JOBS (parallel jobs, default all processors); CI=true (as CI
+# sets it) makes a skip fail the run, as --fail-on-skip does.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,6 +26,7 @@ jobs=${JOBS:-$(nproc)}
 started=$(date +%s)
 
 fail_on_skip=0
+[ "${CI:-}" = true ] && fail_on_skip=1
 for arg in "$@"; do
   case $arg in
     --fail-on-skip) fail_on_skip=1 ;;
