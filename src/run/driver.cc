@@ -16,6 +16,7 @@
 #include "run/command_line.h"
 #include "run/includes.h"
 #include "run/keyword_tables.h"
+#include "run/output_names.h"
 #include "run/paths.h"
 #include "run/report.h"
 #include "run/support_file.h"
@@ -496,23 +497,6 @@ void FlushOutputLines(RunContext& run) {
   WriteOutputLines(run, ctx.file.outputLines);
   ctx.file.workLineCount += static_cast<long>(ctx.file.outputLines.size());
   ctx.file.outputLines.clear();
-}
-
-bool OutputIsSource(RunContext& run, const std::string& source, const std::string& output) {
-  if (run.files.SameFile(source, output)) return true;
-  return run.files.CanonicalPath(source) == run.files.CanonicalPath(output);
-}
-
-std::string OutputFileName(const RunContext& run, const std::string& fileName) {
-  // A file found under a -r folder keeps its place below the TO directory;
-  // without TO its output goes beside it.
-  auto tree = run.treeSources.find(fileName);
-  if (tree != run.treeSources.end()) {
-    if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, tree->second);
-    return JoinPath(DirectoryPart(fileName), BaseName(fileName) + ".VRT");
-  }
-  if (!run.outputDirectory.empty()) return JoinPath(run.outputDirectory, FileNamePart(fileName));
-  return BaseName(fileName) + ".VRT";
 }
 
 void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) {

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "platform/path_syntax.h"
 #include "run/binary_source.h"
-#include "run/driver.h"
+#include "run/output_names.h"
 
 namespace verto {
 

@@ -9,6 +9,7 @@
 #include "run/driver.h"
 #include "run/includes.h"
 #include "run/keyword_tables.h"
+#include "run/output_names.h"
 #include "run/paths.h"
 #include "run/report.h"
 
