@@ -146,16 +146,6 @@ void ShowBanner(RunContext& run) {
   run.console.Out(text);
 }
 
-// Reads the following lines for the reader's continuations.
-class ContinuationSource : public LineSource {
- public:
-  explicit ContinuationSource(LineReader& reader) : reader_(reader) {}
-  bool NextLine(std::string& line) override { return reader_.ReadLine(line); }
-
- private:
-  LineReader& reader_;
-};
-
 // The UTF-8 byte order mark an editor may put before a source's text: it
 // is not part of the first line. A file that is only the mark is empty.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -453,7 +443,7 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   FileOutput& out = *run.current;
   const bool keepPieces = run.options.diff;
   const bool undecoded = !out.undecoded.empty();
-  ContinuationSource following(source);
+  FileLineSource following(source);
   // Each line is converted where the reader holds it: the view lasts until
   // the reader reads again, for a continuation line or for the next line.
   std::string_view line;
