@@ -107,21 +107,16 @@ void MakeOutputFolder(RunContext& run, const std::string& output) {
 // that a folder that takes the output takes it too.
 void OpenWorkFile(RunContext& run) {
   FileOutput& out = *run.current;
-  std::string& name = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
-  int err = 0;
-  out.work = CreateTemporaryBeside(run, out.output, name, err);
-  if (out.work) return;
+  if (out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) return;
+  const int err = out.work.error();
   if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
   FailWorkFile(out, "cannot create", err);
 }
 
 void CloseWorkFile(RunContext& run) {
-  std::unique_ptr<TextWriter>& work = run.current->work;
-  if (!work) return;
-  bool ok = work->Close();
-  int err = work->error();
-  work.reset();
-  if (!ok) FailWorkFile(*run.current, "cannot write", err);
+  TempFile& work = run.current->work;
+  if (!work.open()) return;
+  if (!work.Close()) FailWorkFile(*run.current, "cannot write", work.error());
 }
 
 // Hands lines to the file being converted: its work file, or memory for
@@ -134,9 +129,10 @@ void WriteOutputLines(RunContext& run, const OutputLines& lines) {
     return;
   }
   // The lines are held with their CR LF ends: they go out as they stand.
-  out.work->WriteRaw(lines.text());
+  TextWriter& work = out.work.writer();
+  work.WriteRaw(lines.text());
   // A full disk or the file-size limit ends the conversion at once.
-  if (out.work->error() != 0) FailWorkFile(out, "cannot write", out.work->error());
+  if (work.error() != 0) FailWorkFile(out, "cannot write", work.error());
 }
 
 void ShowBanner(RunContext& run) {
@@ -211,7 +207,7 @@ void ShowDiff(RunContext& run, FileOutput& out, const std::vector<std::string>& 
 // Writes the file's output, or for --diff shows its changes, unless an
 // earlier conversion of this run wrote that file; lists its notes for
 // --notes. A source's output has the support lines at its head (`head`).
-void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool head) {
+void FinishFile(RunContext& run, FileOutput& out, bool head) {
   const std::vector<std::string>& headLines = head ? run.ctx.program.supportLines : kNoLines;
   if (run.options.notes) ListNotes(run, out, static_cast<long>(headLines.size()));
   bool first = true;
@@ -240,8 +236,8 @@ void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool 
     if (first) ShowDiff(run, out, headLines);
     return;
   }
-  if (first) AssembleOutputFile(run, headLines, work, out.output);  // takes the work file
-  if (run.files.IsFile(work)) run.files.Remove(work);
+  if (first) AssembleOutputFile(run, headLines, out.work, out.output);  // takes the work file
+  out.work.Discard();
 }
 
 // Starts the conversion of a file and its row of the closing table.
@@ -345,7 +341,7 @@ bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress
     run.console.Err(where + path + " includes itself; it is converted once\n");
     return false;
   }
-  if (run.conversionDepth + 1 >= static_cast<int>(run.temporaryFiles.size())) {
+  if (run.openFiles.size() >= kMaxOpenFiles) {
     run.console.Err(where + "includes nested too deep; " + path + " is not converted\n");
     return false;
   }
@@ -404,7 +400,6 @@ void ConvertInclude(RunContext& run, const PendingInclude& include) {
   std::swap(includer, run.ctx.file);
   // An include has no head: its first line says which form it was read from.
   if (text.binary()) EmitLine(run.ctx, DecodedFromLine(text.version));
-  ++run.conversionDepth;
   if (!run.options.diff) {
     MakeOutputFolder(run, output);
     OpenWorkFile(run);
@@ -416,12 +411,9 @@ void ConvertInclude(RunContext& run, const PendingInclude& include) {
   reader.reset();
   FlushOutputLines(run);
   CloseWorkFile(run);
-  const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
-  FinishFile(run, out, work, false);
+  FinishFile(run, out, false);
   ShowFileSummary(run, out, false);
   if (out.byteOrderMark) ShowByteOrderMark(run, out.source);
-  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
-  --run.conversionDepth;
   CloseFile(run);
   std::swap(includer, run.ctx.file);
 }
@@ -495,7 +487,6 @@ void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) 
 
 void ConvertFile(RunContext& run, std::string fileName) {
   Context& ctx = run.ctx;
-  ++run.conversionDepth;
   ctx.program.absoluteNeeded = false;
   fileName = std::string(TrimBlanks(fileName));
   if (!run.files.IsFile(fileName)) {
@@ -530,7 +521,6 @@ void ConvertFile(RunContext& run, std::string fileName) {
     }
     if (!cause.empty()) {
       FailTreeSource(run, fileName, output, cause);
-      --run.conversionDepth;
       throw RunEnd(1);
     }
   } else if (ShowRefusal(run, fileName, text)) {
@@ -567,9 +557,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   }
   ctx.program.flushOutput = nullptr;
   CloseWorkFile(run);
-  const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
-  FinishFile(run, out, work, true);
-  run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
+  FinishFile(run, out, true);
   ShowFileSummary(run, out, true);
   const bool byteOrderMark = out.byteOrderMark;
   CloseFile(run);
@@ -581,7 +569,6 @@ void ConvertFile(RunContext& run, std::string fileName) {
     ShowAdvice(run, fileName +
                         " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n");
   }
-  --run.conversionDepth;
 }
 
 }  // namespace verto

@@ -259,7 +259,7 @@ struct IncludeCheck {
   // Follows the includes of `path`, whose output is `output`.
   void Follow(const std::string& path, const std::string& output, const SourcePlace& place,
               int depth) {
-    if (depth >= static_cast<int>(run.temporaryFiles.size())) return;
+    if (depth > static_cast<int>(kMaxOpenFiles)) return;
     auto reader = run.files.OpenForReading(path);
     if (!reader) return;  // (the conversion says why)
     SourceText text = ReadSourceFrom(path, std::move(reader));
