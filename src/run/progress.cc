@@ -27,8 +27,7 @@ void Progress::Start() {
   if (terminal_) Draw("");
 }
 
-void Progress::Update() {
-  if (!terminal_) return;
+void Progress::Redraw() {
   double now = MonotonicSeconds();
   if (now - last_ < kProgressInterval) return;
   last_ = now;

@@ -12,12 +12,18 @@ class Progress {
  public:
   explicit Progress(RunContext& run);
   void Start();
-  void Update();
+  // Redraws the count on a terminal (called after each line: off a
+  // terminal it costs one test).
+  void Update() {
+    if (terminal_) Redraw();
+  }
   // Ends the line of the count, so that other lines may follow.
   void Break();
   void Finish();
 
  private:
+  // Redraws the count when kProgressInterval has passed since it was drawn.
+  void Redraw();
   void Draw(const char* before);
 
   RunContext& run_;
