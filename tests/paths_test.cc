@@ -1,8 +1,7 @@
-// BaseName, FullPathName and UniqueFileName.
+// BaseName and FullPathName.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "core/context.h"
@@ -155,63 +154,6 @@ TEST_F(DiskPaths, TheCallersTextIsNormalisedInPlace) {
   std::string full = FullPathName(run_, path);
   EXPECT_EQ(path, dir_.path() + "//out");
   EXPECT_EQ(full, Real(dir_.path()) + "/out");
-}
-
-// UniqueFileName: eight capitals, never a name in use.
-class UniqueNames : public ::testing::Test {
- protected:
-  UniqueNames() : run_(files_, console_) { run_.ctx.run.random.seed(7); }
-  MemoryFileSystem files_;
-  MemoryConsole console_;
-  RunContext run_;
-  Context& ctx_ = run_.ctx;
-};
-
-TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
-  std::set<std::string> names;
-  std::set<char> letters;
-  for (int i = 0; i < 500; ++i) {
-    std::string name = UniqueFileName(run_, "");
-    ASSERT_TRUE(IsWorkFileName(name)) << name;
-    names.insert(name);
-    letters.insert(name.begin(), name.end());
-  }
-  EXPECT_EQ(names.size(), 500u);
-  EXPECT_EQ(letters.size(), 26u) << "every letter from A to Z can be drawn";
-}
-
-TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
-  std::string first = UniqueFileName(run_, "");
-  std::string second = UniqueFileName(run_, "");
-  ctx_.run.random.seed(7);
-  files_.files()[first] = "";
-  files_.AddDirectory(second);
-  std::string third = UniqueFileName(run_, "");
-  EXPECT_TRUE(IsWorkFileName(third));
-  EXPECT_NE(third, first);
-  EXPECT_NE(third, second);
-  EXPECT_FALSE(files_.IsFile(third));
-  EXPECT_EQ(console_.err(), "");
-}
-
-// A directory in which every name is taken.
-class EveryNameTaken : public MemoryFileSystem {
- public:
-  bool IsFile(const std::string&) override {
-    ++asked;
-    return true;
-  }
-  long asked = 0;
-};
-
-TEST(UniqueFileName, GivesUpAfterOneHundredThousandTries) {
-  EveryNameTaken files;
-  MemoryConsole console;
-  RunContext run(files, console);
-  EXPECT_EQ(UniqueFileName(run, ""), "");
-  EXPECT_EQ(console.err(), "Can't Create Unique File Name !\n");
-  EXPECT_EQ(console.out(), "");
-  EXPECT_EQ(files.asked, 100000);
 }
 
 }  // namespace

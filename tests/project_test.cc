@@ -116,6 +116,26 @@ TEST(Project, AnIncludeTwiceInOneSourceIsWrittenOnceAndTheStateGoesOn) {
   EXPECT_EQ(out.back(), "x = STRPTR(s)");
 }
 
+TEST(Project, FifteenFilesAreConvertedAtOnceAndADeeperIncludeIsNot) {
+  // P includes I1, which includes I2, ... down to I15: P and I1 to I14 are
+  // open at once when I14 names I15.
+  ScratchDir dir;
+  dir.Write("P.BAS", "'$INCLUDE: 'I1.BI'\r\nCLS 1\r\n");
+  for (int i = 1; i <= 15; ++i) {
+    dir.Write("I" + std::to_string(i) + ".BI",
+              "'$INCLUDE: 'I" + std::to_string(i + 1) + ".BI'\r\nCLS " + std::to_string(i) + "\r\n");
+  }
+  dir.Write("out/.keep", "");
+  ProgramRun run = RunVerto(dir, {"P.BAS", "--includes", "TO", "out", "--yes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, "I14.BI:1: warning: includes nested too deep; I15.BI is not converted"))
+      << run.err;
+  EXPECT_TRUE(dir.Exists("out/I14.BI"));
+  EXPECT_FALSE(dir.Exists("out/I15.BI"));
+  EXPECT_EQ(SortedEntries(dir.path() + "/out").size(), 16u)
+      << "P, I1 to I14 and .keep: no work file is left";
+}
+
 TEST(Project, AnIncludeThatWouldOverwriteItselfIsLeftAlone) {
   ScratchDir dir;
   dir.Write("main/M.BAS", "'$INCLUDE: '..\\lib\\X.BI'\r\n");

@@ -1,5 +1,5 @@
 // The run's general error handler: its two
-// lines, exit status 1, and the temporary files it removes.
+// lines, exit status 1, and the work files it removes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -157,20 +157,32 @@ TEST(RunError, SuccessfulRunLeavesOnlyTheOutput) {
   EXPECT_EQ(run.console().err(), "");
 }
 
-TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesUpToTheFirstEmptyEntry) {
+// A file being converted, as the driver opens it: its row, and its work
+// file beside `output` unless `work` is false (--diff, or none made yet).
+FileOutput& OpenForTest(RunContext& run, const std::string& output, bool work) {
+  run.openFiles.push_back(std::make_unique<FileOutput>());
+  FileOutput& out = *run.openFiles.back();
+  out.source = output + ".BAS";
+  out.output = output;
+  out.row = run.results.size();
+  run.results.emplace_back();
+  if (work) {
+    EXPECT_TRUE(out.work.Create(run.files, run.console, run.ctx.run.random, output));
+  }
+  run.current = &out;
+  return out;
+}
+
+TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesOfTheOpenFiles) {
   MemoryFileSystem files;
   MemoryConsole console;
   RunContext run(files, console);
   Context& ctx = run.ctx;
-  for (const char* name : {"WORKONE", "WORKTWO", "WORKFOUR", "KEEP.BAS"}) {
-    files.files()[name] = "x\r\n";
-  }
-  run.temporaryFiles[0] = "KEEP.BAS";  // entry 0 is never a work file
-  run.temporaryFiles[1] = "WORKONE";
-  run.temporaryFiles[2] = "WORKTWO";
-  run.temporaryFiles[3] = "";
-  run.temporaryFiles[4] = "WORKFOUR";  // after the first empty entry
-  run.temporaryFiles[5] = "";
+  files.files()["KEEP.BAS"] = "x\r\n";
+  OpenForTest(run, "MAIN.VRT", true);
+  OpenForTest(run, "INC.VRT", false);
+  OpenForTest(run, "sub/INNER.VRT", true).work.writer().WriteLine("a line not yet written out");
+  ASSERT_EQ(files.temporaries().size(), 2u);
   ctx.file.lineStartNumber = 12;
   HandleRunError(run,
                  RunError(kSubscriptOutOfRange, kSiteTokenScan, "a scan passed the last token"));
@@ -179,14 +191,18 @@ TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesUpToTheFirstEmptyEnt
                 "VERTO stopped: subscript out of range: a scan passed the last token "
                 "(source line 12). No output file was written.\n");
   EXPECT_EQ(console.out(), "");
-  EXPECT_EQ(FileNames(files), (std::set<std::string>{"KEEP.BAS", "WORKFOUR"}));
+  EXPECT_EQ(FileNames(files), (std::set<std::string>{"KEEP.BAS"}));
+  EXPECT_TRUE(files.temporaries().empty());
+  EXPECT_TRUE(run.openFiles.empty());
+  EXPECT_EQ(run.current, nullptr);
+  for (const FileResult& result : run.results) EXPECT_EQ(result.kind, FileResult::Kind::kFailed);
 }
 
-TEST(HandleRunError, WorkFileNamedButNeverCreatedIsNoTrouble) {
+TEST(HandleRunError, WorkFileNeverCreatedIsNoTrouble) {
   MemoryFileSystem files;
   MemoryConsole console;
   RunContext run(files, console);
-  run.temporaryFiles[1] = "NEVERMADE";
+  OpenForTest(run, "P.VRT", false);
   HandleRunError(run, RunError(kOverflow, kSiteStatementTail, "no terminator"));
   std::vector<std::string> lines = ErrLines(console.err());
   ASSERT_EQ(lines.size(), 2u);

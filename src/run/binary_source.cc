@@ -6,7 +6,7 @@
 
 #include "core/run_error.h"
 #include "core/token_list.h"
-#include "run/driver.h"
+#include "run/output_names.h"
 #include "run/report.h"
 #include "run/support_file.h"
 

@@ -29,12 +29,6 @@ void ConvertFile(RunContext& run, std::string fileName);
 // `source`) and writes it to the output line list. `line` is not read once
 // the continuation lines are (it may view the reader's buffer).
 void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source);
-// Appends the waiting output lines to the work file and empties the list.
-void FlushOutputLines(RunContext& run);
-// The name of the output file for `fileName`, with or without TO.
-std::string OutputFileName(const RunContext& run, const std::string& fileName);
-// True when writing `output` would overwrite the source file itself.
-bool OutputIsSource(RunContext& run, const std::string& source, const std::string& output);
 
 }  // namespace verto
 

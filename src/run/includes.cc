@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "platform/path_syntax.h"
 #include "run/binary_source.h"
-#include "run/driver.h"
+#include "run/output_names.h"
 
 namespace verto {
 
@@ -259,7 +259,7 @@ struct IncludeCheck {
   // Follows the includes of `path`, whose output is `output`.
   void Follow(const std::string& path, const std::string& output, const SourcePlace& place,
               int depth) {
-    if (depth >= static_cast<int>(run.temporaryFiles.size())) return;
+    if (depth > static_cast<int>(kMaxOpenFiles)) return;
     auto reader = run.files.OpenForReading(path);
     if (!reader) return;  // (the conversion says why)
     SourceText text = ReadSourceFrom(path, std::move(reader));

@@ -1,7 +1,5 @@
 #include "run/paths.h"
 
-#include <cerrno>
-
 #include "core/text.h"
 
 namespace verto {
@@ -28,39 +26,6 @@ std::string BaseName(const std::string& name) {
   std::string part = text.substr(start);
   size_t dot = part.find('.');
   return dot == std::string::npos ? part : part.substr(0, dot);
-}
-
-std::string UniqueFileName(RunContext& run, const std::string& folder) {
-  std::uniform_int_distribution<int> letter('A', 'Z');
-  for (long attempt = 1;; ++attempt) {
-    std::string name(8, 'A');
-    for (char& c : name) c = static_cast<char>(letter(run.ctx.run.random));
-    if (attempt > 100000) {
-      run.console.Err("Can't Create Unique File Name !\n");
-      return "";
-    }
-    std::string path = JoinPath(folder, name);
-    if (!run.files.IsFile(path) && !run.files.IsDirectory(path)) return path;
-  }
-}
-
-std::unique_ptr<TextWriter> CreateTemporaryBeside(RunContext& run, const std::string& output,
-                                                  std::string& name, int& error) {
-  const std::string folder = DirectoryPart(output);
-  error = EEXIST;
-  // A name free when drawn may be taken by another run before it is made.
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    name = UniqueFileName(run, folder);
-    if (name.empty()) break;
-    auto writer = run.files.CreateTemporary(name, output);
-    if (writer) {
-      error = 0;
-      return writer;
-    }
-    error = run.files.LastError();
-  }
-  name.clear();
-  return nullptr;
 }
 
 }  // namespace verto

@@ -9,6 +9,7 @@
 #include "run/driver.h"
 #include "run/includes.h"
 #include "run/keyword_tables.h"
+#include "run/output_names.h"
 #include "run/paths.h"
 #include "run/report.h"
 
@@ -141,14 +142,8 @@ void HandleRunError(RunContext& run, const RunError& error) {
   run.console.Err("VERTO stopped: " + ErrorWords(error.number()) + ": " + error.what() + where +
                   "." + written + "\n");
   if (!run.openFiles.empty()) MarkFailed(run, error);
-  for (auto& open : run.openFiles) open->work.reset();  // closed, so it can go
-  run.openFiles.clear();
+  run.openFiles.clear();  // and with them their work files
   run.current = nullptr;
-  for (size_t i = 1; i < run.temporaryFiles.size() && !run.temporaryFiles[i].empty(); ++i) {
-    if (run.files.IsFile(run.temporaryFiles[i])) run.files.Remove(run.temporaryFiles[i]);
-  }
-  for (std::string& name : run.temporaryFiles) name.clear();
-  run.conversionDepth = 0;
 }
 
 int RunVerto(RunContext& run, const std::vector<std::string>& args,

@@ -4,7 +4,6 @@
 #ifndef VERTO_RUN_RUN_CONTEXT_H_
 #define VERTO_RUN_RUN_CONTEXT_H_
 
-#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "run/temp_file.h"
 #include "run/unified_diff.h"
 
 namespace verto {
@@ -25,6 +25,9 @@ namespace verto {
 // The file that stood at the head of the output in earlier versions; a
 // stale one in the current directory is removed.
 inline constexpr const char* kSupportFileName = "InitZ973.Ini";
+
+// The most files converted at once: a source and the includes it is in.
+inline constexpr size_t kMaxOpenFiles = 15;
 
 // The options of the command line beside the switches.
 struct RunOptions {
@@ -62,7 +65,9 @@ struct FileOutput {
   std::string treeRoot;
   size_t row = 0;          // its row of RunContext::results
   bool byteOrderMark = false;  // it began with a UTF-8 byte order mark, left out
-  std::unique_ptr<TextWriter> work;
+  // Its work file, beside its output (none for --diff): removed with it
+  // unless its lines went into the output.
+  TempFile work;
   // --diff: the source's bytes, the output's bytes (lines with their CR LF),
   // and for each source line read (with its continuations) where it ends
   // in the source and where the output lines it gave end.
@@ -113,13 +118,9 @@ struct RunContext {
   std::string outputFileName;
   RunOptions options;
 
-  // Work files by conversion depth, each beside its output; entry
-  // conversionDepth is in use (an include is converted one level deeper
-  // than the file naming it).
-  std::array<std::string, 16> temporaryFiles;
-  int conversionDepth = 0;
   // The files being converted: a source, then the includes it is in; the
-  // last is the one whose lines are being written.
+  // last is the one whose lines are being written. Each owns its work file,
+  // so clearing the list removes them.
   std::vector<std::unique_ptr<FileOutput>> openFiles;
   FileOutput* current = nullptr;
 

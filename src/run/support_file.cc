@@ -8,7 +8,6 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "run/basic_errors.h"
-#include "run/paths.h"
 #include "run/report.h"
 
 namespace verto {
@@ -105,47 +104,40 @@ void WriteWholeFile(RunContext& run, const std::string& output, const std::strin
                     const std::function<void(TextWriter&)>& fill) {
   // The file is written whole into a temporary file beside it, which then
   // takes its name in one step: until then a file of that name stays as it
-  // was, and a file is never left cut off.
-  std::string temporary;
-  int err = 0;
-  std::unique_ptr<TextWriter> writer = CreateTemporaryBeside(run, output, temporary, err);
-  if (!writer) {
+  // was, and a file is never left cut off. A failure, here or in `fill`,
+  // leaves the temporary file to its owner, which removes it.
+  TempFile temporary;
+  if (!temporary.Create(run.files, run.console, run.ctx.run.random, output)) {
+    const int err = temporary.error();
     if (err == EEXIST) Fail(75, kSiteOutputFile, "no free name for a temporary file for " + output);
     FileFailure(kSiteOutputFile, "cannot create the " + what, output, err);
   }
-  try {
-    fill(*writer);
-    if (!writer->Close()) FileFailure(kSiteOutputFile, "cannot write the " + what, output, writer->error());
-    writer.reset();
-    if (!run.files.Rename(temporary, output)) {
-      FileFailure(kSiteOutputFile, "cannot replace the " + what, output, run.files.LastError());
-    }
-  } catch (...) {
-    writer.reset();
-    run.files.Remove(temporary);
-    throw;
+  fill(temporary.writer());
+  if (!temporary.Close()) FileFailure(kSiteOutputFile, "cannot write the " + what, output, temporary.error());
+  if (!temporary.Commit()) {
+    FileFailure(kSiteOutputFile, "cannot replace the " + what, output, temporary.error());
   }
 }
 
-void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
-                        const std::string& work, const std::string& output) {
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, TempFile& work,
+                        const std::string& output) {
   WriteWholeFile(run, output, "output file", [&](TextWriter& writer) {
     for (const std::string& line : head) writer.WriteLine(line);
     // The work file was written by this run, every line ended by CR LF, so
     // its bytes are copied as they stand.
-    if (!run.files.IsFile(work)) return;
-    auto reader = run.files.OpenForReading(work);
-    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work, run.files.LastError());
+    if (!run.files.IsFile(work.path())) return;
+    auto reader = run.files.OpenForReading(work.path());
+    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work.path(), run.files.LastError());
     std::string chunk;
     while (reader->ReadChunk(chunk)) {
       writer.WriteRaw(chunk);
       if (writer.error() != 0) break;
     }
-    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work, reader->error());
+    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work.path(), reader->error());
     reader.reset();
     // Gone before the output takes its place, so that an interrupt from
     // now on finds only the output's temporary file to remove.
-    run.files.Remove(work);
+    work.Discard();
   });
 }
 

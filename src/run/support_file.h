@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/run_context.h"
+#include "run/temp_file.h"
 
 namespace verto {
 
@@ -39,8 +40,8 @@ void WriteWholeFile(RunContext& run, const std::string& output, const std::strin
 // followed by the work file, which it removes: into a temporary file beside
 // the output that then replaces it. On a failure the output is as it was
 // and the temporary file is gone.
-void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head,
-                        const std::string& work, const std::string& output);
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, TempFile& work,
+                        const std::string& output);
 
 }  // namespace verto
 
