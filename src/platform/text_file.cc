@@ -164,6 +164,20 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 bool LineReader::ReadLineView(std::string_view& line) {
+  // Most lines end in the buffer by CR LF or LF with no Ctrl-Z before: the
+  // byte after a CR is in the buffer too, so nothing needs reading.
+  if (pos_ < size_) {
+    const char* const data = buffer_.data();
+    const char* const stop = FindLineEnd(data + pos_, data + size_, data + buffer_.size());
+    const size_t scan = static_cast<size_t>(stop - data);
+    if (scan + 1 < size_ && *stop != kCtrlZ) {
+      line = std::string_view(data + pos_, scan - pos_);
+      pos_ = scan + (*stop == '\r' && stop[1] == '\n' ? 2 : 1);
+      return true;
+    }
+  }
+  // Otherwise the line reaches the buffer's end (and more is read), or a
+  // Ctrl-Z stands in it, or the text is at its end.
   line = {};
   if (AtEnd()) return false;
   // The line begins at pos_, which stays there until its end is found, so

@@ -253,7 +253,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
       return false;
     case Verdict::kAlone:
       if (renames.count == 0) {
-        EmitCodeLine(ctx, indentation, text);
+        EmitCopiedLine(ctx, indentation, text);
         return true;
       }
       break;
