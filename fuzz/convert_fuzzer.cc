@@ -85,8 +85,8 @@ std::string CheckRun(const std::string& source, uint8_t bits, bool copyUntouched
   verto::MemoryFileSystem files;
   verto::MemoryConsole console;
   verto::RunContext run(files, console);
-  run.ctx.random.seed(7);
-  run.ctx.copyUntouchedLines = copyUntouchedLines;
+  run.ctx.run.random.seed(7);
+  run.ctx.run.copyUntouchedLines = copyUntouchedLines;
   PutTables(files);
   files.files()["F.BAS"] = source;
   std::vector<std::string> args = Switches(bits);

@@ -50,7 +50,7 @@ TEST(AbsoluteCall, ArgumentsOffsetAndCount) {
     SCOPED_TRACE(c.source);
     TestRun run;
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().absoluteNeeded, 1);
+    EXPECT_EQ(run.ctx().program.absoluteNeeded, 1);
   }
 }
 

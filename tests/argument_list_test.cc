@@ -18,14 +18,14 @@ using Tokens = std::vector<std::string>;
 
 Tokens ArgTexts(const Context& ctx) {
   Tokens texts;
-  for (int k = 1; k <= ctx.argCount; ++k) texts.push_back(ArgText(ctx, k));
+  for (int k = 1; k <= ctx.statement.argCount; ++k) texts.push_back(ArgText(ctx, k));
   return texts;
 }
 
 // Fills the argument table directly, as a rewrite may have left it.
 void SetArgs(Context& ctx, const Tokens& texts) {
-  ctx.argCount = static_cast<int>(texts.size());
-  for (int k = 1; k <= ctx.argCount; ++k) ArgTextRef(ctx, k) = texts[static_cast<size_t>(k) - 1];
+  ctx.statement.argCount = static_cast<int>(texts.size());
+  for (int k = 1; k <= ctx.statement.argCount; ++k) ArgTextRef(ctx, k) = texts[static_cast<size_t>(k) - 1];
 }
 
 TEST(NextListItem, EndsAnItemAtACommaOutsideParenthesesOrAtATerminator) {
@@ -58,8 +58,8 @@ TEST(NextListItem, EndsAnItemAtACommaOutsideParenthesesOrAtATerminator) {
     NextListItem(ctx, c.start, itemEnd, separator);
     EXPECT_EQ(itemEnd, c.itemEnd);
     EXPECT_EQ(separator, c.separator);
-    EXPECT_EQ(ctx.statementEnded, c.ended);
-    EXPECT_EQ(ctx.itemEmpty, c.empty);
+    EXPECT_EQ(ctx.statement.statementEnded, c.ended);
+    EXPECT_EQ(ctx.statement.itemEmpty, c.empty);
   }
 }
 
@@ -67,15 +67,15 @@ TEST(NextListItem, StartBeyondTheLastTokenChangesOnlyItemEndAndItemEmpty) {
   TestRun run;
   Context& ctx = run.ctx();
   SetTokens(ctx, {" CLS", " 1"});
-  ctx.statementEnded = 0;
-  ctx.itemEmpty = 1;
+  ctx.statement.statementEnded = false;
+  ctx.statement.itemEmpty = true;
   int itemEnd = -1;
   std::string separator = "kept";
   NextListItem(ctx, 3, itemEnd, separator);
   EXPECT_EQ(itemEnd, 2);
-  EXPECT_EQ(ctx.itemEmpty, 0);
+  EXPECT_EQ(ctx.statement.itemEmpty, 0);
   EXPECT_EQ(separator, "kept");
-  EXPECT_EQ(ctx.statementEnded, 0);
+  EXPECT_EQ(ctx.statement.statementEnded, 0);
 }
 
 TEST(SplitArguments, RecordsEmptyItemsAndKeepsTheBlanksOfItemTexts) {
@@ -84,14 +84,14 @@ TEST(SplitArguments, RecordsEmptyItemsAndKeepsTheBlanksOfItemTexts) {
   SetTokens(ctx, {" F", " X", ",", " ,", " Y"});  // F X, , Y
   int position = 2;
   SplitArguments(ctx, position);
-  EXPECT_EQ(ctx.argCount, 3);
-  EXPECT_EQ(ctx.nonEmptyArgCount, 2);
+  EXPECT_EQ(ctx.statement.argCount, 3);
+  EXPECT_EQ(ctx.statement.nonEmptyArgCount, 2);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{" X", "", " Y"}));
   EXPECT_EQ(ArgTokenCount(ctx, 2), 0);
   EXPECT_EQ(ArgSeparator(ctx, 1), ",");
   EXPECT_EQ(ArgSeparator(ctx, 3), ":");
   EXPECT_EQ(position, 7) << "past the terminator of the last item";
-  EXPECT_EQ(ctx.statementEnded, 1);
+  EXPECT_EQ(ctx.statement.statementEnded, 1);
 }
 
 TEST(SplitArguments, KeepsTheTokensOfEachItemAndItsSeparator) {
@@ -101,7 +101,7 @@ TEST(SplitArguments, KeepsTheTokensOfEachItemAndItsSeparator) {
   SetTokens(ctx, {" F", " A", " +", " 1", ";", " B", "(", "2", ",", " 3", ")", " THEN"});
   int position = 2;
   SplitArguments(ctx, position);
-  ASSERT_EQ(ctx.argCount, 2);
+  ASSERT_EQ(ctx.statement.argCount, 2);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{" A + 1", " B(2, 3)"}));
   EXPECT_EQ(ArgTokenCount(ctx, 1), 3);
   EXPECT_EQ(ArgToken(ctx, 1, 2), " +");
@@ -133,7 +133,7 @@ TEST(SplitArguments, EdgesOfTheList) {
     TestRun run;
     Context& ctx = run.ctx();
     SetTokens(ctx, c.tokens);
-    ctx.argCount = 99;
+    ctx.statement.argCount = 99;
     int position = 2;
     SplitArguments(ctx, position);
     EXPECT_EQ(ArgTexts(ctx), c.expected);
@@ -146,12 +146,12 @@ TEST(SplitArguments, ClearsTheTableOfTheStatementBefore) {
   SetTokens(ctx, {" F", " A", ",", " B", ",", " C"});
   int position = 2;
   SplitArguments(ctx, position);
-  ASSERT_EQ(ctx.argCount, 3);
+  ASSERT_EQ(ctx.statement.argCount, 3);
   SetTokens(ctx, {" G", ",", " Z"});
   position = 2;
   SplitArguments(ctx, position);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{"", " Z"}));
-  EXPECT_EQ(ctx.nonEmptyArgCount, 1);
+  EXPECT_EQ(ctx.statement.nonEmptyArgCount, 1);
   EXPECT_EQ(ArgText(ctx, 3), "") << "an item of the older statement is gone";
   EXPECT_EQ(ArgTokenCount(ctx, 3), 0);
 }

@@ -317,9 +317,9 @@ TEST(ReadCommandLine, Cases) {
       EXPECT_EQ(run.options.quiet, c.options.quiet);
       EXPECT_EQ(run.options.recursive, c.options.recursive);
       EXPECT_EQ(run.outputDirectory, c.outputDirectory);
-      EXPECT_EQ(ctx.changeRegTypes, c.changeRegTypes);
-      EXPECT_EQ(ctx.screen13Option, c.screen13Option);
-      EXPECT_EQ(ctx.qbGraphics, c.qbGraphics);
+      EXPECT_EQ(ctx.run.changeRegTypes, c.changeRegTypes);
+      EXPECT_EQ(ctx.run.screen13Option, c.screen13Option);
+      EXPECT_EQ(ctx.run.qbGraphics, c.qbGraphics);
     }
   }
 }

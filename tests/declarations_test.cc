@@ -129,15 +129,15 @@ TEST(DeclarationRebuild, DeclarationsOfOneLineShareOneSharedLineInOrder) {
 // The declared-name tables, by name, for checking where a key went.
 struct NamedTable {
   const char* name;
-  NameTable Context::*table;
+  NameTable ProgramState::*table;
 };
 constexpr NamedTable kTables[] = {
-    {"moduleStringNames", &Context::moduleStringNames},
-    {"procStringNames", &Context::procStringNames},
-    {"sharedStringNames", &Context::sharedStringNames},
-    {"moduleFixedStringNames", &Context::moduleFixedStringNames},
-    {"procFixedStringNames", &Context::procFixedStringNames},
-    {"sharedFixedStringNames", &Context::sharedFixedStringNames},
+    {"moduleStringNames", &ProgramState::moduleStringNames},
+    {"procStringNames", &ProgramState::procStringNames},
+    {"sharedStringNames", &ProgramState::sharedStringNames},
+    {"moduleFixedStringNames", &ProgramState::moduleFixedStringNames},
+    {"procFixedStringNames", &ProgramState::procFixedStringNames},
+    {"sharedFixedStringNames", &ProgramState::sharedFixedStringNames},
 };
 
 TEST(DeclarationScan, RecordsEachNameInTheTablesOfItsKindAndScope) {
@@ -180,7 +180,7 @@ TEST(DeclarationScan, RecordsEachNameInTheTablesOfItsKindAndScope) {
     for (const NamedTable& t : kTables) {
       bool expected = false;
       for (const std::string& name : c.tables) expected = expected || name == t.name;
-      EXPECT_EQ(FindName(c.key, run.ctx().*t.table) != 0, expected) << t.name;
+      EXPECT_EQ(FindName(c.key, run.ctx().program.*t.table) != 0, expected) << t.name;
     }
   }
 }
@@ -188,19 +188,19 @@ TEST(DeclarationScan, RecordsEachNameInTheTablesOfItsKindAndScope) {
 TEST(DeclarationScan, KeysAreStoredInUpperCase) {
   TestRun run;
   ConvertLine(run.ctx(), "dim abc as string");
-  EXPECT_NE(FindName("ABC", run.ctx().moduleStringNames), 0);
-  EXPECT_EQ(FindName("abc", run.ctx().moduleStringNames), 0);
+  EXPECT_NE(FindName("ABC", run.ctx().program.moduleStringNames), 0);
+  EXPECT_EQ(FindName("abc", run.ctx().program.moduleStringNames), 0);
 }
 
 TEST(RegisterRecords, AreCollectedOnceEachAndRemovedFromTheDeclaration) {
   TestRun run;
   Context& ctx = run.ctx();
   EXPECT_EQ(ConvertLine(ctx, "DIM regs AS RegType, x"), Lines{});
-  EXPECT_EQ(ctx.registerVariables.names(), (Lines{"REGS"}));
+  EXPECT_EQ(ctx.program.registerVariables.names(), (Lines{"REGS"}));
   EXPECT_EQ(ConvertLine(ctx, "DIM regs AS RegType"), Lines{});
   EXPECT_EQ(ConvertLine(ctx, "DIM SHARED r2 AS RegTypeX, n"), (Lines{"SHARED n"}));
   EXPECT_EQ(ConvertLine(ctx, "dim Low(3) as regtype"), Lines{});
-  EXPECT_EQ(ctx.registerVariables.names(), (Lines{"REGS", "R2", "LOW"}));
+  EXPECT_EQ(ctx.program.registerVariables.names(), (Lines{"REGS", "R2", "LOW"}));
 }
 
 TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
@@ -217,14 +217,14 @@ TEST(RegisterRecords, OnlyItemsOfTheRegisterTypesAreRecords) {
     SCOPED_TRACE(c.source);
     TestRun run;
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-    EXPECT_TRUE(run.ctx().registerVariables.empty());
+    EXPECT_TRUE(run.ctx().program.registerVariables.empty());
   }
 }
 
 TEST(RegisterRecords, ANamedCommonBlockDeclaresItsRecords) {
   TestRun run;
   ConvertLine(run.ctx(), "COMMON /blk/ regs AS RegType");
-  EXPECT_EQ(run.ctx().registerVariables.names(), std::vector<std::string>{"REGS"});
+  EXPECT_EQ(run.ctx().program.registerVariables.names(), std::vector<std::string>{"REGS"});
   EXPECT_EQ(ConvertLine(run.ctx(), "regs.ax = 1"), Lines{"REG %AX, 1"});
 }
 

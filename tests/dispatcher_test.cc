@@ -47,18 +47,18 @@ TEST(Dispatcher, KeywordsInLowerCaseReachTheirRewrite) {
 TEST(Dispatcher, LowerCaseKeywordsChangeTheState) {
   TestRun run;
   Context& ctx = run.ctx();
-  ctx.screen13Option = 1;
+  ctx.run.screen13Option = true;
   EXPECT_EQ(ConvertLine(ctx, "screen 13"), (Lines{"SCREEN13"}));
-  EXPECT_EQ(ctx.screenMode, 13);
+  EXPECT_EQ(ctx.program.screenMode, 13);
   ConvertLine(ctx, "sub Foo");
-  EXPECT_EQ(ctx.insideProcedure, 1);
+  EXPECT_EQ(ctx.program.insideProcedure, 1);
   ConvertLine(ctx, "end sub");
-  EXPECT_EQ(ctx.insideProcedure, 0);
+  EXPECT_EQ(ctx.program.insideProcedure, 0);
   ConvertLine(ctx, "defstr s");
-  EXPECT_EQ(ctx.defTypes[19], "STRING");
+  EXPECT_EQ(ctx.program.defTypes[19], "STRING");
   ConvertLine(ctx, "$screen 1");
-  EXPECT_EQ(ctx.screenMode, -1);
-  EXPECT_EQ(ctx.qbGraphics, 1);
+  EXPECT_EQ(ctx.program.screenMode, -1);
+  EXPECT_EQ(ctx.program.qbGraphics, 1);
 }
 
 TEST(Dispatcher, CallDispatchesTheNameAfterIt) {
@@ -110,10 +110,10 @@ TEST(Dispatcher, ScreenStatementsNeedTheScreen13Switch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestRun run;
-    run.ctx().screen13Option = c.screen13;
+    run.ctx().run.screen13Option = c.screen13;
     EXPECT_EQ(ConvertAll(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().screenMode, c.screenMode);
-    EXPECT_EQ(run.ctx().qbGraphics, 0);
+    EXPECT_EQ(run.ctx().program.screenMode, c.screenMode);
+    EXPECT_EQ(run.ctx().program.qbGraphics, 0);
   }
 }
 
@@ -131,7 +131,7 @@ TEST(Dispatcher, ClsGoesOnToScreen13GraphicsUnlessItsArgumentIs1Or2) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     TestRun run;
-    run.ctx().screen13Option = 1;
+    run.ctx().run.screen13Option = true;
     ConvertLine(run.ctx(), "SCREEN 13");
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
   }
@@ -172,7 +172,7 @@ TEST(Dispatcher, OnlySomeEntriesGoOnToTheGraphicsStage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     TestRun run;
-    run.ctx().dropRegTypeBlock = 1;
+    run.ctx().program.dropRegTypeBlock = true;
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
   }
 }
@@ -196,7 +196,7 @@ TEST(Dispatcher, EndFormsChangeNothingButEndSubAndFunctionLeaveTheProcedure) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.source);
     EXPECT_EQ(ConvertLine(run.ctx(), step.source), (Lines{step.source}));
-    EXPECT_EQ(run.ctx().insideProcedure, step.insideProcedure);
+    EXPECT_EQ(run.ctx().program.insideProcedure, step.insideProcedure);
   }
 }
 

@@ -101,7 +101,7 @@ TEST(Expressions, PowerBasicOnlyNamesGet249BeforeTheirSuffix) {
 TEST(Expressions, ExemptNamesStayWhateverTheTablesHold) {
   TestRun run;
   for (const char* name : {"LEFT$", "RIGHT$", "UCASE$"}) {
-    AddName(name, run.ctx().pbOnlyFunctionNames, run.ctx().random);
+    AddName(name, run.ctx().run.pbOnlyFunctionNames, run.ctx().run.random);
   }
   EXPECT_EQ(ConvertLine(run.ctx(), "x$ = LEFT$(a$, 2) + RIGHT$(a$, 1) + ucase$(a$)"),
             Lines({"x$ = LEFT$(a$, 2) + RIGHT$(a$, 1) + ucase$(a$)"}));
@@ -143,7 +143,7 @@ TEST(Expressions, PointInScreen13ByItsArguments) {
 
 TEST(Expressions, PointSearchThatMeetsNoCommaOrEndIsError9) {
   TestRun run;
-  run.ctx().screen13Option = 1;
+  run.ctx().run.screen13Option = true;
   ConvertLine(run.ctx(), "SCREEN 13");
   try {
     ConvertLine(run.ctx(), "v = POINT(0)\t: x = 1");
@@ -157,19 +157,19 @@ TEST(Expressions, ARegisterRecordNamedAfterAPowerBasicWordKeepsItsFields) {
   // A program's "reg" becomes "reg249", but a record declared as reg is
   // recorded by that name, so its fields still become REG statements.
   TestRun run;
-  AddName("REG", run.ctx().pbOnlyNames, run.ctx().random);
+  AddName("REG", run.ctx().run.pbOnlyNames, run.ctx().run.random);
   EXPECT_EQ(ConvertLine(run.ctx(), "DIM reg AS RegType, n AS INTEGER"), Lines{"DIM n AS INTEGER"});
-  EXPECT_EQ(run.ctx().registerVariables.names(), std::vector<std::string>{"REG"});
+  EXPECT_EQ(run.ctx().program.registerVariables.names(), std::vector<std::string>{"REG"});
   EXPECT_EQ(ConvertLine(run.ctx(), "reg.ax = 1"), Lines{"REG %AX, 1"});
   EXPECT_EQ(ConvertLine(run.ctx(), "x = reg.bx"), Lines{"x = REG(%BX)"});
   EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
   // A name the source wrote with 249 is recorded as written.
   ConvertLine(run.ctx(), "DIM reg249 AS RegType");
-  EXPECT_EQ(run.ctx().registerVariables.names(), (std::vector<std::string>{"REG", "REG249"}));
+  EXPECT_EQ(run.ctx().program.registerVariables.names(), (std::vector<std::string>{"REG", "REG249"}));
   // The renamed token now names a record itself, which asks for the equates.
-  run.ctx().registerSupportUsed = 0;
+  run.ctx().program.registerSupportUsed = false;
   EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
-  EXPECT_EQ(run.ctx().registerSupportUsed, 1);
+  EXPECT_EQ(run.ctx().program.registerSupportUsed, 1);
 }
 
 TEST(Expressions, PointerNotesGoToTheSupportFileOncePerRunInTheirOrder) {

@@ -77,7 +77,7 @@ TEST(ExtendedNotes, OneNotePerStatementForTheFirstKindInOrder) {
 TEST(ExtendedNotes, WordsAreReadAsTheSourceWroteThem) {
   // A word of the keyword tables gets "249" before the note looks at it.
   TestRun run;
-  AddName("CCUR", run.ctx().pbOnlyNames, run.ctx().random);
+  AddName("CCUR", run.ctx().run.pbOnlyNames, run.ctx().run.random);
   EXPECT_EQ(ConvertLine(run.ctx(), "x = CCUR(1)"), (Lines{Note("CURRENCY"), "x = CCUR249 (1)"}));
 }
 

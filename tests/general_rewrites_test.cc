@@ -48,12 +48,12 @@ TEST(ScreenRewrite, ModeStatementsSetScreenModeAndGraphicsSupport) {
     SCOPED_TRACE(std::string(c.source) + (c.screen13 ? " with /SCREEN13" : " without /SCREEN13") +
                  (c.before.empty() ? "" : " after " + c.before[0]));
     TestRun run;
-    run.ctx().screen13Option = c.screen13;
+    run.ctx().run.screen13Option = c.screen13;
     ConvertAll(run.ctx(), c.before);
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().screenMode, c.screenMode);
-    EXPECT_EQ(run.ctx().qbGraphics, c.qbGraphics);
-    EXPECT_EQ(run.ctx().screen13Option, c.screen13);
+    EXPECT_EQ(run.ctx().program.screenMode, c.screenMode);
+    EXPECT_EQ(run.ctx().program.qbGraphics, c.qbGraphics);
+    EXPECT_EQ(run.ctx().run.screen13Option, c.screen13);
   }
 }
 
@@ -132,7 +132,7 @@ TEST(RegRewrite, RegisterAssignmentBecomesRegStatement) {
     SCOPED_TRACE(c.source);
     TestRun run;
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().registerSupportUsed, c.registerSupportUsed);
+    EXPECT_EQ(run.ctx().program.registerSupportUsed, c.registerSupportUsed);
   }
 }
 
@@ -172,7 +172,7 @@ TEST(DefTypeRewrite, RecordsEveryLetterAndRangeOfTheList) {
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), (Lines{c.source})) << "the statement stays as it was";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       bool typed = std::string(c.letters).find(letter) != std::string::npos;
-      EXPECT_EQ(run.ctx().defTypes[static_cast<size_t>(letter - 'A' + 1)], typed ? c.type : "SINGLE")
+      EXPECT_EQ(run.ctx().program.defTypes[static_cast<size_t>(letter - 'A' + 1)], typed ? c.type : "SINGLE")
           << "letter " << letter;
     }
   }
@@ -181,10 +181,10 @@ TEST(DefTypeRewrite, RecordsEveryLetterAndRangeOfTheList) {
 TEST(PcopyRewrite, BecomesPageCopyAndAsksForGraphicsSupport) {
   TestRun run;
   EXPECT_EQ(ConvertLine(run.ctx(), "PCOPY 1, 0"), (Lines{"PAGECOPY 1, 0"}));
-  EXPECT_EQ(run.ctx().qbGraphics, 1);
+  EXPECT_EQ(run.ctx().program.qbGraphics, 1);
   EXPECT_EQ(ConvertLine(run.ctx(), "  x = 1: pcopy 2, 1"), (Lines{"  x = 1: PAGECOPY 2, 1"}));
   ConvertLine(run.ctx(), "CLS 1");
-  EXPECT_EQ(run.ctx().qbGraphics, 1) << "graphics support stays asked for";
+  EXPECT_EQ(run.ctx().program.qbGraphics, 1) << "graphics support stays asked for";
 }
 
 TEST(DeclareRewrite, InterruptAndAbsoluteDeclarationsAreRemoved) {

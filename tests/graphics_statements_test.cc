@@ -16,7 +16,7 @@ using Case = LineCase;
 // Converts `line` after SCREEN 13 under /SCREEN13.
 Lines InScreen13(const std::string& line) {
   TestRun run;
-  run.ctx().screen13Option = 1;
+  run.ctx().run.screen13Option = true;
   ConvertLine(run.ctx(), "SCREEN 13");
   return ConvertLine(run.ctx(), line);
 }
@@ -24,8 +24,8 @@ Lines InScreen13(const std::string& line) {
 // Converts `line` after SCREEN 12 under /SCREEN13 /QBGRAPHICS.
 Lines InOtherMode(const std::string& line) {
   TestRun run;
-  run.ctx().screen13Option = 1;
-  run.ctx().qbGraphics = 1;
+  run.ctx().run.screen13Option = true;
+  run.ctx().program.qbGraphics = true;
   ConvertLine(run.ctx(), "SCREEN 12");
   return ConvertLine(run.ctx(), line);
 }
@@ -39,7 +39,7 @@ void ExpectAll(const Case* begin, const Case* end, Lines (*convert)(const std::s
 
 TEST(GraphicsStatements, CallTokenKeepsTheBlanksOfNameAndItems) {
   TestRun run;
-  run.ctx().screen13Option = 1;
+  run.ctx().run.screen13Option = true;
   ConvertLine(run.ctx(), "SCREEN 13");
   std::vector<std::string> tokens = TokensOf(run.ctx(), "LINE (0,0)-(10,10), 4, B");
   ASSERT_FALSE(tokens.empty());

@@ -20,7 +20,7 @@ using Fields = std::vector<std::string>;
 class KeywordTables : public ::testing::Test {
  protected:
   KeywordTables() : run_(files_, console_) {
-    run_.ctx.random.seed(1);
+    run_.ctx.run.random.seed(1);
     run_.homeDirectory = "/h";
   }
 
@@ -140,7 +140,7 @@ TEST_F(KeywordTables, RepeatedNamesAreStoredOnceButCountForTheSize) {
 
 TEST_F(KeywordTables, LoadingReplacesWhatTheTableHeld) {
   NameTable table(7);
-  AddName("OLD", table, ctx_.random);
+  AddName("OLD", table, ctx_.run.random);
   files_.files()["/h/t.dat"] = "NEW";
   LoadKeywordTable(run_, "/h/t.dat", table);
   EXPECT_EQ(FindName("OLD", table), 0);
@@ -152,15 +152,15 @@ TEST_F(KeywordTables, TheThreeTablesComeFromTheHomeDirectory) {
   files_.files()["/h/pbonlyfl.dat"] = "BIN$\r\n";
   files_.files()["/h/Screen13.dat"] = "LINE13, PRINT13\r\n";
   LoadKeywordTables(run_);
-  EXPECT_GT(FindName("INCR", ctx_.pbOnlyNames), 0);
-  EXPECT_GT(FindName("DECR", ctx_.pbOnlyNames), 0);
-  EXPECT_EQ(FindName("BIN$", ctx_.pbOnlyNames), 0);
-  EXPECT_GT(FindName("BIN$", ctx_.pbOnlyFunctionNames), 0);
-  EXPECT_GT(FindName("LINE13", ctx_.screen13Names), 0);
-  EXPECT_EQ(FindName("INCR", ctx_.screen13Names), 0);
-  EXPECT_EQ(ctx_.pbOnlyNames.count, 2);
-  EXPECT_EQ(ctx_.pbOnlyFunctionNames.count, 1);
-  EXPECT_EQ(ctx_.screen13Names.count, 2);
+  EXPECT_GT(FindName("INCR", ctx_.run.pbOnlyNames), 0);
+  EXPECT_GT(FindName("DECR", ctx_.run.pbOnlyNames), 0);
+  EXPECT_EQ(FindName("BIN$", ctx_.run.pbOnlyNames), 0);
+  EXPECT_GT(FindName("BIN$", ctx_.run.pbOnlyFunctionNames), 0);
+  EXPECT_GT(FindName("LINE13", ctx_.run.screen13Names), 0);
+  EXPECT_EQ(FindName("INCR", ctx_.run.screen13Names), 0);
+  EXPECT_EQ(ctx_.run.pbOnlyNames.count, 2);
+  EXPECT_EQ(ctx_.run.pbOnlyFunctionNames.count, 1);
+  EXPECT_EQ(ctx_.run.screen13Names.count, 2);
 }
 
 TEST_F(KeywordTables, TableFileNamesKeepTheirLetterCase) {

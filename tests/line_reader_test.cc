@@ -25,7 +25,7 @@ void CheckReadCases(const std::vector<ReadCase>& cases) {
     SCOPED_TRACE("[" + c.line + "]");
     TestRun tokenRun;
     EXPECT_EQ(TokensOf(tokenRun.ctx(), c.line), c.tokens);
-    EXPECT_EQ(Tok(tokenRun.ctx(), tokenRun.ctx().tokenCount + 1), ":");
+    EXPECT_EQ(Tok(tokenRun.ctx(), tokenRun.ctx().line.tokenCount + 1), ":");
     TestRun writeRun;
     EXPECT_EQ(ConvertLine(writeRun.ctx(), c.line), c.written);
   }
@@ -130,7 +130,7 @@ TEST(LineReader, AMetastatementIsTheWholeLineWithAColonAfterIt) {
   Context& ctx = run.ctx();
   EXPECT_EQ(TokensOf(ctx, "'$INCLUDE: 'lib.bi'"), Lines{"$INCLUDE \"LIB.BI\""});
   EXPECT_EQ(Tok(ctx, 2), ":");
-  EXPECT_EQ(ctx.sourceLineText, "$INCLUDE \"LIB.BI\":");
+  EXPECT_EQ(ctx.text.sourceLineText, "$INCLUDE \"LIB.BI\":");
 }
 
 TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
@@ -156,7 +156,7 @@ TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
     SCOPED_TRACE("[" + c.line + "]");
     TestRun run;
     EXPECT_EQ(TokensWithSource(run.ctx(), c.line, c.following), c.tokens);
-    EXPECT_EQ(run.ctx().sourceLineText, c.joined);
+    EXPECT_EQ(run.ctx().text.sourceLineText, c.joined);
   }
 }
 

@@ -112,7 +112,7 @@ TEST(LineWriter, ALeadingColonIsRemovedAndTheIndentationKept) {
     for (bool copy : {true, false}) {
       SCOPED_TRACE("[" + c.line + "]" + (copy ? " copied" : " written from tokens"));
       TestRun run;
-      run.ctx().copyUntouchedLines = copy;
+      run.ctx().run.copyUntouchedLines = copy;
       EXPECT_EQ(ConvertLine(run.ctx(), c.line), c.expected);
     }
   }
@@ -256,34 +256,34 @@ TEST(LineWriter, DeferredLinesFollowEveryLineOfTheirStatement) {
     SCOPED_TRACE(c.name);
     TestRun run;
     Context& ctx = run.ctx();
-    ctx.outputLines.clear();
+    ctx.file.outputLines.clear();
     TokensOf(ctx, c.line);
-    ctx.deferredLines = {"SHARED a()", "DIM b AS INTEGER"};
-    ctx.deferredLinePending = 1;
+    ctx.line.deferredLines = {"SHARED a()", "DIM b AS INTEGER"};
+    ctx.line.deferredLinePending = true;
     WriteConvertedLine(ctx);
-    Lines lines = ctx.outputLines.ToVector();
+    Lines lines = ctx.file.outputLines.ToVector();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"SHARED a()", "DIM b AS INTEGER"}));
-    EXPECT_EQ(ctx.deferredLinePending, 0);
-    EXPECT_TRUE(ctx.deferredLines.empty());
+    EXPECT_EQ(ctx.line.deferredLinePending, 0);
+    EXPECT_TRUE(ctx.line.deferredLines.empty());
   }
 }
 
 TEST(LineWriter, ALineWithoutTokensWritesOnlyAPendingDeferredLine) {
   TestRun run;
   Context& ctx = run.ctx();
-  ctx.outputLines.clear();
-  ctx.tokens.clear();
-  ctx.tokens.push_back("");
-  ctx.tokenCount = 0;
-  ctx.indentation = "  ";
+  ctx.file.outputLines.clear();
+  ctx.text.tokens.clear();
+  ctx.text.tokens.push_back("");
+  ctx.line.tokenCount = 0;
+  ctx.text.indentation = "  ";
   WriteConvertedLine(ctx);
-  EXPECT_TRUE(ctx.outputLines.empty());
-  ctx.deferredLines = {"  SHARED a"};
-  ctx.deferredLinePending = 1;
+  EXPECT_TRUE(ctx.file.outputLines.empty());
+  ctx.line.deferredLines = {"  SHARED a"};
+  ctx.line.deferredLinePending = true;
   WriteConvertedLine(ctx);
-  EXPECT_EQ(ctx.outputLines.ToVector(), Lines{"  SHARED a"});
-  EXPECT_EQ(ctx.deferredLinePending, 0);
+  EXPECT_EQ(ctx.file.outputLines.ToVector(), Lines{"  SHARED a"});
+  EXPECT_EQ(ctx.line.deferredLinePending, 0);
 }
 
 TEST(StripOuterCommas, RemovesAtMostOneCommaAtEachEnd) {

@@ -159,7 +159,7 @@ TEST_F(DiskPaths, TheCallersTextIsNormalisedInPlace) {
 // UniqueFileName: eight capitals, never a name in use.
 class UniqueNames : public ::testing::Test {
  protected:
-  UniqueNames() : run_(files_, console_) { run_.ctx.random.seed(7); }
+  UniqueNames() : run_(files_, console_) { run_.ctx.run.random.seed(7); }
   MemoryFileSystem files_;
   MemoryConsole console_;
   RunContext run_;
@@ -182,7 +182,7 @@ TEST_F(UniqueNames, AreEightCapitalLettersDrawnAtRandom) {
 TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
   std::string first = UniqueFileName(run_, "");
   std::string second = UniqueFileName(run_, "");
-  ctx_.random.seed(7);
+  ctx_.run.random.seed(7);
   files_.files()[first] = "";
   files_.AddDirectory(second);
   std::string third = UniqueFileName(run_, "");

@@ -137,7 +137,7 @@ TEST(RunError, WorkFileAlreadyWrittenIsRemoved) {
   EXPECT_NE(lines[1].find("source line 30001)"), std::string::npos) << lines[1];
   EXPECT_EQ(FileNames(run.files()), TablesAnd("BIG.BAS"))
       << "the work file is gone, no output file";
-  EXPECT_GT(run.ctx().workLineCount, 0) << "the work file had been written";
+  EXPECT_GT(run.ctx().file.workLineCount, 0) << "the work file had been written";
 }
 
 TEST(RunError, SuccessfulRunLeavesOnlyTheOutput) {
@@ -166,7 +166,7 @@ TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesUpToTheFirstEmptyEnt
   run.temporaryFiles[3] = "";
   run.temporaryFiles[4] = "WORKFOUR";  // after the first empty entry
   run.temporaryFiles[5] = "";
-  ctx.lineStartNumber = 12;
+  ctx.file.lineStartNumber = 12;
   HandleRunError(run,
                  RunError(kSubscriptOutOfRange, kSiteTokenScan, "a scan passed the last token"));
   EXPECT_EQ(console.err(),

@@ -73,7 +73,7 @@ std::string DataFile(const std::string& name) { return TestHome() + "/../../data
 
 class ShippedTables : public ::testing::Test {
  protected:
-  ShippedTables() : run_(files_, console_) { run_.ctx.random.seed(1); }
+  ShippedTables() : run_(files_, console_) { run_.ctx.run.random.seed(1); }
 
   // The names of one shipped file, as the run loads them, with the table.
   std::vector<std::string> Load(const std::string& name, NameTable& table) {
@@ -114,9 +114,9 @@ TEST_F(ShippedTables, AllThreeLoadAndEveryNameIsFound) {
 TEST_F(ShippedTables, LoadFromTheHomeDirectoryAsTheRunDoes) {
   run_.homeDirectory = TestHome() + "/../../data";
   LoadKeywordTables(run_);
-  EXPECT_GT(FindName("INCR", ctx_.pbOnlyNames), 0);
-  EXPECT_GT(FindName("EXTRACT$", ctx_.pbOnlyFunctionNames), 0);
-  EXPECT_GT(FindName("LINE13", ctx_.screen13Names), 0);
+  EXPECT_GT(FindName("INCR", ctx_.run.pbOnlyNames), 0);
+  EXPECT_GT(FindName("EXTRACT$", ctx_.run.pbOnlyFunctionNames), 0);
+  EXPECT_GT(FindName("LINE13", ctx_.run.screen13Names), 0);
 }
 
 TEST_F(ShippedTables, NamesAreUpperCaseWordsOfTheirForm) {

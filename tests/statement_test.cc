@@ -33,8 +33,8 @@ TEST(TypeBlock, RegisterRecordTypesDisappearWhole) {
     SCOPED_TRACE(c.name);
     TestRun run;
     EXPECT_EQ(ConvertAll(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().inTypeBlock, 0);
-    EXPECT_EQ(run.ctx().dropRegTypeBlock, 0);
+    EXPECT_EQ(run.ctx().program.inTypeBlock, 0);
+    EXPECT_EQ(run.ctx().program.dropRegTypeBlock, 0);
   }
 }
 
@@ -46,7 +46,7 @@ TEST(TypeBlock, OtherTypeBlocksAreWrittenAsReadWithoutConvertingFields) {
   Lines expected = {"TYPE Point", "   x AS INTEGER", "   count AS INTEGER  ' how many",
                     "   CLS 1", "END TYPE", "count249 = 1"};
   EXPECT_EQ(ConvertAll(run.ctx(), source), expected);
-  EXPECT_EQ(run.ctx().inTypeBlock, 0);
+  EXPECT_EQ(run.ctx().program.inTypeBlock, 0);
 }
 
 TEST(TypeBlock, AnyEndClosesTheBlockAndEndsTheRemoval) {
@@ -75,25 +75,25 @@ TEST(TypeBlock, AnyEndClosesTheBlockAndEndsTheRemoval) {
     SCOPED_TRACE(c.name);
     TestRun run;
     EXPECT_EQ(ConvertAll(run.ctx(), c.source), c.expected);
-    EXPECT_EQ(run.ctx().inTypeBlock, 0);
-    EXPECT_EQ(run.ctx().dropRegTypeBlock, 0);
-    EXPECT_EQ(run.ctx().insideProcedure, c.insideProcedure);
+    EXPECT_EQ(run.ctx().program.inTypeBlock, 0);
+    EXPECT_EQ(run.ctx().program.dropRegTypeBlock, 0);
+    EXPECT_EQ(run.ctx().program.insideProcedure, c.insideProcedure);
   }
 }
 
 TEST(TypeBlock, LoneEndInsideABlockGets249WhenEndIsAPowerBasicWord) {
   TestRun run;
-  AddName("END", run.ctx().pbOnlyNames, run.ctx().random);
+  AddName("END", run.ctx().run.pbOnlyNames, run.ctx().run.random);
   Lines out = ConvertAll(run.ctx(), {"TYPE Point", "   x AS INTEGER", "END", "   y AS INTEGER"});
   // The renamed END keeps at least one blank after it.
   EXPECT_EQ(out, (Lines{"TYPE Point", "   x AS INTEGER", "END249 ", "   y AS INTEGER"}));
-  EXPECT_EQ(run.ctx().inTypeBlock, 0);
+  EXPECT_EQ(run.ctx().program.inTypeBlock, 0);
 }
 
 TEST(TypeBlock, LoneEndInsideABlockIsKeptWhenEndIsNoPowerBasicWord) {
   TestRun run;
   EXPECT_EQ(ConvertAll(run.ctx(), {"TYPE Point", "END"}), (Lines{"TYPE Point", "END"}));
-  EXPECT_EQ(run.ctx().inTypeBlock, 0);
+  EXPECT_EQ(run.ctx().program.inTypeBlock, 0);
 }
 
 TEST(LineNumber, IsPassedOverOnlyOnTheFirstStatementOfALine) {
@@ -170,7 +170,7 @@ TEST(IfWalk, TheStatementAfterAnElseIsConvertedWhereverTheElseStands) {
 TEST(IfWalk, AScreen13AfterALeadingElseCountsForTheHint) {
   TestRun run;
   ConvertLine(run.ctx(), "ELSE SCREEN 13");
-  EXPECT_EQ(run.ctx().setsScreen13, 1);
+  EXPECT_EQ(run.ctx().program.setsScreen13, 1);
 }
 
 TEST(IfWalk, BlockIfLinesBetweenConvertAsUsual) {

@@ -173,7 +173,7 @@ class WholeOutput : public ::testing::Test {
   int Run(const std::vector<std::string>& args) {
     console_ = MemoryConsole();
     RunContext run(files_, console_);
-    run.ctx.random.seed(1);
+    run.ctx.run.random.seed(1);
     return RunVerto(run, args, kTestHome, "/default-home");
   }
   // The files other than the keyword tables.

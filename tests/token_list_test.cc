@@ -189,16 +189,16 @@ TEST(InsertToken, AppendsAfterTheLastTokenAndShiftsInTheMiddle) {
   TestRun run;
   Context& ctx = run.ctx();
   SetTokens(ctx, {" A", " B"});
-  InsertToken(ctx, ctx.tokenCount + 1, " C");
-  EXPECT_EQ(ctx.tokenCount, 3);
+  InsertToken(ctx, ctx.line.tokenCount + 1, " C");
+  EXPECT_EQ(ctx.line.tokenCount, 3);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " B", " C", ":"}));
 
   InsertToken(ctx, 2, " X");
-  EXPECT_EQ(ctx.tokenCount, 4);
+  EXPECT_EQ(ctx.line.tokenCount, 4);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " X", " B", " C", ":"}));
 
   InsertToken(ctx, 1, "");  // an empty token counts like any other
-  EXPECT_EQ(ctx.tokenCount, 5);
+  EXPECT_EQ(ctx.line.tokenCount, 5);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{"", " A", " X", " B", " C", ":"}));
 }
 
@@ -207,11 +207,11 @@ TEST(DeleteToken, RemovesTheLastTokenOrOneInTheMiddle) {
   Context& ctx = run.ctx();
   SetTokens(ctx, {" A", " B", " C"});
   DeleteToken(ctx, 2);
-  EXPECT_EQ(ctx.tokenCount, 2);
+  EXPECT_EQ(ctx.line.tokenCount, 2);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", " C", ":"}));
 
-  DeleteToken(ctx, ctx.tokenCount);
-  EXPECT_EQ(ctx.tokenCount, 1);
+  DeleteToken(ctx, ctx.line.tokenCount);
+  EXPECT_EQ(ctx.line.tokenCount, 1);
   EXPECT_EQ(LineAndNext(ctx), (Tokens{" A", ":"}));
   EXPECT_EQ(Tok(ctx, 3), "") << "the entry behind the moved terminator is empty";
 }
@@ -244,7 +244,7 @@ TEST(DeleteStatementTail, RemovesUpToTheTerminatorAndMergesADoubledColon) {
     SetTokens(ctx, c.tokens);
     DeleteStatementTail(ctx, c.position);
     EXPECT_EQ(LineAndNext(ctx), c.expected);
-    EXPECT_EQ(ctx.tokenCount, static_cast<int>(c.expected.size()) - 1);
+    EXPECT_EQ(ctx.line.tokenCount, static_cast<int>(c.expected.size()) - 1);
   }
 }
 
@@ -252,9 +252,9 @@ TEST(DeleteStatementTail, WithoutATerminatorEndsTheRunWithError6) {
   TestRun run;
   Context& ctx = run.ctx();
   // No ":" after the last token.
-  ctx.tokens.clear();
-  for (const char* token : {"", " CALL", " ABSOLUTE"}) ctx.tokens.push_back(token);
-  ctx.tokenCount = 2;
+  ctx.text.tokens.clear();
+  for (const char* token : {"", " CALL", " ABSOLUTE"}) ctx.text.tokens.push_back(token);
+  ctx.line.tokenCount = 2;
   try {
     DeleteStatementTail(ctx, 2);
     FAIL() << "the removal went on past the line";
@@ -284,12 +284,12 @@ TEST(FindParenClose, StopsAtTheMatchingParenthesisOrAtAColon) {
     TestRun run;
     Context& ctx = run.ctx();
     SetTokens(ctx, c.tokens);
-    ctx.statementEnded = 1 - c.expectedEnded;
+    ctx.statement.statementEnded = c.expectedEnded == 0;
     int position = c.position, depth = c.depth;
     FindParenClose(ctx, position, depth);
     EXPECT_EQ(position, c.expectedPosition);
     EXPECT_EQ(depth, c.expectedDepth);
-    EXPECT_EQ(ctx.statementEnded, c.expectedEnded);
+    EXPECT_EQ(ctx.statement.statementEnded, c.expectedEnded);
   }
 }
 
@@ -323,9 +323,9 @@ TEST(EmitCodeLine, DropsAColonThatComesFirstAndSkipsALineOfBlanks) {
     SCOPED_TRACE("[" + c.indentation + "][" + c.code + "]");
     TestRun run;
     Context& ctx = run.ctx();
-    ctx.outputLines.clear();
+    ctx.file.outputLines.clear();
     EmitCodeLine(ctx, c.indentation, c.code);
-    EXPECT_EQ(ctx.outputLines.ToVector(), c.expected);
+    EXPECT_EQ(ctx.file.outputLines.ToVector(), c.expected);
   }
 }
 

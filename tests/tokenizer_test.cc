@@ -68,7 +68,7 @@ TEST(Tokenizer, CutsLinesIntoTokensThatKeepTheBlanksBeforeThem) {
     Context& ctx = run.ctx();
     Tokens tokens = TokensOf(ctx, c.line);
     EXPECT_EQ(tokens, c.expected);
-    EXPECT_EQ(Tok(ctx, ctx.tokenCount + 1), ":") << "a \":\" follows the last token";
+    EXPECT_EQ(Tok(ctx, ctx.line.tokenCount + 1), ":") << "a \":\" follows the last token";
   }
 }
 
@@ -113,7 +113,7 @@ TEST(Tokenizer, CountsStatementEndsOfTheLine) {
     SCOPED_TRACE("[" + c.line + "]");
     TestRun run;
     TokensOf(run.ctx(), c.line);
-    EXPECT_EQ(run.ctx().colonCount, c.colonCount);
+    EXPECT_EQ(run.ctx().line.colonCount, c.colonCount);
   }
 }
 

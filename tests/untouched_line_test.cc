@@ -35,8 +35,8 @@ LineResult ConvertAfter(const Lines& setup, const std::string& line, bool copy,
                         int screen13Option) {
   TestRun run;
   Context& ctx = run.ctx();
-  ctx.screen13Option = screen13Option;
-  ctx.copyUntouchedLines = copy;
+  ctx.run.screen13Option = screen13Option;
+  ctx.run.copyUntouchedLines = copy;
   for (const std::string& before : setup) ConvertLine(ctx, before);
   LineResult result;
   try {
@@ -45,7 +45,7 @@ LineResult ConvertAfter(const Lines& setup, const std::string& line, bool copy,
     result.written = {std::string("error: ") + error.what()};
   }
   // A copied line leaves no token behind; a converted one does.
-  result.copied = copy && ctx.tokens.empty() && !TrimBlanksAndTabs(line).empty();
+  result.copied = copy && ctx.text.tokens.empty() && !TrimBlanksAndTabs(line).empty();
   return result;
 }
 
@@ -199,11 +199,11 @@ TEST(UntouchedLine, RenamesTheFirstTokenAsTheTokenizerCutsIt) {
     Lines written[2];
     for (bool copy : {true, false}) {
       TestRun run;
-      for (const char* name : names) AddName(name, run.ctx().pbOnlyNames, run.ctx().random);
-      run.ctx().copyUntouchedLines = copy;
+      for (const char* name : names) AddName(name, run.ctx().run.pbOnlyNames, run.ctx().run.random);
+      run.ctx().run.copyUntouchedLines = copy;
       written[copy ? 1 : 0] = ConvertLine(run.ctx(), line);
       if (copy) {
-        EXPECT_TRUE(run.ctx().tokens.empty()) << "the copy takes the line";
+        EXPECT_TRUE(run.ctx().text.tokens.empty()) << "the copy takes the line";
       }
     }
     EXPECT_EQ(written[1], written[0]);
@@ -218,12 +218,12 @@ std::array<Lines, 2> ConvertBothWays(const Lines& lines, const std::string& addA
   for (bool copy : {true, false}) {
     TestRun run;
     Context& ctx = run.ctx();
-    ctx.screen13Option = 1;
-    ctx.copyUntouchedLines = copy;
+    ctx.run.screen13Option = true;
+    ctx.run.copyUntouchedLines = copy;
     for (const std::string& line : lines) {
       Lines out = ConvertLine(ctx, line);
       written[copy].insert(written[copy].end(), out.begin(), out.end());
-      if (!addAfter.empty() && line == addAfter) AddName("ZORRO", ctx.pbOnlyNames, ctx.random);
+      if (!addAfter.empty() && line == addAfter) AddName("ZORRO", ctx.run.pbOnlyNames, ctx.run.random);
     }
   }
   return written;
@@ -251,13 +251,13 @@ TEST(UntouchedLine, AsksTheTablesAndTheScreenModeAsTheyStandAtEachLine) {
   EXPECT_NE(written[1].back().find("zorro249"), std::string::npos) << written[1].back();
   // Two runs one after the other, with other tables.
   TestRun first;
-  AddName("ZORRO", first.ctx().pbOnlyNames, first.ctx().random);
+  AddName("ZORRO", first.ctx().run.pbOnlyNames, first.ctx().run.random);
   const Lines renamed = ConvertLine(first.ctx(), "x = zorro");
   ASSERT_EQ(renamed.size(), 1u);
   EXPECT_NE(renamed[0].find("zorro249"), std::string::npos);
   TestRun second;
   EXPECT_EQ(ConvertLine(second.ctx(), "x = zorro"), (Lines{"x = zorro"}));
-  EXPECT_TRUE(second.ctx().tokens.empty()) << "copied";
+  EXPECT_TRUE(second.ctx().text.tokens.empty()) << "copied";
 }
 
 TEST(UntouchedLine, StringsWordsAndCommentsAtEveryPlaceOfALongLine) {
@@ -292,8 +292,8 @@ std::string RunInMemory(const std::map<std::string, std::string>& files,
   MemoryFileSystem memory;
   MemoryConsole console;
   RunContext run(memory, console);
-  run.ctx.random.seed(7);
-  run.ctx.copyUntouchedLines = copy;
+  run.ctx.run.random.seed(7);
+  run.ctx.run.copyUntouchedLines = copy;
   memory.files() = files;
   for (const auto& [name, bytes] : home) memory.files()["/home/" + name] = bytes;
   for (const std::string& directory : directories) memory.AddDirectory(directory);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   verto::DiskFileSystem files;
   verto::StdConsole console;
   verto::RunContext run(files, console);
-  run.ctx.random.seed(static_cast<unsigned>(verto::SecondsSinceMidnight()));
+  run.ctx.run.random.seed(static_cast<unsigned>(verto::SecondsSinceMidnight()));
   run.wildcardsExpanded = verto::ProgramExpandsWildcards();
   std::vector<std::string> args = verto::ProgramArguments(argc, argv, files);
   return verto::RunVerto(run, args, verto::EnvironmentVariable("VERTO"), DefaultHome(files));

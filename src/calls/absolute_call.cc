@@ -21,27 +21,27 @@ bool HasPointerWord(const std::string& upper) {
 }  // namespace
 
 void ConvertAbsoluteCall(Context& ctx, int pos) {
-  ctx.absoluteNeeded = 1;
+  ctx.program.absoluteNeeded = true;
   SetToken(ctx, pos, " QBABSOLUTE");
   int position = pos + 2;
   SplitArguments(ctx, position);
   DeleteStatementTail(ctx, pos + 2);
-  int count = ctx.argCount - 2;
+  int count = ctx.statement.argCount - 2;
   if (count < 1) count = 0;
   InsertToken(ctx, pos + 2, ", BYVAL " + std::to_string(count) + ")");
-  if (ctx.argCount > 0) {
-    std::string& last = ArgTextRef(ctx, ctx.argCount);
+  if (ctx.statement.argCount > 0) {
+    std::string& last = ArgTextRef(ctx, ctx.statement.argCount);
     int close = FindLastChar(last, ")");
     if (close > 0) last.resize(static_cast<size_t>(close) - 1);
   }
   // The last argument first: the offset is passed by value, pointer
   // arguments through WORD temporaries assigned before the call.
-  std::vector<std::string> arguments(static_cast<size_t>(ctx.argCount));
-  for (int k = ctx.argCount; k >= 1; --k) {
+  std::vector<std::string> arguments(static_cast<size_t>(ctx.statement.argCount));
+  for (int k = ctx.statement.argCount; k >= 1; --k) {
     std::string text = ArgText(ctx, k);
     const std::string up = UpperCase(text);
     const bool byValue = Contains(up, "BYVAL");
-    if (k == ctx.argCount && !byValue) {
+    if (k == ctx.statement.argCount && !byValue) {
       text = "BYVAL " + std::string(TrimLeadingBlanks(text));
     } else if (HasPointerWord(up) && !byValue) {
       std::string name = "Z9W2U" + std::to_string(k) + "??";

@@ -1,6 +1,8 @@
 #include "calls/expressions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "calls/interrupt_call.h"
@@ -25,6 +27,26 @@ constexpr Rename kRenames[] = {
     {"MKDMBF$", " MKMD$"}, {"NOT", " ISFALSE"},
 };
 
+// The first letters of the names kRenames renames, one bit for each of A
+// to Z: a word with another first letter needs no search of the table.
+constexpr uint32_t kRenameInitials = [] {
+  uint32_t bits = 0;
+  for (const Rename& rename : kRenames) bits |= uint32_t{1} << (rename.from[0] - 'A');
+  return bits;
+}();
+static_assert(std::all_of(std::begin(kRenames), std::end(kRenames),
+                          [](const Rename& r) { return r.from[0] >= 'A' && r.from[0] <= 'Z'; }),
+              "a renamed name begins with a letter A to Z");
+
+// True when the keyword form `t` may be a name of kRenames.
+bool MayBeRenamed(std::string_view t) {
+  const unsigned index = static_cast<unsigned char>(t[0]) - unsigned{'A'};
+  return index < 26 && (kRenameInitials >> index & 1) != 0;
+}
+
+// The functions the pass rewrites in place wherever they stand.
+constexpr std::string_view kRewrittenFunctions[] = {"VARSEG", "VARPTR", "POINT"};
+
 // `bit` is FilterBit(t), which is FilterBit(base) too: it tells for each
 // table whether a search may find either.
 bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, unsigned bit) {
@@ -32,9 +54,9 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, 
     return !name.empty() && table.size != 0 && table.filter.HasBit(bit) &&
            FindFilteredName(name, table) != 0;
   };
-  if (InScreen13(ctx) && found(base, ctx.screen13Names)) return true;
-  if (!found(t, ctx.pbOnlyFunctionNames) && !found(base, ctx.pbOnlyNames)) return false;
-  const auto& exempt = ctx.suffixExemptions;
+  if (InScreen13(ctx) && found(base, ctx.run.screen13Names)) return true;
+  if (!found(t, ctx.run.pbOnlyFunctionNames) && !found(base, ctx.run.pbOnlyNames)) return false;
+  const auto& exempt = ctx.run.suffixExemptions;
   return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
 }
 
@@ -74,7 +96,7 @@ std::string Suffixed249(std::string_view token, size_t baseLength, std::string_v
 void AppendSuffix249(Context& ctx, int i, size_t baseLength) {
   const std::string_view token = Tok(ctx, i);
   const std::string renamed = Suffixed249(token, baseLength, Tok(ctx, i + 1));
-  ctx.renamedWords.emplace_back(TrimUpper(renamed), TrimUpper(token));
+  ctx.statement.renamedWords.emplace_back(TrimUpper(renamed), TrimUpper(token));
   SetToken(ctx, i, renamed);
 }
 
@@ -100,16 +122,16 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
   if (t == "VARSEG") {
     SetToken(ctx, i, " STRSEG");
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
-    if (ctx.varsegNoted == 0) {
+    if (!ctx.program.varsegNoted) {
       AddSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
-      ctx.varsegNoted = 1;
+      ctx.program.varsegNoted = true;
     }
   } else {
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARPTR changed TO STRPTR.");
     SetToken(ctx, i, " STRPTR");
-    if (ctx.varptrNoted == 0) {
+    if (!ctx.program.varptrNoted) {
       AddSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
-      ctx.varptrNoted = 1;
+      ctx.program.varptrNoted = true;
     }
   }
   return true;
@@ -121,7 +143,7 @@ const NameFilter& NamesRenamedAlways() {
   static const NameFilter filter = [] {
     NameFilter names;
     for (const Rename& rename : kRenames) names.Add(rename.from);
-    for (std::string_view name : {"VARSEG", "VARPTR", "POINT"}) names.Add(name);
+    for (std::string_view name : kRewrittenFunctions) names.Add(name);
     return names;
   }();
   return filter;
@@ -129,7 +151,9 @@ const NameFilter& NamesRenamedAlways() {
 
 NameFate FateOfName(const Context& ctx, std::string_view word) {
   // The tests of the pass below, each made without its further conditions.
-  if (word == "VARSEG" || word == "VARPTR" || word == "POINT") return NameFate::kRewritten;
+  for (std::string_view name : kRewrittenFunctions) {
+    if (word == name) return NameFate::kRewritten;
+  }
   if (NamesRegisterRecord(ctx, word)) return NameFate::kRewritten;
   if (FindRename(word) != nullptr ||
       NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) {
@@ -148,9 +172,9 @@ bool RenamedToken(const Context& ctx, std::string_view word, std::string_view to
     AppendSuffixed249(text, token, StripTypeSuffix(word).size(), next);
   }
   // The pass then asks the renamed token whether it names a register record.
-  if (ctx.registerVariables.empty()) return true;
+  if (ctx.program.registerVariables.empty()) return true;
   const std::string_view renamed = TrimBlanksAndTabs(std::string_view(text).substr(start));
-  return renamed.empty() || !ctx.registerVariables.MayName(renamed) ||
+  return renamed.empty() || !ctx.program.registerVariables.MayName(renamed) ||
          !NamesRegisterRecord(ctx, KeywordForm(renamed));
 }
 
@@ -166,7 +190,7 @@ int CommaFollows(const Context& ctx, int p, int* stop) {
 }
 
 WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched) {
-  ctx.renamedWords.clear();
+  ctx.statement.renamedWords.clear();
   WordsSeen seen;
   const bool screen13 = InScreen13(ctx);
   // The answer of the last comma search and the token it stopped at: the
@@ -176,7 +200,7 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
   int searchStop = -1;
   // Register fields are looked for in the same pass, on each token as the
   // pass leaves it, and rewritten after it.
-  const bool registers = !ctx.registerVariables.empty();
+  const bool registers = !ctx.program.registerVariables.empty();
   bool registerNamed = false;
   int firstField = -1;
   const NameFilter& renamedAlways = NamesRenamedAlways();
@@ -197,7 +221,7 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
       seen.thenOrElse = true;
     }
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
-    const bool mayBeField = registers && firstField < 0 && ctx.registerVariables.MayName(bare);
+    const bool mayBeField = registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
     // The keyword form, upper-cased into a buffer of the stack when it fits.
     char buffer[64];
@@ -217,8 +241,7 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
         AppendSuffix249(ctx, i, base.size());
         changed = true;
       }
-      const char initial = t[0];
-      if (initial == 'S' || initial == 'C' || initial == 'M' || initial == 'N') {
+      if (MayBeRenamed(t)) {
         if (const Rename* rename = FindRename(t)) {
           SetToken(ctx, i, rename->to);
           changed = true;
@@ -243,7 +266,7 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
   if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
     return seen;
   }
-  if (registerNamed) ctx.registerSupportUsed = 1;
+  if (registerNamed) ctx.program.registerSupportUsed = true;
   if (firstField >= 0) RewriteRegisterFields(ctx, firstField, last);
   return seen;
 }

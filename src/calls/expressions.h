@@ -48,8 +48,8 @@ const NameFilter& NamesRenamedAlways();
 // False when no table the pass looks names up in holds a name whose filter
 // bit (FilterBit) is `bit`.
 inline bool NameTablesMayHold(const Context& ctx, unsigned bit) {
-  return ctx.pbOnlyNames.filter.HasBit(bit) || ctx.pbOnlyFunctionNames.filter.HasBit(bit) ||
-         (InScreen13(ctx) && ctx.screen13Names.filter.HasBit(bit));
+  return ctx.run.pbOnlyNames.filter.HasBit(bit) || ctx.run.pbOnlyFunctionNames.filter.HasBit(bit) ||
+         (InScreen13(ctx) && ctx.run.screen13Names.filter.HasBit(bit));
 }
 // 1 when a "," token comes at or after p before a ":" or "'" token, else
 // 0; POINT with a comma after it is the two-argument form. `stop`, when

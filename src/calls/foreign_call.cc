@@ -22,7 +22,7 @@ void EmitQbStringLines(Context& ctx, const std::string& p, const std::string& co
   EmitLine(ctx, p + "295.StringLen = LEN(" + copyName + ")");
   EmitLine(ctx, p + "295.Address = " + p + "296??");
   EmitLine(ctx, p + "296?? = VARPTR(" + p + "295)");
-  ctx.qbStringNeeded = 1;
+  ctx.program.qbStringNeeded = true;
 }
 
 // The eight lines that pass string argument n through a PdsString record.
@@ -36,7 +36,7 @@ void EmitPdsStringLines(Context& ctx, const std::string& p, const std::string& c
   EmitLine(ctx, p + "295.StringSegmentPtr = " + p + "296?? + 6");
   EmitLine(ctx, p + "295.StringSegment = STRSEG(" + copyName + ")");
   EmitLine(ctx, p + "295.StringAddress = STRPTR(" + copyName + ")");
-  ctx.pdsStringNeeded = 1;
+  ctx.program.pdsStringNeeded = true;
 }
 
 bool HasPointerWord(const std::string& lower) {
@@ -105,21 +105,21 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
   int position = pos + 3;
   SplitArguments(ctx, position);
   DeleteStatementTail(ctx, pos + 3);
-  std::string_view quoted = TrimBlanks(ctx.sourceLineText);
+  std::string_view quoted = TrimBlanks(ctx.text.sourceLineText);
   while (!quoted.empty() && quoted.back() == ':') quoted.remove_suffix(1);
-  EmitNoteLine(ctx, "' " + ctx.sourceLineText,
+  EmitNoteLine(ctx, "' " + ctx.text.sourceLineText,
                KeyTok(ctx, pos) + " call rebuilt with copies of its arguments: " +
                    std::string(TrimBlanks(quoted)));
-  if (ctx.argCount > 0) {
-    std::string& last = ArgTextRef(ctx, ctx.argCount);
+  if (ctx.statement.argCount > 0) {
+    std::string& last = ArgTextRef(ctx, ctx.statement.argCount);
     int close = FindLastChar(last, ")");
     if (close > 0) last.resize(static_cast<size_t>(close) - 1);
   }
   // The rebuilt arguments, one token each, in their order.
-  auto& replacements = ctx.replacementArgs;
+  auto& replacements = ctx.statement.replacementArgs;
   replacements.clear();
-  for (int k = 1; k <= ctx.argCount; ++k) replacements.push_back(ConvertArgument(ctx, k, variant));
-  if (ctx.argCount > 0) {
+  for (int k = 1; k <= ctx.statement.argCount; ++k) replacements.push_back(ConvertArgument(ctx, k, variant));
+  if (ctx.statement.argCount > 0) {
     std::string& last = replacements.back();
     size_t b = last.find_first_not_of(", ");
     size_t e = last.find_last_not_of(", ");

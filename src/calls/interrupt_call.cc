@@ -35,7 +35,7 @@ const char* RegisterConstant(std::string_view field) {
 
 const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
   named = false;
-  const RegisterVariables& records = ctx.registerVariables;
+  const RegisterVariables& records = ctx.program.registerVariables;
   if (keyword.empty() || !IsLetter(keyword[0]) || !records.MayBegin(keyword[0])) return nullptr;
   // The record's name ends at the first ".", where its field begins; most
   // names are of no record's length and stop here.
@@ -60,7 +60,7 @@ namespace {
 const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& named) {
   named = false;
   const std::string_view bare = TrimBlanksAndTabs(token);
-  if (bare.empty() || !ctx.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
+  if (bare.empty() || !ctx.program.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
   return RegisterFieldConstant(ctx, KeywordForm(bare), named);
 }
 
@@ -70,7 +70,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   // Each field's token becomes REG ( constant ); the other tokens stay as
   // they are. Tokens past the list's end read as empty: the list first
   // grows to hold them.
-  if (last > LastEntry(ctx)) ctx.tokens.resize(static_cast<size_t>(last) + 1);
+  if (last > LastEntry(ctx)) ctx.text.tokens.resize(static_cast<size_t>(last) + 1);
   // A statement of a few fields is changed in place, from its last field
   // back, so that the tokens before each are still the source's. Each
   // insertion moves the tokens after it, so a statement of more fields is
@@ -85,7 +85,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   for (int i = begin; i <= last && count <= kInPlace; ++i) {
     bool named = false;
     const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
-    if (named) ctx.registerSupportUsed = 1;
+    if (named) ctx.program.registerSupportUsed = true;
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
     if (constant == nullptr) continue;
@@ -108,7 +108,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   for (int i = begin; i <= last; ++i) {
     bool named = false;
     const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
-    if (named) ctx.registerSupportUsed = 1;
+    if (named) ctx.program.registerSupportUsed = true;
     if (constant == nullptr) {
       rebuilt.emplace_back(Tok(ctx, i));
       continue;
@@ -181,7 +181,7 @@ void ConvertInterruptCall(Context& ctx, int& pos, std::string_view next) {
     if (t == "(") ++depth;
     if (t == ")" && --depth < 0) break;
   }
-  if (ctx.changeRegTypes != 0 && TrimBlanks(Tok(ctx, p)) == ",") {
+  if (ctx.run.changeRegTypes && TrimBlanks(Tok(ctx, p)) == ",") {
     NoteOtherRecord(ctx, interruptX, p + 1);
   }
   DeleteStatementTail(ctx, p);

@@ -19,7 +19,7 @@ const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, 
 // record's length, without a call.
 bool RecordNamedBy(const Context& ctx, std::string_view keyword);
 inline bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
-  return !keyword.empty() && ctx.registerVariables.MayName(keyword) && RecordNamedBy(ctx, keyword);
+  return !keyword.empty() && ctx.program.registerVariables.MayName(keyword) && RecordNamedBy(ctx, keyword);
 }
 // Replaces each register-record field (inRegs.ax) from `begin`, the first
 // token with one, to `last` by REG(%AX). The expression pass finds `begin`

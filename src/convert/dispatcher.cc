@@ -54,7 +54,7 @@ struct Entry {
 };
 
 bool Always(const Context&) { return true; }
-bool Screen13(const Context& ctx) { return ctx.screen13Option != 0; }
+bool Screen13(const Context& ctx) { return ctx.run.screen13Option; }
 
 constexpr Then kEnd = Then::kEnd;
 constexpr Then kGraphics = Then::kGraphicsStage;
@@ -66,13 +66,13 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { ConvertIfClauses(st.ctx, st.start + 1); return kEnd; }, true},
     {{"SCREEN"}, Always,
      [](Statement& st) {
-       if (st.ctx.screen13Option != 0) {
+       if (st.ctx.run.screen13Option) {
          RewriteScreen(st.ctx, st.start, st.next);
          return kEnd;
        }
        // Without /SCREEN13 the statement stays; the run says afterwards
        // that the program draws in SCREEN 13.
-       if (st.next == "13") st.ctx.setsScreen13 = 1;
+       if (st.next == "13") st.ctx.program.setsScreen13 = true;
        return kGraphics;
      }},
     {{"$SCREEN"}, Screen13,
@@ -80,9 +80,9 @@ const Entry kGeneralStage[] = {
     {{"CALL"}, Always,
      [](Statement& st) {
        // The statement's words have had their notes.
-       const bool noted = std::exchange(st.ctx.mayHoldNotedWords, false);
+       const bool noted = std::exchange(st.ctx.statement.mayHoldNotedWords, false);
        ConvertStatement(st.ctx, ++st.start);
-       st.ctx.mayHoldNotedWords = noted;
+       st.ctx.statement.mayHoldNotedWords = noted;
        return kEnd;
      },
      true},
@@ -106,7 +106,7 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { ScanDeclarations(st.ctx, DeclarationKind::kDim, st.start); return kEnd; }},
     {{"END"}, Always,
      [](Statement& st) {
-       if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.insideProcedure = 0;
+       if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.program.insideProcedure = false;
        return kEnd;
      },
      true},
@@ -119,7 +119,7 @@ const Entry kGeneralStage[] = {
     {{"CALLPDSFAR"}, Always,
      [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsFar); return kEnd; }},
     {{"ABSOLUTE"}, Always, [](Statement& st) { ConvertAbsoluteCall(st.ctx, st.start); return kEnd; }},
-    {{"SUB", "FUNCTION"}, Always, [](Statement& st) { st.ctx.insideProcedure = 1; return kEnd; }},
+    {{"SUB", "FUNCTION"}, Always, [](Statement& st) { st.ctx.program.insideProcedure = true; return kEnd; }},
     {{"REG"}, Always, [](Statement& st) { RewriteReg(st.ctx, st.start, st.next); return kEnd; }},
     {{"VIEW"}, Always,
      [](Statement& st) {
@@ -266,7 +266,7 @@ const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyw
 
 void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_view next) {
   // The fields of a register-record TYPE block go with the block.
-  if (ctx.dropRegTypeBlock != 0) {
+  if (ctx.program.dropRegTypeBlock) {
     DeleteStatementTail(ctx, s);
     return;
   }
@@ -279,7 +279,7 @@ void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_vi
 }  // namespace
 
 void NoteStatementWords(Context& ctx, int start) {
-  if (!ctx.mayHoldNotedWords) return;
+  if (!ctx.statement.mayHoldNotedWords) return;
   NoteExtendedOnly(ctx, start);
   NoteOwnFunctionNames(ctx, start);
 }
@@ -294,7 +294,7 @@ void ConvertStatement(Context& ctx, int& statementStart, std::string_view keywor
   const Entry* entry = FindEntry(keyword);
   // Without an entry, and with the graphics stage idle, nothing acts on the
   // statement: the next token's keyword form is not needed.
-  if (entry == nullptr && ctx.dropRegTypeBlock == 0 && !GraphicsStageActive(ctx)) return;
+  if (entry == nullptr && !ctx.program.dropRegTypeBlock && !GraphicsStageActive(ctx)) return;
   const KeywordForm next(Tok(ctx, statementStart + 1));
   Statement st{ctx, statementStart, keyword, next};
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
@@ -315,7 +315,7 @@ void AddGraphicsKeywords(NameFilter& filter) {
 
 bool KeywordMayRewrite(const Context& ctx, std::string_view word) {
   // Every statement of a register-record TYPE block goes with the block.
-  if (ctx.dropRegTypeBlock != 0) return true;
+  if (ctx.program.dropRegTypeBlock) return true;
   if (word == "IS") return true;  // CASE drops it before an item
   const Entry* entry = FindEntry(word);
   if (entry != nullptr && !entry->actsThroughOtherWords && entry->condition(ctx)) return true;

@@ -36,7 +36,7 @@ void AddGraphicsKeywords(NameFilter& filter);
 // True while the graphics stage rewrites: in screen mode 13 with /SCREEN13,
 // or after a SCREEN statement for another mode with /QBGRAPHICS.
 inline bool GraphicsStageActive(const Context& ctx) {
-  return InScreen13(ctx) || (ctx.screenMode == -1 && ctx.qbGraphics != 0);
+  return InScreen13(ctx) || (ctx.program.screenMode == -1 && ctx.program.qbGraphics);
 }
 
 }  // namespace verto

@@ -28,27 +28,27 @@ bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
   std::string first = KeyTok(ctx, statementStart);
   std::string second = KeyTok(ctx, statementStart + 1);
   if (first != "END") {
-    if (ctx.dropRegTypeBlock != 0) {
+    if (ctx.program.dropRegTypeBlock) {
       DeleteStatementTail(ctx, statementStart);
     } else {
       // No expression pass runs here: the words are the source's. The
       // statement's first word follows its line number, if any.
-      ctx.renamedWords.clear();
-      ctx.mayHoldNotedWords = true;
+      ctx.statement.renamedWords.clear();
+      ctx.statement.mayHoldNotedWords = true;
       NoteStatementWords(ctx, BeginsWithLineNumber(ctx, statementStart) ? 2 : statementStart);
     }
     return true;  // fields of a TYPE block are never converted
   }
   // Any END closes the block; a register-record block is over with it.
-  ctx.inTypeBlock = 0;
-  bool dropping = ctx.dropRegTypeBlock != 0;
-  ctx.dropRegTypeBlock = 0;
+  ctx.program.inTypeBlock = false;
+  bool dropping = ctx.program.dropRegTypeBlock;
+  ctx.program.dropRegTypeBlock = false;
   if (second == "TYPE") {
     if (dropping) DeleteStatementTail(ctx, statementStart);
     return true;
   }
   if (second == ":") {
-    if (FindName("END", ctx.pbOnlyNames) != 0) {
+    if (FindName("END", ctx.run.pbOnlyNames) != 0) {
       const std::string_view old = Tok(ctx, statementStart);
       std::string renamed = std::string(TrimBlanks(old)) + "249";
       long pad = static_cast<long>(old.size()) - static_cast<long>(renamed.size());
@@ -82,14 +82,14 @@ const WatchedWords& NotedWords() {
 }  // namespace
 
 void ProcessStatement(Context& ctx, int statementStart, int last) {
-  if (ctx.inTypeBlock != 0 && ProcessTypeBlockStatement(ctx, statementStart)) return;
+  if (ctx.program.inTypeBlock && ProcessTypeBlockStatement(ctx, statementStart)) return;
   if (statementStart > last) return;
   if (BeginsWithLineNumber(ctx, statementStart)) {
     statementStart = 2;
     if (statementStart > last) return;
   }
   const WordsSeen seen = RewriteExpressions(ctx, statementStart, last, NotedWords());
-  ctx.mayHoldNotedWords = seen.watched;
+  ctx.statement.mayHoldNotedWords = seen.watched;
   ConvertFrom(ctx, statementStart, seen.thenOrElse);
 }
 
@@ -110,13 +110,13 @@ void ConvertFrom(Context& ctx, int start, bool thenOrElse) {
 }
 
 void ConvertIfClauses(Context& ctx, int i) {
-  while (i <= ctx.tokenCount) {
+  while (i <= ctx.line.tokenCount) {
     const std::string_view token = Tok(ctx, i);
     // Most tokens are no terminator, which their last character tells.
     if (IsTerminator(token) && (KeywordIs(token, "THEN") || KeywordIs(token, "ELSE"))) {
       if (ReadsAsNonZeroNumber(TrimBlanks(Tok(ctx, i + 1)))) {
         InsertToken(ctx, i + 1, " GOTO");
-      } else if (ctx.tokenCount > i) {
+      } else if (ctx.line.tokenCount > i) {
         ++i;
         // A nested IF walks every token up to the statement's end itself,
         // so its clauses are converted once, there.
@@ -170,38 +170,38 @@ const NameFilter& GraphicsWords() {
 
 namespace {
 
-// The fields of the conversion state the word test's filters depend on
-// (see ModesOf), and the stamps of the tables' filters.
+// The modes the word test's filters depend on. Bit 0: in screen 13 with
+// /SCREEN13; bit 1: while the graphics stage rewrites.
+constexpr unsigned kScreen13Mode = 1;
+constexpr unsigned kGraphicsMode = 2;
+static_assert(std::tuple_size_v<decltype(WordTestCache::entries)> > (kScreen13Mode | kGraphicsMode),
+              "one cache entry for each combination of the modes");
+unsigned ModesOf(const Context& ctx) {
+  return (InScreen13(ctx) ? kScreen13Mode : 0) | (GraphicsStageActive(ctx) ? kGraphicsMode : 0);
+}
+
+// The modes of `ctx` and the stamps of its tables' filters: all that the
+// filters are made from.
 WordTestState WordTestStateOf(const Context& ctx) {
   WordTestState state;
-  state.screenMode = ctx.screenMode;
-  state.screen13Option = ctx.screen13Option;
-  state.qbGraphics = ctx.qbGraphics;
-  state.pbOnly = ctx.pbOnlyNames.filter.stamp;
-  state.pbOnlyFunctions = ctx.pbOnlyFunctionNames.filter.stamp;
-  state.screen13Names = ctx.screen13Names.filter.stamp;
+  state.modes = ModesOf(ctx);
+  state.pbOnly = ctx.run.pbOnlyNames.filter.stamp;
+  state.pbOnlyFunctions = ctx.run.pbOnlyFunctionNames.filter.stamp;
+  state.screen13Names = ctx.run.screen13Names.filter.stamp;
   return state;
 }
 
-// Bit 0: in screen 13 with /SCREEN13; bit 1: while the graphics stage
-// rewrites.
-unsigned ModesOf(const Context& ctx) {
-  return static_cast<unsigned>(InScreen13(ctx)) |
-         static_cast<unsigned>(GraphicsStageActive(ctx)) << 1;
-}
-
-// The filters for the state of `ctx`, made when their entry does not hold
-// them, and remembered as the last ones.
+// The filters for `state`, made from it and the tables of `ctx` when their
+// entry does not hold them, and remembered as the last ones.
 [[gnu::noinline]] const WordTestFilters& FindWordTestFilters(const Context& ctx,
+                                                             const WordTestState& state,
                                                              WordTestCache& cache) {
-  const WordTestState state = WordTestStateOf(ctx);
-  const unsigned modes = ModesOf(ctx);
-  WordTestCacheEntry& entry = cache.entries[modes];
+  WordTestCacheEntry& entry = cache.entries[state.modes];
   if (!entry.made || !entry.state.SameTables(state)) {
     WordTestFilters& filters = entry.filters;
     filters.keywords = &KeywordsActedOn();
     filters.renamed = &NamesRenamedAlways();
-    filters.graphics = GraphicsStageActive(ctx) ? &GraphicsWords() : nullptr;
+    filters.graphics = (state.modes & kGraphicsMode) != 0 ? &GraphicsWords() : nullptr;
     filters.noted = &NotedWordFilter();
     NameFilter& words = filters.words;
     words.Clear();
@@ -209,25 +209,26 @@ unsigned ModesOf(const Context& ctx) {
     words.AddAll(*filters.renamed);
     if (filters.graphics != nullptr) words.AddAll(*filters.graphics);
     words.AddAll(*filters.noted);
-    words.AddAll(ctx.pbOnlyNames.filter);
-    words.AddAll(ctx.pbOnlyFunctionNames.filter);
-    if (InScreen13(ctx)) words.AddAll(ctx.screen13Names.filter);
+    words.AddAll(ctx.run.pbOnlyNames.filter);
+    words.AddAll(ctx.run.pbOnlyFunctionNames.filter);
+    if ((state.modes & kScreen13Mode) != 0) words.AddAll(ctx.run.screen13Names.filter);
     entry.made = true;
   }
   entry.state = state;
-  cache.last = static_cast<int>(modes);
+  cache.last = static_cast<int>(state.modes);
   return entry.filters;
 }
 
 }  // namespace
 
 const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
-  WordTestCache& cache = ctx.wordTestCache;
+  WordTestCache& cache = ctx.run.wordTestCache;
+  const WordTestState state = WordTestStateOf(ctx);
   if (cache.last >= 0) {
     const WordTestCacheEntry& last = cache.entries[static_cast<size_t>(cache.last)];
-    if (last.state == WordTestStateOf(ctx)) return last.filters;
+    if (last.state == state) return last.filters;
   }
-  return FindWordTestFilters(ctx, cache);
+  return FindWordTestFilters(ctx, state, cache);
 }
 
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,

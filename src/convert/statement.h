@@ -72,7 +72,7 @@ class StatementWordTest {
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return Filters().words.HasBit(bit) || ctx_.registerVariables.MayName(word) ||
+    return Filters().words.HasBit(bit) || ctx_.program.registerVariables.MayName(word) ||
            EndsWithCurrencyCharacter(word);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
@@ -90,7 +90,7 @@ class StatementWordTest {
     const bool maybeKeyword =
         filters.keywords->HasBit(bit) || (filters.graphics != nullptr && filters.graphics->HasBit(bit));
     const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
-    const bool maybeRecord = ctx_.registerVariables.MayName(word);
+    const bool maybeRecord = ctx_.program.registerVariables.MayName(word);
     const bool maybeNoted = filters.noted->HasBit(bit);
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) {
       // A word that only the words the notes look for may hold.

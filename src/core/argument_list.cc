@@ -13,37 +13,37 @@ namespace {
 const std::string kEmpty;
 
 void GrowItems(Context& ctx, size_t need) {
-  if (ctx.argText.size() < need) ctx.argText.resize(need);
-  if (ctx.argTokens.size() < need) ctx.argTokens.resize(need);
-  if (ctx.argTokenCount.size() < need) ctx.argTokenCount.resize(need, 0);
-  if (ctx.argSeparator.size() < need) ctx.argSeparator.resize(need);
+  if (ctx.statement.argText.size() < need) ctx.statement.argText.resize(need);
+  if (ctx.statement.argTokens.size() < need) ctx.statement.argTokens.resize(need);
+  if (ctx.statement.argTokenCount.size() < need) ctx.statement.argTokenCount.resize(need, 0);
+  if (ctx.statement.argSeparator.size() < need) ctx.statement.argSeparator.resize(need);
 }
 
 inline void EnsureItem(Context& ctx, int k) {
-  if (k > ctx.argItemsInUse) ctx.argItemsInUse = k;
+  if (k > ctx.statement.argItemsInUse) ctx.statement.argItemsInUse = k;
   // Only GrowItems resizes the table's four columns, all to the same size:
   // the size of one says whether item k is there in all.
   const size_t need = static_cast<size_t>(k) + 1;
-  if (ctx.argText.size() < need) GrowItems(ctx, need);
+  if (ctx.statement.argText.size() < need) GrowItems(ctx, need);
 }
 
 }  // namespace
 
 const std::string& ArgText(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.argText.size())) return kEmpty;
-  return ctx.argText[static_cast<size_t>(k)];
+  if (k < 0 || k >= static_cast<int>(ctx.statement.argText.size())) return kEmpty;
+  return ctx.statement.argText[static_cast<size_t>(k)];
 }
 
 std::string& ArgTextRef(Context& ctx, int k) {
   EnsureItem(ctx, k);
-  return ctx.argText[static_cast<size_t>(k)];
+  return ctx.statement.argText[static_cast<size_t>(k)];
 }
 
 void SetArgText(Context& ctx, int k, std::string text) { ArgTextRef(ctx, k) = std::move(text); }
 
 const std::string& ArgSeparator(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.argSeparator.size())) return kEmpty;
-  return ctx.argSeparator[static_cast<size_t>(k)];
+  if (k < 0 || k >= static_cast<int>(ctx.statement.argSeparator.size())) return kEmpty;
+  return ctx.statement.argSeparator[static_cast<size_t>(k)];
 }
 
 namespace {
@@ -99,18 +99,18 @@ namespace {
 void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separator) {
   separator = {};
   itemEnd = start;
-  ctx.statementEnded = 0;
-  ctx.itemEmpty = 0;
+  ctx.statement.statementEnded = false;
+  ctx.statement.itemEmpty = false;
   std::string_view keyword;
   Mark mark = ListMark(Tok(ctx, itemEnd), keyword);
   if (mark == Mark::kSeparator) {
-    ctx.itemEmpty = 1;
+    ctx.statement.itemEmpty = true;
     separator = keyword;
     return;
   }
   if (mark == Mark::kEnd) {
-    ctx.statementEnded = 1;
-    ctx.itemEmpty = 1;
+    ctx.statement.statementEnded = true;
+    ctx.statement.itemEmpty = true;
     return;
   }
   for (;;) {
@@ -119,7 +119,7 @@ void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separ
       return;
     }
     if (mark == Mark::kEnd || mark == Mark::kComment) {
-      ctx.statementEnded = 1;
+      ctx.statement.statementEnded = true;
       separator = keyword;
       return;
     }
@@ -129,7 +129,7 @@ void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separ
       FindParenClose(ctx, itemEnd, depth);
       if (TrimBlanks(Tok(ctx, itemEnd)) == ":") {
         separator = ":";
-        ctx.statementEnded = 1;
+        ctx.statement.statementEnded = true;
         return;
       }
     }
@@ -144,9 +144,9 @@ void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separ
 }  // namespace
 
 void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
-  if (ctx.tokenCount < start) {
-    itemEnd = ctx.tokenCount;
-    ctx.itemEmpty = 0;
+  if (ctx.line.tokenCount < start) {
+    itemEnd = ctx.line.tokenCount;
+    ctx.statement.itemEmpty = false;
     return;
   }
   std::string_view found;
@@ -156,42 +156,42 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
 
 void SplitArguments(Context& ctx, int& position) {
   // Only the items the last statements used hold anything.
-  size_t used = std::min(ctx.argText.size(), static_cast<size_t>(ctx.argItemsInUse) + 1);
+  size_t used = std::min(ctx.statement.argText.size(), static_cast<size_t>(ctx.statement.argItemsInUse) + 1);
   for (size_t k = 0; k < used; ++k) {
-    ctx.argTokens[k].clear();
-    ctx.argTokenCount[k] = 0;
-    ctx.argText[k].clear();
+    ctx.statement.argTokens[k].clear();
+    ctx.statement.argTokenCount[k] = 0;
+    ctx.statement.argText[k].clear();
   }
-  ctx.argItemsInUse = 0;
-  ctx.argCount = 0;
-  ctx.nonEmptyArgCount = 0;
-  ctx.statementEnded = 0;
-  while (ctx.statementEnded == 0) {
+  ctx.statement.argItemsInUse = 0;
+  ctx.statement.argCount = 0;
+  ctx.statement.nonEmptyArgCount = 0;
+  ctx.statement.statementEnded = false;
+  while (!ctx.statement.statementEnded) {
     // A start past the list's last token ends it: no item is there.
-    if (position > ctx.tokenCount) {
-      ctx.itemEmpty = 0;
+    if (position > ctx.line.tokenCount) {
+      ctx.statement.itemEmpty = false;
       break;
     }
     int itemEnd = 0;
     std::string_view separator;
     ScanListItem(ctx, position, itemEnd, separator);
-    if (ctx.itemEmpty != 0) {
-      ++ctx.argCount;
-      EnsureItem(ctx, ctx.argCount);
-      ctx.argText[static_cast<size_t>(ctx.argCount)].clear();
-      ctx.argTokenCount[static_cast<size_t>(ctx.argCount)] = 0;
+    if (ctx.statement.itemEmpty) {
+      ++ctx.statement.argCount;
+      EnsureItem(ctx, ctx.statement.argCount);
+      ctx.statement.argText[static_cast<size_t>(ctx.statement.argCount)].clear();
+      ctx.statement.argTokenCount[static_cast<size_t>(ctx.statement.argCount)] = 0;
       position = itemEnd + 1;
     } else if (position < itemEnd) {
-      ++ctx.argCount;
-      int k = ctx.argCount;
+      ++ctx.statement.argCount;
+      int k = ctx.statement.argCount;
       EnsureItem(ctx, k);
       // Most items end as the item before them did: the separator is
       // copied only when it differs.
-      std::string& storedSeparator = ctx.argSeparator[static_cast<size_t>(k)];
+      std::string& storedSeparator = ctx.statement.argSeparator[static_cast<size_t>(k)];
       if (storedSeparator != separator) storedSeparator = separator;
-      ++ctx.nonEmptyArgCount;
-      auto& item = ctx.argTokens[static_cast<size_t>(k)];
-      std::string& text = ctx.argText[static_cast<size_t>(k)];
+      ++ctx.statement.nonEmptyArgCount;
+      auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
+      std::string& text = ctx.statement.argText[static_cast<size_t>(k)];
       // Token 0 is never filled; the strings keep their storage.
       item.clear();
       item.emplace_back();
@@ -217,7 +217,7 @@ void SplitArguments(Context& ctx, int& position) {
       } else {
         for (size_t j = 1; j < item.size(); ++j) text += item[j];
       }
-      ctx.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
+      ctx.statement.argTokenCount[static_cast<size_t>(k)] = itemEnd - position;
       position = itemEnd + 1;
     } else {
       break;
@@ -232,10 +232,10 @@ void RebuildAsCall(Context& ctx, int position) {
   if (!ArgText(ctx, 1).empty() && ArgText(ctx, 1)[0] == '(') {
     name = "CALL " + name;
     ArgTextRef(ctx, 1) = "(" + ArgText(ctx, 1);
-    ArgTextRef(ctx, ctx.argCount) += ")";
+    ArgTextRef(ctx, ctx.statement.argCount) += ")";
   }
-  for (int k = ctx.argCount; k >= 1; --k) {
-    InsertToken(ctx, position, k == ctx.argCount ? ArgText(ctx, k) : ArgText(ctx, k) + ",");
+  for (int k = ctx.statement.argCount; k >= 1; --k) {
+    InsertToken(ctx, position, k == ctx.statement.argCount ? ArgText(ctx, k) : ArgText(ctx, k) + ",");
   }
   InsertToken(ctx, position, name);
 }
@@ -247,8 +247,8 @@ void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first
   // Room for the whole text, so that it grows once.
   size_t length = name.size() + first.size() + 9;
   for (std::string_view part : first) length += part.size();
-  for (int k = 1; k <= ctx.argCount; ++k) length += ArgText(ctx, k).size() + 1;
-  std::string& text = ctx.callText;
+  for (int k = 1; k <= ctx.statement.argCount; ++k) length += ArgText(ctx, k).size() + 1;
+  std::string& text = ctx.statement.callText;
   text.clear();
   text.reserve(length);
   if (parenthesized) {
@@ -263,7 +263,7 @@ void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first
     firstPart = false;
   }
   text += ",";
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
     if (!item.empty()) text.append(item).append(",");
   }

@@ -34,14 +34,14 @@ void SetArgText(Context& ctx, int k, std::string text);
 // A token is the text the token had when the table was filled, valid
 // while the statement is converted.
 inline std::string_view ArgToken(const Context& ctx, int k, int j) {
-  if (k < 0 || k >= static_cast<int>(ctx.argTokens.size())) return {};
-  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
+  if (k < 0 || k >= static_cast<int>(ctx.statement.argTokens.size())) return {};
+  const auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
   if (j < 0 || j >= static_cast<int>(item.size())) return {};
   return item[static_cast<size_t>(j)];
 }
 inline int ArgTokenCount(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.argTokenCount.size())) return 0;
-  return ctx.argTokenCount[static_cast<size_t>(k)];
+  if (k < 0 || k >= static_cast<int>(ctx.statement.argTokenCount.size())) return 0;
+  return ctx.statement.argTokenCount[static_cast<size_t>(k)];
 }
 const std::string& ArgSeparator(const Context& ctx, int k);
 

@@ -2,9 +2,8 @@
 
 namespace verto {
 
-Context::Context() {
+ProgramState::ProgramState() {
   for (int i = 1; i <= 26; ++i) defTypes[i] = "SINGLE";
-  suffixExemptions = {"LEFT$", "RIGHT$", "UCASE$"};
   moduleStringNames.Reset(1303);
   moduleFixedStringNames.Reset(1303);
   procStringNames.Reset(347);

@@ -10,7 +10,7 @@ namespace {
 // nullptr when the pass renamed no such token.
 const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
                                                     std::string_view keyword) {
-  for (const auto& rename : ctx.renamedWords) {
+  for (const auto& rename : ctx.statement.renamedWords) {
     if (rename.first == keyword) return &rename;
   }
   return nullptr;
@@ -24,12 +24,12 @@ std::string_view SourceKeywordOf(const Context& ctx, std::string_view keyword) {
 }
 
 SourceKeyword::SourceKeyword(const Context& ctx, int i) : form_(Tok(ctx, i)), view_(form_) {
-  if (!ctx.renamedWords.empty()) view_ = SourceKeywordOf(ctx, view_);
+  if (!ctx.statement.renamedWords.empty()) view_ = SourceKeywordOf(ctx, view_);
 }
 
 std::string SourceText(const Context& ctx, int i) {
   std::string text(TrimBlanksAndTabs(Tok(ctx, i)));
-  if (ctx.renamedWords.empty()) return text;
+  if (ctx.statement.renamedWords.empty()) return text;
   const auto* rename = RenameOf(ctx, KeywordForm(text));
   if (rename == nullptr) return text;
   // The new name is the old one with "249" put in: it goes where the two

@@ -9,8 +9,8 @@ namespace verto {
 
 void SetToken(Context& ctx, int i, std::string_view text) {
   if (i < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token index below the line's start");
-  if (i >= static_cast<int>(ctx.tokens.size())) ctx.tokens.resize(static_cast<size_t>(i) + 1);
-  ctx.tokens.Set(static_cast<size_t>(i), text);
+  if (i >= static_cast<int>(ctx.text.tokens.size())) ctx.text.tokens.resize(static_cast<size_t>(i) + 1);
+  ctx.text.tokens.Set(static_cast<size_t>(i), text);
 }
 
 void CheckInsideLine(const Context& ctx, int i, const char* scan) {
@@ -22,17 +22,17 @@ void CheckInsideLine(const Context& ctx, int i, const char* scan) {
 
 void InsertToken(Context& ctx, int position, std::string_view text) {
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
-  if (position > static_cast<int>(ctx.tokens.size())) {
-    ctx.tokens.resize(static_cast<size_t>(position));
+  if (position > static_cast<int>(ctx.text.tokens.size())) {
+    ctx.text.tokens.resize(static_cast<size_t>(position));
   }
-  ctx.tokens.insert(static_cast<size_t>(position), text);
-  ++ctx.tokenCount;
+  ctx.text.tokens.insert(static_cast<size_t>(position), text);
+  ++ctx.line.tokenCount;
 }
 
 void DeleteToken(Context& ctx, int position) {
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
-  ctx.tokens.erase(static_cast<size_t>(position));
-  --ctx.tokenCount;
+  ctx.text.tokens.erase(static_cast<size_t>(position));
+  --ctx.line.tokenCount;
 }
 
 namespace {
@@ -41,11 +41,11 @@ template <typename Texts>
 void InsertAll(Context& ctx, int position, const Texts& texts) {
   if (texts.size() == 0) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token inserted before the line");
-  if (position > static_cast<int>(ctx.tokens.size())) {
-    ctx.tokens.resize(static_cast<size_t>(position));
+  if (position > static_cast<int>(ctx.text.tokens.size())) {
+    ctx.text.tokens.resize(static_cast<size_t>(position));
   }
-  ctx.tokens.InsertAll(static_cast<size_t>(position), texts);
-  ctx.tokenCount += static_cast<int>(texts.size());
+  ctx.text.tokens.InsertAll(static_cast<size_t>(position), texts);
+  ctx.line.tokenCount += static_cast<int>(texts.size());
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_
 void DeleteTokens(Context& ctx, int position, int count) {
   if (count <= 0) return;
   if (position < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token deleted before the line");
-  ctx.tokens.erase(static_cast<size_t>(position), static_cast<size_t>(count));
-  ctx.tokenCount -= count;
+  ctx.text.tokens.erase(static_cast<size_t>(position), static_cast<size_t>(count));
+  ctx.line.tokenCount -= count;
 }
 
 std::string_view NoteWords(std::string_view text) {
@@ -77,23 +77,23 @@ std::string_view NoteWords(std::string_view text) {
 }
 
 void EmitLine(Context& ctx, std::string_view text) {
-  ctx.outputLines.Add(text);
+  ctx.file.outputLines.Add(text);
   AfterEmit(ctx);
 }
 
 void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
-  ctx.outputLines.Add(head, text);
+  ctx.file.outputLines.Add(head, text);
   AfterEmit(ctx);
 }
 
 void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
-  ++ctx.attentionCount;
-  if (ctx.keepAllNotes || ctx.notes.size() < kShownAttentionLines) {
+  ++ctx.file.attentionCount;
+  if (ctx.run.keepAllNotes || ctx.file.notes.size() < kShownAttentionLines) {
     Note note;
-    note.outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
-    note.sourceLine = ctx.lineStartNumber;
+    note.outputLine = ctx.file.workLineCount + static_cast<long>(ctx.file.outputLines.size()) + 1;
+    note.sourceLine = ctx.file.lineStartNumber;
     note.words = words.empty() ? NoteWords(text) : words;
-    ctx.notes.push_back(std::move(note));
+    ctx.file.notes.push_back(std::move(note));
   }
   EmitLine(ctx, text);
 }
@@ -101,7 +101,7 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code) {
   // The first character that is not a blank, in indentation + code.
   size_t first = LeadingSpaces(indentation);
-  OutputLines& out = ctx.outputLines;
+  OutputLines& out = ctx.file.outputLines;
   if (first < indentation.size()) {
     if (indentation[first] == ':') {
       out.Add(indentation.substr(0, first), indentation.substr(first + 1), code);
@@ -121,7 +121,7 @@ void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view c
 }
 
 void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines) {
-  ctx.supportLines.insert(ctx.supportLines.end(), lines.begin(), lines.end());
+  ctx.program.supportLines.insert(ctx.program.supportLines.end(), lines.begin(), lines.end());
 }
 
 void DeleteStatementTail(Context& ctx, int position) {
@@ -135,7 +135,7 @@ void DeleteStatementTail(Context& ctx, int position) {
       // Only empty entries follow: the statement has no end to stop at.
       Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
     }
-    if (IsTerminator(ctx.tokens.View(static_cast<size_t>(end), ctx.sourceLineText))) break;
+    if (IsTerminator(ctx.text.tokens.View(static_cast<size_t>(end), ctx.text.sourceLineText))) break;
   }
   if (end <= position) return;
   DeleteTokens(ctx, position, end - position);
@@ -144,7 +144,7 @@ void DeleteStatementTail(Context& ctx, int position) {
 }
 
 void FindParenClose(Context& ctx, int& position, int& depth) {
-  ctx.statementEnded = 0;
+  ctx.statement.statementEnded = false;
   const int last = LastEntry(ctx);
   int at = position;
   int level = depth;
@@ -162,7 +162,7 @@ void FindParenClose(Context& ctx, int& position, int& depth) {
       } else if (t[0] == ')') {
         --level;
       } else if (t[0] == ':') {
-        ctx.statementEnded = 1;
+        ctx.statement.statementEnded = true;
         break;
       }
     }

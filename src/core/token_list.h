@@ -18,15 +18,15 @@ namespace verto {
 // valid while the line is converted, whatever is done to the list.
 inline std::string_view Tok(const Context& ctx, int i) {
   // A negative index becomes a huge one: one comparison rejects both.
-  if (static_cast<size_t>(i) >= ctx.tokens.size()) return {};
-  return ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
+  if (static_cast<size_t>(i) >= ctx.text.tokens.size()) return {};
+  return ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
 }
 // The keyword form of the token at index i.
 inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx, i)); }
 // Stores `text` as the token at index i, growing the list as needed.
 void SetToken(Context& ctx, int i, std::string_view text);
 // The index of the last entry that the list holds (empty entries included).
-inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.tokens.size()) - 1; }
+inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.text.tokens.size()) - 1; }
 // Ends the run with error 9 when index i lies beyond every stored token.
 void CheckInsideLine(const Context& ctx, int i, const char* scan);
 
@@ -76,8 +76,8 @@ void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view c
 // After a line is added: lines that grow without bound within one source
 // line (notes quoting a very long line) go out early, so memory stays small.
 inline void AfterEmit(Context& ctx) {
-  if (ctx.outputLines.bytes() > kPendingOutputLimit && ctx.flushOutput) [[unlikely]] {
-    ctx.flushOutput();
+  if (ctx.file.outputLines.bytes() > kPendingOutputLimit && ctx.program.flushOutput) [[unlikely]] {
+    ctx.program.flushOutput();
   }
 }
 // EmitCodeLine for a line copied as it stands: `indentation` holds only
@@ -89,7 +89,7 @@ inline void EmitCopiedLine(Context& ctx, std::string_view indentation, std::stri
     EmitCodeLine(ctx, indentation, code);
     return;
   }
-  ctx.outputLines.Add(indentation, code);
+  ctx.file.outputLines.Add(indentation, code);
   AfterEmit(ctx);
 }
 // Appends lines to the support lines that head the output.

@@ -20,12 +20,12 @@ struct WordTestFilters {
   const NameFilter* noted = nullptr;     // NotedWordFilter()
 };
 
-// The fields of the conversion state the filters depend on, and the stamps
-// of the name tables' filters they were made from.
+// What the filters are made from: the modes of the conversion they depend
+// on, and the stamps of the name tables' filters.
 struct WordTestState {
-  int screenMode = 0;
-  int screen13Option = 0;
-  int qbGraphics = 0;
+  // Bit 0: in screen 13 with /SCREEN13; bit 1: while the graphics stage
+  // rewrites.
+  unsigned modes = 0;
   uint64_t pbOnly = 0;
   uint64_t pbOnlyFunctions = 0;
   uint64_t screen13Names = 0;
@@ -37,10 +37,8 @@ struct WordTestState {
   }
   // Compared as a whole, with one branch.
   bool operator==(const WordTestState& other) const {
-    const unsigned fields = static_cast<unsigned>(screenMode ^ other.screenMode) |
-                            static_cast<unsigned>(screen13Option ^ other.screen13Option) |
-                            static_cast<unsigned>(qbGraphics ^ other.qbGraphics);
-    return fields == 0 && SameTables(other);
+    return ((modes ^ other.modes) | (pbOnly ^ other.pbOnly) |
+            (pbOnlyFunctions ^ other.pbOnlyFunctions) | (screen13Names ^ other.screen13Names)) == 0;
   }
 };
 

@@ -100,15 +100,15 @@ void NoteConstantType(Context& ctx, int equals) {
   const std::string_view name = Tok(ctx, equals - 1);
   std::string_view written = TrimBlanks(name);
   if (written.empty() || IsSuffixChar(written.back())) return;
-  const bool oneToken = equals + 1 <= ctx.tokenCount &&
-                        (equals + 2 > ctx.tokenCount || TrimBlanks(Tok(ctx, equals + 2)) == ":");
+  const bool oneToken = equals + 1 <= ctx.line.tokenCount &&
+                        (equals + 2 > ctx.line.tokenCount || TrimBlanks(Tok(ctx, equals + 2)) == ":");
   if (!oneToken) return;
   std::string_view value = LiteralType(Tok(ctx, equals + 1));
   const KeywordForm key(name);
   if (value.empty() || key.view().empty()) return;
   const char initial = key.view()[0];
   if (initial < 'A' || initial > 'Z') return;
-  const std::string& variable = ctx.defTypes[static_cast<size_t>(initial - 'A' + 1)];
+  const std::string& variable = ctx.program.defTypes[static_cast<size_t>(initial - 'A' + 1)];
   if (!DoesNotFit(value, variable)) return;
   EmitNoteLine(ctx, "'VERTO Ver 2 Comment: CONST " + std::string(written) +
                         " is now a variable of type " + variable + "; its value is " +
@@ -131,14 +131,14 @@ void RewriteConstants(Context& ctx, int& statementStart) {
       SetToken(ctx, p, ":");
       t = ":";
     }
-    if (t != "=" && p < ctx.tokenCount) continue;
-    if (p < ctx.tokenCount) {
+    if (t != "=" && p < ctx.line.tokenCount) continue;
+    if (p < ctx.line.tokenCount) {
       names += ",";
       names += Tok(ctx, p - 1);
       definitions.push_back(p);
       continue;
     }
-    if (ctx.insideProcedure == 0) {
+    if (!ctx.program.insideProcedure) {
       size_t first = names.find_first_not_of(',');
       EmitLine(ctx, "SHARED " + (first == std::string::npos ? std::string() : names.substr(first)));
     }

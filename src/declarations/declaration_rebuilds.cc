@@ -24,7 +24,7 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
                     const std::vector<std::string>& items) {
   DeleteStatementTail(ctx, s);
   if (items.empty()) return;
-  if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
+  if (ctx.line.colonCount > 1) InsertToken(ctx, s, ":");
   InsertToken(ctx, s, head);
   InsertTokens(ctx, s + 1, items);
 }
@@ -33,8 +33,8 @@ void RebuildInPlace(Context& ctx, int s, const std::string& head,
 void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
   std::string head(Tok(ctx, s));
   std::vector<std::string> items;
-  items.reserve(static_cast<size_t>(ctx.argCount));
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  items.reserve(static_cast<size_t>(ctx.statement.argCount));
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
     if (!text.empty() && retained(text)) items.emplace_back(text).push_back(',');
   }
@@ -77,8 +77,8 @@ void RebuildCommonList(Context& ctx, int s) { RebuildList(ctx, s, IsTypedScalar)
 
 void RebuildStaticList(Context& ctx, int s) {
   std::vector<std::string> items;
-  items.reserve(static_cast<size_t>(ctx.argCount));
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  items.reserve(static_cast<size_t>(ctx.statement.argCount));
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
     if (text.empty()) continue;
     std::string& item = items.emplace_back();
@@ -90,26 +90,26 @@ void RebuildStaticList(Context& ctx, int s) {
 }
 
 void BuildSharedLine(Context& ctx) {
-  ctx.deferredLinePending = 1;
+  ctx.line.deferredLinePending = true;
   std::string names;
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
     if (text.empty()) continue;
     if (!names.empty()) names += ", ";
     AppendNamePart(names, text);
   }
-  auto& lines = ctx.deferredLines;
-  if (ctx.sharedDeferredIndex < 0) {
+  auto& lines = ctx.line.deferredLines;
+  if (ctx.line.sharedDeferredIndex < 0) {
     // The first SHARED line of this source line; without names it is the
     // empty line the writer then writes.
-    ctx.sharedDeferredIndex = static_cast<int>(lines.size());
-    lines.push_back(names.empty() ? "" : ctx.indentation + "SHARED" + names);
+    ctx.line.sharedDeferredIndex = static_cast<int>(lines.size());
+    lines.push_back(names.empty() ? "" : ctx.text.indentation + "SHARED" + names);
     return;
   }
   if (names.empty()) return;
-  std::string& line = lines[static_cast<size_t>(ctx.sharedDeferredIndex)];
+  std::string& line = lines[static_cast<size_t>(ctx.line.sharedDeferredIndex)];
   if (line.empty()) {
-    line = ctx.indentation + "SHARED" + names;
+    line = ctx.text.indentation + "SHARED" + names;
   } else {
     line += ", " + names;
   }
@@ -117,15 +117,15 @@ void BuildSharedLine(Context& ctx) {
 
 void BuildStaticDimLine(Context& ctx) {
   std::string scalars;
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& text = ArgText(ctx, k);
     if (text.empty() || !IsTypedScalar(text)) continue;
     if (!scalars.empty()) scalars += ", ";
     scalars += text;
   }
   if (scalars.empty()) return;
-  ctx.deferredLinePending = 1;
-  ctx.deferredLines.push_back(ctx.indentation + "DIM" + scalars);
+  ctx.line.deferredLinePending = true;
+  ctx.line.deferredLines.push_back(ctx.text.indentation + "DIM" + scalars);
 }
 
 }  // namespace verto

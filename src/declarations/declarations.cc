@@ -18,31 +18,31 @@ bool IsRegisterRecord(const Context& ctx, int k, int asPos) {
 }
 
 void RecordName(Context& ctx, int k, int asPos, bool shared) {
-  const bool inProcedure = ctx.insideProcedure != 0;
+  const bool inProcedure = ctx.program.insideProcedure;
   if (asPos > 0) {
     if (!KeywordIs(ArgToken(ctx, k, asPos + 1), "STRING")) return;
     const std::string name = TrimUpper(ArgToken(ctx, k, 1));
     if (TrimBlanks(ArgToken(ctx, k, asPos + 2)) == "*") {
       if (inProcedure) {
-        AddName(name, ctx.procFixedStringNames, ctx.random);
+        AddName(name, ctx.program.procFixedStringNames, ctx.run.random);
       } else {
-        AddName(name, ctx.moduleFixedStringNames, ctx.random);
+        AddName(name, ctx.program.moduleFixedStringNames, ctx.run.random);
         // Procedures see a DIM SHARED fixed-length string as one too.
-        if (shared) AddName(name, ctx.sharedFixedStringNames, ctx.random);
+        if (shared) AddName(name, ctx.program.sharedFixedStringNames, ctx.run.random);
       }
     } else if (inProcedure) {
-      AddName(name, ctx.procStringNames, ctx.random);
+      AddName(name, ctx.program.procStringNames, ctx.run.random);
     } else {
-      AddName(name, ctx.moduleStringNames, ctx.random);
-      if (shared) AddName(name, ctx.sharedStringNames, ctx.random);
+      AddName(name, ctx.program.moduleStringNames, ctx.run.random);
+      if (shared) AddName(name, ctx.program.sharedStringNames, ctx.run.random);
     }
     return;
   }
   const std::string_view first = TrimBlanksAndTabs(ArgToken(ctx, k, 1));
   if (first.empty() || first.back() == '$') return;
   char initial = UpperChar(first[0]);
-  if (initial >= 'A' && initial <= 'Z' && ctx.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
-    AddName(TrimUpper(first), ctx.moduleStringNames, ctx.random);
+  if (initial >= 'A' && initial <= 'Z' && ctx.program.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
+    AddName(TrimUpper(first), ctx.program.moduleStringNames, ctx.run.random);
   }
 }
 
@@ -51,7 +51,7 @@ void RecordName(Context& ctx, int k, int asPos, bool shared) {
 int FindItemToken(const Context& ctx, std::string_view key, int k) {
   const int count = ArgTokenCount(ctx, k);
   if (count == 0) return 0;
-  const auto& item = ctx.argTokens[static_cast<size_t>(k)];
+  const auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
   for (int j = 1; j <= count; ++j) {
     if (KeywordIs(item[static_cast<size_t>(j)], key)) return j;
   }
@@ -60,7 +60,7 @@ int FindItemToken(const Context& ctx, std::string_view key, int k) {
 
 void ClearItem(Context& ctx, int k) {
   ArgTextRef(ctx, k).clear();
-  ctx.argTokenCount[static_cast<size_t>(k)] = 0;
+  ctx.statement.argTokenCount[static_cast<size_t>(k)] = 0;
 }
 
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
@@ -75,14 +75,14 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   // Register records leave the list; the names of the other items are
   // recorded (the two touch different tables, so one pass does both).
   int removed = 0;
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const int asPos = FindItemToken(ctx, "AS", k);
-    if (ctx.changeRegTypes != 0 && IsRegisterRecord(ctx, k, asPos)) {
+    if (ctx.run.changeRegTypes && IsRegisterRecord(ctx, k, asPos)) {
       // The name the source gave: a register record is recorded without the
       // "249" that the expression pass gave a word of the keyword tables,
       // since its fields (reg.ax) keep the source's name.
       std::string name(SourceKeywordOf(ctx, TrimUpper(ArgToken(ctx, k, 1))));
-      ctx.registerVariables.Add(name);
+      ctx.program.registerVariables.Add(name);
       ClearItem(ctx, k);
       ++removed;
     } else if (!ArgText(ctx, k).empty()) {

@@ -9,23 +9,23 @@ const std::string& DefaultTypeOf(const Context& ctx, char c) {
   static const std::string kNone;
   char upper = UpperChar(c);
   if (upper < 'A' || upper > 'Z') return kNone;
-  return ctx.defTypes[static_cast<size_t>(upper - 'A' + 1)];
+  return ctx.program.defTypes[static_cast<size_t>(upper - 'A' + 1)];
 }
 
 void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
                       int& isVariableString) {
   const KeywordForm upper(text);
   std::string_view key = StripTypeSuffix(upper.view());
-  if (ctx.insideProcedure == 1) {
-    isFixedString = FindName(key, ctx.procFixedStringNames) | FindName(key, ctx.sharedFixedStringNames);
+  if (ctx.program.insideProcedure) {
+    isFixedString = FindName(key, ctx.program.procFixedStringNames) | FindName(key, ctx.program.sharedFixedStringNames);
   } else {
-    isFixedString = FindName(key, ctx.moduleFixedStringNames);
+    isFixedString = FindName(key, ctx.program.moduleFixedStringNames);
   }
   if (isFixedString != 0) return;
-  if (ctx.insideProcedure == 1) {
-    isVariableString = FindName(key, ctx.procStringNames) | FindName(key, ctx.sharedStringNames);
+  if (ctx.program.insideProcedure) {
+    isVariableString = FindName(key, ctx.program.procStringNames) | FindName(key, ctx.program.sharedStringNames);
   } else {
-    isVariableString = FindName(key, ctx.moduleStringNames);
+    isVariableString = FindName(key, ctx.program.moduleStringNames);
   }
 }
 

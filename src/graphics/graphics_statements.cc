@@ -41,13 +41,13 @@ void RewriteLine(Context& ctx, int s, std::string_view next) {
   std::string x1, y1, x2, y2;
   ParseTwoPoints(ctx, close, x1, y1, x2, y2);
   int n = 0;
-  if (ctx.tokenCount > close) {
+  if (ctx.line.tokenCount > close) {
     SplitFrom(ctx, close + 2);
-    n = ctx.argCount;
+    n = ctx.statement.argCount;
     if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
   } else {
     ArgTextRef(ctx, 1) = "ForeGround%";
-    ctx.argCount = 1;
+    ctx.statement.argCount = 1;
   }
   std::string second = TrimUpper(ArgText(ctx, 2));
   if (n == 3) {
@@ -85,7 +85,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
   CompleteArrayElement(ctx);
-  if (ctx.argCount == 2) {
+  if (ctx.statement.argCount == 2) {
     SetToken(ctx, s, " PUTLOGIC13");
     std::string action = TrimUpper(ArgText(ctx, 2));
     for (const char* word : {"AND", "OR", "XOR", "PRESET", "PSET"}) {
@@ -94,7 +94,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
         break;
       }
     }
-  } else if (ctx.argCount == 1) {
+  } else if (ctx.statement.argCount == 1) {
     ArgTextRef(ctx, 1) += ",%XOR";  // QuickBASIC's PUT draws with XOR by default
   }
   ReplaceWithCall(ctx, {x, y}, s);
@@ -110,10 +110,10 @@ void RewriteCircle(Context& ctx, int s) {
   // The aspect moves to item 3 (1 when none is given): radius, colour,
   // aspect, start, end.
   std::string aspect = "1";
-  if (ctx.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
+  if (ctx.statement.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
   for (int k = 6; k > 3; --k) SetArgText(ctx, k, ArgText(ctx, k - 1));
   ArgTextRef(ctx, 3) = aspect;
-  ctx.argCount = 5;
+  ctx.statement.argCount = 5;
   if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
   ReplaceWithCall(ctx, {x, y}, s);
 }
@@ -123,8 +123,8 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
   std::string x, y;
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
-  if (ctx.argCount == 0) {
-    ctx.argCount = 1;
+  if (ctx.statement.argCount == 0) {
+    ctx.statement.argCount = 1;
     ArgTextRef(ctx, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
   }
   SetToken(ctx, s, std::string(Tok(ctx, s)) + "13");
@@ -139,17 +139,17 @@ void RewritePaint(Context& ctx, int s) {
   SplitFrom(ctx, close + 2);
   if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
   if (ArgText(ctx, 2).empty()) SetArgText(ctx, 2, ArgText(ctx, 1));
-  ctx.argCount = 2;
+  ctx.statement.argCount = 2;
   ReplaceWithCall(ctx, {x, y}, s);
 }
 
 void RewriteColor(Context& ctx, int s) {
   SetToken(ctx, s, " COLOR13");
   SplitFrom(ctx, s + 1);
-  if (ctx.argCount == 1) ArgTextRef(ctx, 2) = "BackGround%";
+  if (ctx.statement.argCount == 1) ArgTextRef(ctx, 2) = "BackGround%";
   // COLOR , b draws in the current colour.
   if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = " ForeGround%";
-  ctx.argCount = 2;
+  ctx.statement.argCount = 2;
   RebuildAsCall(ctx, s);
 }
 
@@ -181,7 +181,7 @@ void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
   std::string name = std::string(ArgToken(ctx, k, 1)) + "()";
   std::string index;
   for (int j = 3; j < ArgTokenCount(ctx, k); ++j) index += ArgToken(ctx, k, j);
-  InsertToken(ctx, ctx.tokenCount + 1, ":RestoreArray");
+  InsertToken(ctx, ctx.line.tokenCount + 1, ":RestoreArray");
   InsertToken(ctx, s, "ChangeArray " + name + "," + index + ":");
 }
 

@@ -58,7 +58,7 @@ int VariableEnd(Context& ctx, int p) {
       int depth = 1;
       ++end;
       FindParenClose(ctx, end, depth);
-      if (ctx.statementEnded != 0) break;
+      if (ctx.statement.statementEnded) break;
     }
     CheckInsideLine(ctx, end + 1, "the INPUT variable list");
     ++end;
@@ -75,7 +75,7 @@ bool EndsInput(std::string_view token) {
 
 void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   if (!next.empty() && next[0] == '#') return;
-  if (ctx.tokenCount == s) {
+  if (ctx.line.tokenCount == s) {
     SetToken(ctx, s, " PRINT13\"\",1");
     return;
   }
@@ -83,7 +83,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   SplitArguments(ctx, position);
   // PRINT13 has no form for USING, TAB or SPC: such a PRINT stays as it is.
   bool formatted = next == "USING";
-  for (int k = 1; k <= ctx.argCount && !formatted; ++k) {
+  for (int k = 1; k <= ctx.statement.argCount && !formatted; ++k) {
     if (ArgText(ctx, k).empty()) continue;
     const KeywordForm first(ArgToken(ctx, k, 1));
     formatted = first == "TAB" || first == "SPC";
@@ -93,8 +93,8 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     return;
   }
   std::vector<std::string> calls;
-  calls.reserve(static_cast<size_t>(ctx.argCount));  // one call per item at most
-  for (int k = 1; k <= ctx.argCount; ++k) {
+  calls.reserve(static_cast<size_t>(ctx.statement.argCount));  // one call per item at most
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& item = ArgText(ctx, k);
     if (item.empty()) continue;  // an empty item prints nothing
     StringTest test = TestPrintItem(ctx, k);
@@ -110,7 +110,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     text += ArgSeparator(ctx, k) == ";" ? ",0:" : ",1:";
   }
   DeleteStatementTail(ctx, s);
-  if (ctx.colonCount > 1) InsertToken(ctx, s, ":");
+  if (ctx.line.colonCount > 1) InsertToken(ctx, s, ":");
   InsertTokens(ctx, s, std::move(calls));
 }
 

@@ -45,9 +45,9 @@ void SplitLongLiteral(Context& ctx, std::string_view literal, bool last) {
 // only layout: it is cut short where the whole would pass the limit and
 // the token alone fits.
 void StartLine(const Context& ctx, std::string& line, std::string_view token) {
-  size_t keep = ctx.indentation.size();
+  size_t keep = ctx.text.indentation.size();
   if (token.size() <= kLineLimit) keep = std::min(keep, kLineLimit - token.size());
-  line.assign(ctx.indentation, 0, keep);
+  line.assign(ctx.text.indentation, 0, keep);
   line += token;
 }
 
@@ -75,7 +75,7 @@ void WrapComment(Context& ctx, const std::string& assembled, std::string_view to
 // characters.
 void SplitDataStatement(Context& ctx, int start) {
   std::string chunk;
-  for (int k = start; k <= ctx.tokenCount; ++k) {
+  for (int k = start; k <= ctx.line.tokenCount; ++k) {
     const std::string_view token = Tok(ctx, k);
     // A new statement also begins where the next item would not fit.
     if (chunk.size() > kWrapWidth ||
@@ -89,11 +89,11 @@ void SplitDataStatement(Context& ctx, int start) {
 }
 
 void WriteDeferredLines(Context& ctx) {
-  if (ctx.deferredLinePending == 0) return;
-  for (const std::string& line : ctx.deferredLines) EmitLine(ctx, line);
-  ctx.deferredLines.clear();
-  ctx.sharedDeferredIndex = -1;
-  ctx.deferredLinePending = 0;
+  if (!ctx.line.deferredLinePending) return;
+  for (const std::string& line : ctx.line.deferredLines) EmitLine(ctx, line);
+  ctx.line.deferredLines.clear();
+  ctx.line.sharedDeferredIndex = -1;
+  ctx.line.deferredLinePending = false;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ std::string StripOuterCommas(std::string text) {
 }
 
 void WriteConvertedLine(Context& ctx) {
-  if (ctx.tokenCount <= 0) {
+  if (ctx.line.tokenCount <= 0) {
     WriteDeferredLines(ctx);
     return;
   }
@@ -113,14 +113,14 @@ void WriteConvertedLine(Context& ctx) {
   // within the limit, so the rules below only join the tokens. They are
   // joined in one pass, after the indentation, into a buffer of the limit's
   // size, until one does not fit; entries past the list's end are empty.
-  if (ctx.indentation.size() <= kLineLimit) {
+  if (ctx.text.indentation.size() <= kLineLimit) {
     char joined[kLineLimit];
-    const size_t room = kLineLimit - ctx.indentation.size();
+    const size_t room = kLineLimit - ctx.text.indentation.size();
     size_t total = 0;
-    const int last = std::min(ctx.tokenCount, LastEntry(ctx));
+    const int last = std::min(ctx.line.tokenCount, LastEntry(ctx));
     bool fits = true;
     for (int i = 1; i <= last; ++i) {
-      std::string_view token = ctx.tokens.View(static_cast<size_t>(i), ctx.sourceLineText);
+      std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
       if (i == 1) token = TrimLeadingBlanks(token);
       if (token.size() > kLiteralLimit || token.size() > room - total) {
         fits = false;
@@ -130,17 +130,17 @@ void WriteConvertedLine(Context& ctx) {
       total += token.size();
     }
     if (fits) {
-      EmitCodeLine(ctx, ctx.indentation, std::string_view(joined, total));
+      EmitCodeLine(ctx, ctx.text.indentation, std::string_view(joined, total));
       WriteDeferredLines(ctx);
       return;
     }
   }
-  std::string& assembled = ctx.writerLine;
-  assembled.assign(ctx.indentation);
+  std::string& assembled = ctx.text.writerLine;
+  assembled.assign(ctx.text.indentation);
   bool commentSeen = false;
   bool dataSeen = false;
   int dataPosition = 0;
-  for (int i = 1; i <= ctx.tokenCount; ++i) {
+  for (int i = 1; i <= ctx.line.tokenCount; ++i) {
     // The first token is written without the blanks before it.
     std::string_view token = i == 1 ? TrimLeadingBlanks(Tok(ctx, 1)) : Tok(ctx, i);
     // A comment begins with an apostrophe after its blanks; DATA and a
@@ -163,7 +163,7 @@ void WriteConvertedLine(Context& ctx) {
     if (literal.size() > kLiteralLimit && literal[0] == '"' && !dataSeen) {
       EmitLine(ctx, assembled + " _");
       assembled.clear();
-      SplitLongLiteral(ctx, literal, i == ctx.tokenCount);
+      SplitLongLiteral(ctx, literal, i == ctx.line.tokenCount);
       continue;
     }
     if (token.size() + assembled.size() > kLineLimit) {

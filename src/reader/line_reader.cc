@@ -11,7 +11,7 @@
 namespace verto {
 
 void ReadRemark(Context& ctx, ScanState& scan) {
-  ctx.sourceLineText.replace(static_cast<size_t>(scan.scanPosition) - 1, 3, "'  ");
+  ctx.text.sourceLineText.replace(static_cast<size_t>(scan.scanPosition) - 1, 3, "'  ");
   ReadComment(ctx, scan);
 }
 
@@ -39,7 +39,7 @@ bool ReplaceMetacommand(Context& ctx, int apostrophe) {
   // The comment after the apostrophe, blanks skipped, without the ":" the
   // driver added.
   std::string_view comment = TrimLeadingBlanks(
-      std::string_view(ctx.sourceLineText).substr(static_cast<size_t>(apostrophe)));
+      std::string_view(ctx.text.sourceLineText).substr(static_cast<size_t>(apostrophe)));
   if (!comment.empty()) comment.remove_suffix(1);
   std::string upper = UpperCase(comment);
   if (Contains(upper, "QB.BI") || Contains(upper, "QBX.BI")) return false;
@@ -54,14 +54,17 @@ bool ReplaceMetacommand(Context& ctx, int apostrophe) {
     // The file it names, for a run that converts the program's includes.
     size_t open = text.find('"');
     size_t close = open == std::string::npos ? open : text.find('"', open + 1);
-    if (open != std::string::npos) ctx.includeRequest = text.substr(open + 1, close - open - 1);
+    if (open != std::string::npos) {
+      ctx.text.includeName = text.substr(open + 1, close - open - 1);
+      ctx.line.includeRequested = true;
+    }
   }
   // The rest of the comment is kept as written, as a comment of its own.
   std::string_view rest = comment.substr(length);
   if (!rest.empty() && !StartsWith(TrimLeadingBlanks(rest), "'")) text += "'";
   text.append(rest);
   text.push_back(':');
-  ctx.sourceLineText = std::move(text);
+  ctx.text.sourceLineText = std::move(text);
   return true;
 }
 
@@ -76,42 +79,42 @@ void ReadComment(Context& ctx, ScanState& scan) {
   }
   StoreToken(ctx, scan, apostrophe, false);
   scan.tokenStart = apostrophe;
-  if (ctx.tokenCount == 1 && ReplaceMetacommand(ctx, apostrophe)) {
-    const std::string& text = ctx.sourceLineText;
+  if (ctx.line.tokenCount == 1 && ReplaceMetacommand(ctx, apostrophe)) {
+    const std::string& text = ctx.text.sourceLineText;
     SetToken(ctx, 1, text.substr(0, text.size() - 1));
     SetToken(ctx, 2, ":");
     scan.lineDone = true;
     return;
   }
-  if (ctx.tokenCount > 1) {
+  if (ctx.line.tokenCount > 1) {
     // The statement before the comment is converted first, ended by a ":"
     // that is taken out again afterwards.
-    ++ctx.colonCount;
-    InsertToken(ctx, ctx.tokenCount, ":");
-    ctx.tokenCount -= 2;
-    ProcessStatement(ctx, scan.statementStart, ctx.tokenCount);
-    DeleteToken(ctx, ctx.tokenCount + 1);
-    ctx.tokenCount += 2;
+    ++ctx.line.colonCount;
+    InsertToken(ctx, ctx.line.tokenCount, ":");
+    ctx.line.tokenCount -= 2;
+    ProcessStatement(ctx, scan.statementStart, ctx.line.tokenCount);
+    DeleteToken(ctx, ctx.line.tokenCount + 1);
+    ctx.line.tokenCount += 2;
   }
-  std::string comment(Tok(ctx, ctx.tokenCount));
-  comment.append(ctx.sourceLineText, static_cast<size_t>(apostrophe), std::string::npos);
+  std::string comment(Tok(ctx, ctx.line.tokenCount));
+  comment.append(ctx.text.sourceLineText, static_cast<size_t>(apostrophe), std::string::npos);
   comment.pop_back();  // the ":" the driver added
-  SetToken(ctx, ctx.tokenCount, std::move(comment));
-  SetToken(ctx, ctx.tokenCount + 1, ":");
+  SetToken(ctx, ctx.line.tokenCount, std::move(comment));
+  SetToken(ctx, ctx.line.tokenCount + 1, ":");
   scan.lineDone = true;
 }
 
 void ReadDataStatement(Context& ctx, ScanState& scan) {
   const int d = scan.scanPosition;
-  SetToken(ctx, ctx.tokenCount,
-           UpperCase(std::string_view(ctx.sourceLineText).substr(static_cast<size_t>(d) - 2, 6)));
-  ++ctx.tokenCount;
+  SetToken(ctx, ctx.line.tokenCount,
+           UpperCase(std::string_view(ctx.text.sourceLineText).substr(static_cast<size_t>(d) - 2, 6)));
+  ++ctx.line.tokenCount;
   scan.tokenStart = d + 5;
   scan.scanPosition = d + 4;
   TokenizeData(ctx, scan);
-  scan.statementStart = ctx.tokenCount;
+  scan.statementStart = ctx.line.tokenCount;
   scan.wordPending = false;
-  if (scan.scanPosition >= static_cast<int>(ctx.sourceLineText.size())) scan.lineDone = true;
+  if (scan.scanPosition >= static_cast<int>(ctx.text.sourceLineText.size())) scan.lineDone = true;
 }
 
 void ReadContinuation(Context& ctx, ScanState& scan) {
@@ -120,9 +123,9 @@ void ReadContinuation(Context& ctx, ScanState& scan) {
     Fail(kInputPastEnd, kSiteContinuation,
          "the continuation mark \"_\" on the last line has no line to continue with");
   }
-  ++ctx.physicalLineNumber;
+  ++ctx.file.physicalLineNumber;
   std::string_view joined = TrimBlanks(next);
-  std::string& text = ctx.sourceLineText;
+  std::string& text = ctx.text.sourceLineText;
   text.resize(static_cast<size_t>(scan.scanPosition) - 1);
   text.append(joined);
   text.push_back(':');
@@ -130,13 +133,13 @@ void ReadContinuation(Context& ctx, ScanState& scan) {
 }
 
 void ReadOpenString(Context& ctx, ScanState& scan) {
-  StoreToken(ctx, scan, static_cast<int>(ctx.sourceLineText.size()) - 1, false);
+  StoreToken(ctx, scan, static_cast<int>(ctx.text.sourceLineText.size()) - 1, false);
   // A ":" follows the open string as it follows every other statement, so
   // rewrites that look for the terminator find one.
-  SetToken(ctx, ctx.tokenCount + 1, ":");
-  ++ctx.colonCount;
-  ctx.renamedWords.clear();  // no expression pass runs on this statement
-  ctx.mayHoldNotedWords = true;
+  SetToken(ctx, ctx.line.tokenCount + 1, ":");
+  ++ctx.line.colonCount;
+  ctx.statement.renamedWords.clear();  // no expression pass runs on this statement
+  ctx.statement.mayHoldNotedWords = true;
   ConvertFrom(ctx, scan.statementStart);
   scan.lineDone = true;
 }

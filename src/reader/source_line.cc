@@ -14,12 +14,7 @@ int FirstNonBlank(std::string_view text) {
 }
 
 bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source) {
-  ctx.tokenCount = 0;
-  ctx.deferredLinePending = 0;
-  ctx.deferredLines.clear();
-  ctx.sharedDeferredIndex = -1;
-  ctx.colonCount = 0;
-  ctx.includeRequest.clear();
+  ctx.line = LineState();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
   size_t end = line.size();
   while (end > n && IsBlankOrTab(line[end - 1])) --end;
@@ -29,16 +24,16 @@ bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source)
     EmitLine(ctx, " ");
     return false;
   }
-  ctx.tokens.clear();
-  ++ctx.lineCounter;
+  ctx.text.tokens.clear();
+  ++ctx.file.lineCounter;
   // The copy writes the indentation from the line itself, next to the text.
   const std::string_view indentation(line.data(), n);
-  if (ctx.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
-  ctx.indentation.assign(indentation);
-  ctx.sourceLineText.reserve(trimmed.size() + 2);
-  ctx.sourceLineText.assign(" ");
-  ctx.sourceLineText.append(trimmed);
-  ctx.sourceLineText.push_back(':');
+  if (ctx.run.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
+  ctx.text.indentation.assign(indentation);
+  ctx.text.sourceLineText.reserve(trimmed.size() + 2);
+  ctx.text.sourceLineText.assign(" ");
+  ctx.text.sourceLineText.append(trimmed);
+  ctx.text.sourceLineText.push_back(':');
   TokenizeLine(ctx, source);
   return true;
 }

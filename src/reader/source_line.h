@@ -17,7 +17,7 @@ namespace verto {
 // line becomes the output line " ", and a line that no rewrite can touch
 // is copied as it stands (when copyUntouchedLines is on). `line` is not
 // read once the continuation lines are: it may view the buffer of the
-// reader they come from. ctx.indentation is set for a line that is cut
+// reader they come from. ctx.text.indentation is set for a line that is cut
 // into tokens, and only for such a line.
 bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source);
 // The 1-based position of the first character that is neither a blank nor a

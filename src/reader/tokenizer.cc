@@ -45,23 +45,23 @@ bool StartsRemark(const std::string& text, int position) {
 }
 
 void EndStatementAtColon(Context& ctx, ScanState& scan) {
-  const std::string& text = ctx.sourceLineText;
-  ++ctx.colonCount;
+  const std::string& text = ctx.text.sourceLineText;
+  ++ctx.line.colonCount;
   if (scan.wordPending) {
     StoreToken(ctx, scan, scan.scanPosition - 1, true);
     scan.tokenStart = scan.scanPosition;
   }
   StoreToken(ctx, scan, scan.scanPosition, false);
   scan.tokenStart = scan.scanPosition + 1;
-  --ctx.tokenCount;
-  ProcessStatement(ctx, scan.statementStart, ctx.tokenCount);
+  --ctx.line.tokenCount;
+  ProcessStatement(ctx, scan.statementStart, ctx.line.tokenCount);
   if (scan.scanPosition == static_cast<int>(text.size())) {
     scan.statementStart = 1;
     scan.lineDone = true;
     return;
   }
-  ctx.tokenCount += 2;
-  scan.statementStart = ctx.tokenCount;
+  ctx.line.tokenCount += 2;
+  scan.statementStart = ctx.line.tokenCount;
   scan.wordPending = false;
 }
 
@@ -76,27 +76,27 @@ void StoreTokenAnywhere(Context& ctx, const ScanState& scan, int position, bool 
   } else {
     length = 0;
   }
-  auto& tokens = ctx.tokens;
-  const size_t at = static_cast<size_t>(ctx.tokenCount);
-  if (ctx.tokenCount < 0) {
-    SetToken(ctx, ctx.tokenCount, "");  // ends the run: no token before the line
+  auto& tokens = ctx.text.tokens;
+  const size_t at = static_cast<size_t>(ctx.line.tokenCount);
+  if (ctx.line.tokenCount < 0) {
+    SetToken(ctx, ctx.line.tokenCount, "");  // ends the run: no token before the line
   } else if (at == tokens.size()) {
     tokens.PushPiece(offset, static_cast<size_t>(length));  // the next token of the line
   } else {
     if (at > tokens.size()) tokens.resize(at + 1);
     tokens.SetPiece(at, offset, static_cast<size_t>(length));
   }
-  if (advance) ++ctx.tokenCount;
+  if (advance) ++ctx.line.tokenCount;
 }
 
 void TokenizeLine(Context& ctx, LineSource* source) {
   ScanState scan;
   scan.source = source;
-  ctx.tokenCount = 1;
+  ctx.line.tokenCount = 1;
   // Index 0 is never filled: an empty entry there lets the line's tokens
   // be appended from the first on.
-  if (ctx.tokens.empty()) ctx.tokens.resize(1);
-  const std::string& text = ctx.sourceLineText;
+  if (ctx.text.tokens.empty()) ctx.text.tokens.resize(1);
+  const std::string& text = ctx.text.sourceLineText;
   while (!scan.lineDone && scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
     const int at = scan.scanPosition;
@@ -197,7 +197,7 @@ void TokenizeLine(Context& ctx, LineSource* source) {
 }
 
 void TokenizeData(Context& ctx, ScanState& scan) {
-  const std::string& text = ctx.sourceLineText;
+  const std::string& text = ctx.text.sourceLineText;
   scan.wordPending = true;
   while (scan.scanPosition < static_cast<int>(text.size())) {
     ++scan.scanPosition;
@@ -213,15 +213,15 @@ void TokenizeData(Context& ctx, ScanState& scan) {
       StoreToken(ctx, scan, at, true);
       scan.tokenStart = at + 1;
     } else if (c == ':') {
-      ++ctx.colonCount;
+      ++ctx.line.colonCount;
       if (scan.wordPending) StoreToken(ctx, scan, at - 1, true);
       scan.tokenStart = at;
       StoreToken(ctx, scan, at, false);
       scan.tokenStart = at + 1;
       if (at != static_cast<int>(text.size())) {
-        ++ctx.tokenCount;
+        ++ctx.line.tokenCount;
       } else {
-        --ctx.tokenCount;
+        --ctx.line.tokenCount;
       }
       return;
     } else if (c == '"') {

@@ -31,11 +31,11 @@ void StoreTokenAnywhere(Context& ctx, const ScanState& scan, int position, bool 
 inline void StoreToken(Context& ctx, const ScanState& scan, int position, bool advance) {
   // Nearly every token is a piece that follows the last one stored: it is
   // appended here, without a call, the rest goes the general way.
-  if (ctx.tokenCount >= 0 && static_cast<size_t>(ctx.tokenCount) == ctx.tokens.size() &&
+  if (ctx.line.tokenCount >= 0 && static_cast<size_t>(ctx.line.tokenCount) == ctx.text.tokens.size() &&
       scan.tokenStart >= 1 && position >= scan.tokenStart) {
-    ctx.tokens.PushPiece(static_cast<size_t>(scan.tokenStart) - 1,
+    ctx.text.tokens.PushPiece(static_cast<size_t>(scan.tokenStart) - 1,
                          static_cast<size_t>(position - scan.tokenStart) + 1);
-    if (advance) ++ctx.tokenCount;
+    if (advance) ++ctx.line.tokenCount;
     return;
   }
   StoreTokenAnywhere(ctx, scan, position, advance);

@@ -245,7 +245,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   // tokenizer puts after the line, and are not written with it.
   if (text.back() == '.') return false;
   // Inside a TYPE block every statement is judged by its first word.
-  if (ctx.inTypeBlock != 0 || ctx.dropRegTypeBlock != 0) return false;
+  if (ctx.program.inTypeBlock || ctx.program.dropRegTypeBlock) return false;
   size_t remark = 0;
   Renames renames;
   switch (JudgeWords(ctx, text, remark, renames)) {
@@ -258,7 +258,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
       }
       break;
     case Verdict::kRemark: {
-      std::string& line = ctx.writerLine;
+      std::string& line = ctx.text.writerLine;
       line.assign(text);
       line.replace(remark, 3, "'  ");
       EmitCodeLine(ctx, indentation, line);
@@ -266,7 +266,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
     }
   }
   // The line with its renamed tokens, when it still fits.
-  std::string& line = ctx.writerLine;
+  std::string& line = ctx.text.writerLine;
   line.clear();
   size_t done = 0;
   size_t textStart = 0;

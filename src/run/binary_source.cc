@@ -149,18 +149,18 @@ std::string DecodedFromLine(BinarySaveVersion version) {
 
 void NoteUndecodedLines(Context& ctx, const std::vector<Note>& undecoded, long outputLine,
                         size_t noteIndex) {
-  auto it = std::lower_bound(undecoded.begin(), undecoded.end(), ctx.lineStartNumber,
+  auto it = std::lower_bound(undecoded.begin(), undecoded.end(), ctx.file.lineStartNumber,
                              [](const Note& note, long line) { return note.sourceLine < line; });
-  for (; it != undecoded.end() && it->sourceLine <= ctx.physicalLineNumber; ++it) {
-    ++ctx.attentionCount;
-    if (!ctx.keepAllNotes && noteIndex >= kShownAttentionLines) continue;
+  for (; it != undecoded.end() && it->sourceLine <= ctx.file.physicalLineNumber; ++it) {
+    ++ctx.file.attentionCount;
+    if (!ctx.run.keepAllNotes && noteIndex >= kShownAttentionLines) continue;
     // Before the notes the line's conversion gave, which stand on its
     // later output lines.
     Note note = *it;
     note.outputLine = outputLine;
-    ctx.notes.insert(ctx.notes.begin() + static_cast<long>(noteIndex), std::move(note));
+    ctx.file.notes.insert(ctx.file.notes.begin() + static_cast<long>(noteIndex), std::move(note));
     ++noteIndex;
-    if (!ctx.keepAllNotes && ctx.notes.size() > kShownAttentionLines) ctx.notes.pop_back();
+    if (!ctx.run.keepAllNotes && ctx.file.notes.size() > kShownAttentionLines) ctx.file.notes.pop_back();
   }
 }
 

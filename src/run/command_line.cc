@@ -204,7 +204,7 @@ std::vector<std::string> TakeOptions(RunContext& run, const std::vector<std::str
 
 void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
   Context& ctx = run.ctx;
-  ctx.changeRegTypes = 1;
+  ctx.run.changeRegTypes = true;
   if (args.empty()) ShowUsage(run, 2, true);
   for (const auto& arg : args) {
     if (arg == "--") break;
@@ -215,10 +215,10 @@ void ReadCommandLine(RunContext& run, std::vector<std::string> args) {
     }
   }
   args = TakeOptions(run, TakeLibraryOption(run, args));
-  if (TakeOut(args, "/NOREGTYPE")) ctx.changeRegTypes = 0;
-  ctx.screen13Option = 0;
-  if (TakeOut(args, "/SCREEN13")) ctx.screen13Option = 1;
-  if (TakeOut(args, "/QBGRAPHICS")) ctx.qbGraphics = 1;
+  if (TakeOut(args, "/NOREGTYPE")) ctx.run.changeRegTypes = false;
+  ctx.run.screen13Option = false;
+  if (TakeOut(args, "/SCREEN13")) ctx.run.screen13Option = true;
+  if (TakeOut(args, "/QBGRAPHICS")) ctx.run.qbGraphics = true;
   TakeOut(args, "/PWBASIC");
   for (const auto& arg : args) {
     if (IsInvalidParameter(run, arg)) {

@@ -71,14 +71,14 @@ class Progress {
       Draw(drawn_ ? "\r" : "");
       run_.console.Out("\n");
     } else {
-      run_.console.Out("Converting Line" + PrintForm(run_.ctx.lineCounter) + "\n");
+      run_.console.Out("Converting Line" + PrintForm(run_.ctx.file.lineCounter) + "\n");
     }
     drawn_ = false;
   }
 
  private:
   void Draw(const char* before) {
-    run_.console.Out(before + std::string("Converting Line") + PrintForm(run_.ctx.lineCounter));
+    run_.console.Out(before + std::string("Converting Line") + PrintForm(run_.ctx.file.lineCounter));
     drawn_ = true;
   }
 
@@ -194,29 +194,6 @@ std::unique_ptr<LineReader> StartSourceLines(RunContext& run, SourceText& text, 
   return reader;
 }
 
-// The parts of the conversion state that belong to one file: its output
-// lines and their numbers, its line counts and its notes. An include is
-// converted with the state of the file that names it, into a file of its own.
-struct FileLines {
-  OutputLines outputLines;
-  long workLineCount = 0;
-  long lineCounter = 0;
-  long physicalLineNumber = 0;
-  long lineStartNumber = 0;
-  long attentionCount = 0;
-  std::vector<Note> notes;
-
-  void SwapWith(Context& ctx) {
-    std::swap(outputLines, ctx.outputLines);
-    std::swap(workLineCount, ctx.workLineCount);
-    std::swap(lineCounter, ctx.lineCounter);
-    std::swap(physicalLineNumber, ctx.physicalLineNumber);
-    std::swap(lineStartNumber, ctx.lineStartNumber);
-    std::swap(attentionCount, ctx.attentionCount);
-    std::swap(notes, ctx.notes);
-  }
-};
-
 void ConvertLines(RunContext& run, LineReader& source, Progress* progress);
 
 // Which file an output came from, for the messages about it.
@@ -244,7 +221,7 @@ void ShowDiff(RunContext& run, FileOutput& out, const std::vector<std::string>& 
 // earlier conversion of this run wrote that file; lists its notes for
 // --notes. A source's output has the support lines at its head (`head`).
 void FinishFile(RunContext& run, FileOutput& out, const std::string& work, bool head) {
-  const std::vector<std::string>& headLines = head ? run.ctx.supportLines : kNoLines;
+  const std::vector<std::string>& headLines = head ? run.ctx.program.supportLines : kNoLines;
   if (run.options.notes) ListNotes(run, out, static_cast<long>(headLines.size()));
   bool first = true;
   if (run.options.includes) {
@@ -298,8 +275,8 @@ FileOutput& OpenFile(RunContext& run, const std::string& source, const std::stri
 // the file that named it (if any) is the current one again.
 void CloseFile(RunContext& run) {
   FileResult& result = run.results[run.current->row];
-  result.lines = run.ctx.lineCounter;
-  result.notes = run.ctx.attentionCount;
+  result.lines = run.ctx.file.lineCounter;
+  result.notes = run.ctx.file.attentionCount;
   run.openFiles.pop_back();
   run.current = run.openFiles.empty() ? nullptr : run.openFiles.back().get();
 }
@@ -318,7 +295,7 @@ bool IncludeIsOpen(RunContext& run, const std::string& path) {
 // directory, with no support lines of its own.
 void ConvertInclude(RunContext& run, const std::string& name, Progress* progress) {
   const FileOutput& parent = *run.current;
-  const long line = run.ctx.lineStartNumber;
+  const long line = run.ctx.file.lineStartNumber;
   std::string path = FindIncludeFile(run.files, parent.source, name);
   if (progress != nullptr) progress->Break();
   if (path.empty()) {
@@ -355,8 +332,11 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   FileOutput& out = OpenFile(run, path, output, parent.source);
   auto reader = StartSourceLines(run, text, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
-  FileLines fileLines;
-  fileLines.SwapWith(run.ctx);
+  // An include is converted with the state of the file that names it but
+  // for the part of one file (its output lines, counts and notes), which
+  // starts afresh and is put back after it.
+  FileState includer;
+  std::swap(includer, run.ctx.file);
   // An include has no head: its first line says which form it was read from.
   if (text.binary()) EmitLine(run.ctx, DecodedFromLine(text.version));
   ++run.conversionDepth;
@@ -375,7 +355,7 @@ void ConvertInclude(RunContext& run, const std::string& name, Progress* progress
   run.temporaryFiles[static_cast<size_t>(run.conversionDepth)].clear();
   --run.conversionDepth;
   CloseFile(run);
-  fileLines.SwapWith(run.ctx);
+  std::swap(includer, run.ctx.file);
 }
 
 // Converts the lines of `source` from where it stands to its end.
@@ -393,26 +373,26 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
   }
   do {
-    ++ctx.physicalLineNumber;
-    ctx.lineStartNumber = ctx.physicalLineNumber;
+    ++ctx.file.physicalLineNumber;
+    ctx.file.lineStartNumber = ctx.file.physicalLineNumber;
     if (!undecoded) {
       ConvertSourceLine(ctx, line, &following);
     } else {
       // A binary save's line that could not be decoded is noted where its
       // output lines begin, among the line's own notes.
-      const long outputLine = ctx.workLineCount + static_cast<long>(ctx.outputLines.size()) + 1;
-      const size_t noteIndex = ctx.notes.size();
+      const long outputLine = ctx.file.workLineCount + static_cast<long>(ctx.file.outputLines.size()) + 1;
+      const size_t noteIndex = ctx.file.notes.size();
       ConvertSourceLine(ctx, line, &following);
       NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);
     }
     if (keepPieces) {
       out.pieces.push_back(
-          {static_cast<size_t>(source.Offset()), out.text.size() + ctx.outputLines.bytes()});
+          {static_cast<size_t>(source.Offset()), out.text.size() + ctx.file.outputLines.bytes()});
     }
-    if (ctx.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
-    if (run.options.includes && !ctx.includeRequest.empty()) {
-      std::string name = std::move(ctx.includeRequest);
-      ctx.includeRequest.clear();
+    if (ctx.file.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
+    if (run.options.includes && ctx.line.includeRequested && !ctx.text.includeName.empty()) {
+      std::string name = std::move(ctx.text.includeName);
+      ctx.line.includeRequested = false;
       ConvertInclude(run, name, progress);
     }
     if (progress != nullptr) progress->Update();
@@ -424,9 +404,9 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
 
 void FlushOutputLines(RunContext& run) {
   Context& ctx = run.ctx;
-  WriteOutputLines(run, ctx.outputLines);
-  ctx.workLineCount += static_cast<long>(ctx.outputLines.size());
-  ctx.outputLines.clear();
+  WriteOutputLines(run, ctx.file.outputLines);
+  ctx.file.workLineCount += static_cast<long>(ctx.file.outputLines.size());
+  ctx.file.outputLines.clear();
 }
 
 bool OutputIsSource(RunContext& run, const std::string& source, const std::string& output) {
@@ -453,7 +433,7 @@ void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) 
 void ConvertFile(RunContext& run, std::string fileName) {
   Context& ctx = run.ctx;
   ++run.conversionDepth;
-  ctx.absoluteNeeded = 0;
+  ctx.program.absoluteNeeded = false;
   fileName = std::string(TrimBlanks(fileName));
   if (!run.files.IsFile(fileName)) {
     run.console.Err("Cannot find file: " + fileName + "\n");
@@ -481,7 +461,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
   if (!run.options.diff) OpenWorkFile(run);
   auto source = StartSourceLines(run, text, out);
-  ctx.flushOutput = [&run] { FlushOutputLines(run); };
+  ctx.program.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();
   Progress progress(run);
   progress.Start();
@@ -490,17 +470,17 @@ void ConvertFile(RunContext& run, std::string fileName) {
   progress.Finish();
   if (chatter) run.console.Out("Timed used = " + SecondsText(elapsed) + "\n");
   source.reset();
-  ctx.lineStartNumber = 0;
+  ctx.file.lineStartNumber = 0;
 
   FlushOutputLines(run);
   WriteGraphicsLibraryLines(run);
   WriteQbStringType(ctx);
   WriteRegisterEquates(ctx);
-  if (ctx.absoluteNeeded != 0) {
+  if (ctx.program.absoluteNeeded) {
     for (const std::string& line : AbsoluteRoutineLines()) EmitLine(ctx, line);
     FlushOutputLines(run);
   }
-  ctx.flushOutput = nullptr;
+  ctx.program.flushOutput = nullptr;
   CloseWorkFile(run);
   const std::string work = run.temporaryFiles[static_cast<size_t>(run.conversionDepth)];
   FinishFile(run, out, work, true);
@@ -512,7 +492,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
     RunProgram(HomeFile(run, "VERTOC.EXE"));
   }
   if (byteOrderMark) ShowByteOrderMark(run, fileName);
-  if (ctx.setsScreen13 != 0) {
+  if (ctx.program.setsScreen13) {
     ShowAdvice(run, fileName +
                         " sets SCREEN 13: convert it with /SCREEN13 to rewrite its graphics.\n");
   }

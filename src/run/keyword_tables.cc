@@ -77,14 +77,14 @@ int CountFields(RunContext& run, const std::string& path) {
 void LoadKeywordTable(RunContext& run, const std::string& path, NameTable& table) {
   int n = CountFields(run, path);
   table.Reset(TableSizeFor(n));
-  ReadTableFields(run, path, [&](const std::string& name) { AddName(name, table, run.ctx.random); });
+  ReadTableFields(run, path, [&](const std::string& name) { AddName(name, table, run.ctx.run.random); });
 }
 
 void LoadKeywordTables(RunContext& run) {
   Context& ctx = run.ctx;
-  LoadKeywordTable(run, HomeFile(run, "pbonly.dat"), ctx.pbOnlyNames);
-  LoadKeywordTable(run, HomeFile(run, "pbonlyfl.dat"), ctx.pbOnlyFunctionNames);
-  LoadKeywordTable(run, HomeFile(run, "Screen13.dat"), ctx.screen13Names);
+  LoadKeywordTable(run, HomeFile(run, "pbonly.dat"), ctx.run.pbOnlyNames);
+  LoadKeywordTable(run, HomeFile(run, "pbonlyfl.dat"), ctx.run.pbOnlyFunctionNames);
+  LoadKeywordTable(run, HomeFile(run, "Screen13.dat"), ctx.run.screen13Names);
 }
 
 }  // namespace verto

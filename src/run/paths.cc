@@ -34,7 +34,7 @@ std::string UniqueFileName(RunContext& run, const std::string& folder) {
   std::uniform_int_distribution<int> letter('A', 'Z');
   for (long attempt = 1;; ++attempt) {
     std::string name(8, 'A');
-    for (char& c : name) c = static_cast<char>(letter(run.ctx.random));
+    for (char& c : name) c = static_cast<char>(letter(run.ctx.run.random));
     if (attempt > 100000) {
       run.console.Err("Can't Create Unique File Name !\n");
       return "";

@@ -28,18 +28,18 @@ bool ShowsProgress(const RunContext& run) { return !run.options.quiet && !run.op
 
 void ShowFileSummary(RunContext& run, const FileOutput& out, bool head) {
   const Context& ctx = run.ctx;
-  if (ctx.attentionCount == 0 || !ShowsProgress(run)) return;
-  const long offset = head ? static_cast<long>(ctx.supportLines.size()) : 0;
+  if (ctx.file.attentionCount == 0 || !ShowsProgress(run)) return;
+  const long offset = head ? static_cast<long>(ctx.program.supportLines.size()) : 0;
   std::string text = head ? "" : out.source + ": ";
-  text += std::to_string(ctx.lineCounter) + " source lines converted; " +
-          std::to_string(ctx.attentionCount) +
-          (ctx.attentionCount == 1 ? " output line needs your attention, at line"
+  text += std::to_string(ctx.file.lineCounter) + " source lines converted; " +
+          std::to_string(ctx.file.attentionCount) +
+          (ctx.file.attentionCount == 1 ? " output line needs your attention, at line"
                                    : " output lines need your attention, at lines");
-  const size_t shown = std::min(ctx.notes.size(), kShownAttentionLines);
+  const size_t shown = std::min(ctx.file.notes.size(), kShownAttentionLines);
   for (size_t i = 0; i < shown; ++i) {
-    text += (i == 0 ? " " : ", ") + std::to_string(ctx.notes[i].outputLine + offset);
+    text += (i == 0 ? " " : ", ") + std::to_string(ctx.file.notes[i].outputLine + offset);
   }
-  if (ctx.attentionCount > static_cast<long>(shown)) text += " ...";
+  if (ctx.file.attentionCount > static_cast<long>(shown)) text += " ...";
   run.console.Out(text + "\n");
 }
 
@@ -56,7 +56,7 @@ void ShowByteOrderMark(RunContext& run, const std::string& source) {
 }
 
 void ListNotes(RunContext& run, const FileOutput& out, long headLines) {
-  for (const Note& note : run.ctx.notes) {
+  for (const Note& note : run.ctx.file.notes) {
     run.noteLines.push_back(AsGiven(run, out.output) + ":" +
                             std::to_string(note.outputLine + headLines) +
                             ": note: " + note.words + " [" + out.source + ":" +

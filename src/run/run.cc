@@ -15,22 +15,12 @@ namespace verto {
 
 namespace {
 
-// A fresh conversion state for the next source: the switches, the loaded
-// keyword tables and the random generator go on; everything else starts
-// anew, so each source converts as it would alone.
+// A fresh conversion state for the next source: the run's part (the
+// switches, the loaded keyword tables and the random generator) goes on;
+// everything else starts anew, so each source converts as it would alone.
 void FreshState(RunContext& run) {
-  Context fresh;
-  fresh.random = run.ctx.random;
-  fresh.changeRegTypes = run.ctx.changeRegTypes;
-  fresh.screen13Option = run.ctx.screen13Option;
-  fresh.qbGraphics = run.qbGraphicsSwitch;
-  fresh.keepAllNotes = run.options.notes;
-  // (Off only in the tests and the fuzzer, which compare both ways.)
-  fresh.copyUntouchedLines = run.ctx.copyUntouchedLines;
-  fresh.pbOnlyNames = run.pbOnlyNames;
-  fresh.pbOnlyFunctionNames = run.pbOnlyFunctionNames;
-  fresh.screen13Names = run.screen13Names;
-  run.ctx = std::move(fresh);
+  run.ctx.run.keepAllNotes = run.options.notes;
+  run.ctx = Context(std::move(run.ctx.run));
 }
 
 // The key that tells whether two outputs are one file: its identity when
@@ -95,8 +85,8 @@ void CheckSources(RunContext& run) {
 
 // The failed file's row, and the rows of the files that named it.
 void MarkFailed(RunContext& run, const RunError& error) {
-  std::string where = run.ctx.lineStartNumber > 0
-                          ? " at line " + std::to_string(run.ctx.lineStartNumber)
+  std::string where = run.ctx.file.lineStartNumber > 0
+                          ? " at line " + std::to_string(run.ctx.file.lineStartNumber)
                           : std::string();
   std::string failure = ErrorWords(error.number()) + where;
   for (auto it = run.openFiles.rbegin(); it != run.openFiles.rend(); ++it) {
@@ -132,7 +122,7 @@ void HandleRunError(RunContext& run, const RunError& error) {
   const bool several = run.sources.size() > 1 || run.options.includes;
   std::string failing = run.current != nullptr ? run.current->source : std::string();
   std::string where;
-  const long line = run.ctx.lineStartNumber;
+  const long line = run.ctx.file.lineStartNumber;
   if (several && !failing.empty()) {
     where = " (" + failing + (line > 0 ? ", source line " + std::to_string(line) : "") + ")";
   } else if (line > 0) {
@@ -165,10 +155,6 @@ int RunVerto(RunContext& run, const std::vector<std::string>& args,
     if (run.files.IsFile(kSupportFileName)) run.files.Remove(kSupportFileName);
     if (run.options.decode) return;  // no conversion: no keyword tables
     LoadKeywordTables(run);
-    run.pbOnlyNames = run.ctx.pbOnlyNames;
-    run.pbOnlyFunctionNames = run.ctx.pbOnlyFunctionNames;
-    run.screen13Names = run.ctx.screen13Names;
-    run.qbGraphicsSwitch = run.ctx.qbGraphics;
   };
   int status = Guarded(run, start);
   if (status >= 0) return status;

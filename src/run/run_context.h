@@ -105,13 +105,6 @@ struct RunContext {
   std::string outputFileName;
   RunOptions options;
 
-  // The keyword tables as loaded and /QBGRAPHICS as given, for the fresh
-  // state of each source.
-  int qbGraphicsSwitch = 0;
-  NameTable pbOnlyNames;
-  NameTable pbOnlyFunctionNames;
-  NameTable screen13Names;
-
   // Work files by conversion depth, each beside its output; entry
   // conversionDepth is in use (an include is converted one level deeper
   // than the file naming it).

@@ -14,7 +14,7 @@ namespace verto {
 namespace {
 
 void AddLines(Context& ctx, const std::vector<std::string>& lines) {
-  ctx.supportLines.insert(ctx.supportLines.end(), lines.begin(), lines.end());
+  ctx.program.supportLines.insert(ctx.program.supportLines.end(), lines.begin(), lines.end());
 }
 
 }  // namespace
@@ -24,29 +24,29 @@ void FileFailure(int site, const std::string& action, const std::string& name, i
 }
 
 void WriteSupportHeader(RunContext& run, const std::string& sourceName, const std::string& readFrom) {
-  run.ctx.supportLines = {"'Converted by VERTO Version 2 from " + UpperCase(sourceName),
+  run.ctx.program.supportLines = {"'Converted by VERTO Version 2 from " + UpperCase(sourceName),
                           "'" + DateText() + "  " + TimeText().substr(0, 5), "",
                           "$OPTION SIGNED ON", "OPTION BINARY BASE 1"};
-  if (!readFrom.empty()) run.ctx.supportLines.insert(run.ctx.supportLines.begin() + 2, readFrom);
+  if (!readFrom.empty()) run.ctx.program.supportLines.insert(run.ctx.program.supportLines.begin() + 2, readFrom);
 }
 
 void WriteGraphicsLibraryLines(RunContext& run) {
   Context& ctx = run.ctx;
-  if (ctx.graphicsLinesWritten != 0) return;
-  if (ctx.screen13Option == 0 && ctx.qbGraphics == 0) return;
+  if (ctx.program.graphicsLinesWritten) return;
+  if (!ctx.run.screen13Option && !ctx.program.qbGraphics) return;
   const std::string& home = run.libraryDirectory ? *run.libraryDirectory : run.homeDirectory;
   AddLines(ctx, {"'You might need to move the following to after the TYPE statements", "",
                  "$LINK \"" + home + "\\SCREEN13\\SCREEN13.PBL\"",
                  "$INCLUDE \"" + home + "\\SCREEN13\\SCREEN13.bi\"", " ", " "});
-  ctx.graphicsLinesWritten = 1;
+  ctx.program.graphicsLinesWritten = true;
 }
 
 void WriteQbStringType(Context& ctx) {
-  if (ctx.qbStringNeeded != 0) {
+  if (ctx.program.qbStringNeeded) {
     AddLines(ctx, {"", "TYPE QbString", "     StringLen AS WORD", "     Address AS WORD",
                    "END TYPE", ""});
   }
-  if (ctx.pdsStringNeeded != 0) {
+  if (ctx.program.pdsStringNeeded) {
     AddLines(ctx, {"", "TYPE PdsString", "     StringAddressPtr AS WORD",
                    "     StringSegmentPtr AS WORD", "     StringAddress AS WORD",
                    "     StringSegment AS WORD", "END TYPE", ""});
@@ -54,7 +54,7 @@ void WriteQbStringType(Context& ctx) {
 }
 
 void WriteRegisterEquates(Context& ctx) {
-  if (ctx.registerSupportUsed == 0) return;
+  if (!ctx.program.registerSupportUsed) return;
   AddLines(ctx, {"%AX = 1 : %BX = 2 : %CX = 3 : %DX = 4", "%SI = 5 : %DI = 6 : %BP = 7 : %DS = 8",
                  "%ES = 9 : %FLAGS = 0"});
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The source line without the ":" characters at its end.
 std::string_view QuotedSourceLine(const Context& ctx) {
-  std::string_view text = ctx.sourceLineText;
+  std::string_view text = ctx.text.sourceLineText;
   while (!text.empty() && text.back() == ':') text.remove_suffix(1);
   return text;
 }

@@ -22,7 +22,7 @@ void ReplaceInToken(Context& ctx, int i, std::string_view from, std::string_view
 void RewriteScreen(Context& ctx, int s, std::string_view next) {
   // The rewrites follow the file's order, not the program's flow: after a
   // SCREEN that leaves mode 13 nothing below is drawn through the library.
-  if (ctx.screenMode == 13 && next != "13") {
+  if (ctx.program.screenMode == 13 && next != "13") {
     EmitNoteLine(ctx,
                  "'VERTO Ver 2 Comment: screen modes follow the file's order; graphics after "
                  "this line are not converted for SCREEN 13.");
@@ -30,24 +30,24 @@ void RewriteScreen(Context& ctx, int s, std::string_view next) {
   if (next == "13") {
     SetToken(ctx, s, " SCREEN13");
     DeleteToken(ctx, s + 1);
-    ctx.screenMode = 13;
+    ctx.program.screenMode = 13;
   } else if (next == "0") {
     SetToken(ctx, s, " SCREEN0");
     DeleteToken(ctx, s + 1);
-    ctx.screenMode = 0;
+    ctx.program.screenMode = 0;
   } else {
-    ctx.screenMode = -1;
+    ctx.program.screenMode = -1;
   }
 }
 
 void RewriteScreenDirective(Context& ctx, int s, std::string_view next) {
   if (next == "13") {
-    ctx.screenMode = 13;
+    ctx.program.screenMode = 13;
   } else if (next == "0") {
-    ctx.screenMode = 0;
+    ctx.program.screenMode = 0;
   } else {
-    ctx.screenMode = -1;
-    ctx.qbGraphics = 1;
+    ctx.program.screenMode = -1;
+    ctx.program.qbGraphics = true;
   }
   DeleteToken(ctx, s);
   DeleteToken(ctx, s);
@@ -72,7 +72,7 @@ void RewriteViewPrint(Context& ctx, int s, std::string_view next) {
     word.replace(hit, 5, "TEXT");
     SetToken(ctx, s + 1, word);
   }
-  if (s + 1 >= ctx.tokenCount) {
+  if (s + 1 >= ctx.line.tokenCount) {
     InsertToken(ctx, s + 2, "(1,1)-(pbvScrnCols, pbvScrnRows) ");
   } else if (KeyTok(ctx, s + 3) == "TO") {
     std::string top(Tok(ctx, s + 2));
@@ -86,7 +86,7 @@ void RewriteViewPrint(Context& ctx, int s, std::string_view next) {
 
 void RewritePcopy(Context& ctx, int s) {
   SetToken(ctx, s, " PAGECOPY");
-  ctx.qbGraphics = 1;
+  ctx.program.qbGraphics = true;
 }
 
 }  // namespace verto

@@ -46,7 +46,7 @@ void RewriteReg(Context& ctx, int s, std::string_view next) {
   DeleteToken(ctx, s + 1);
   DeleteToken(ctx, s + 2);
   SetToken(ctx, s + 2, ",");
-  ctx.registerSupportUsed = 1;
+  ctx.program.registerSupportUsed = true;
 }
 
 void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_view next) {
@@ -70,7 +70,7 @@ void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_vi
       p += 1;
     }
     for (int index = first; index <= last; ++index) {
-      if (index >= 1 && index <= 26) ctx.defTypes[static_cast<size_t>(index)] = type;
+      if (index >= 1 && index <= 26) ctx.program.defTypes[static_cast<size_t>(index)] = type;
     }
     if (KeyTok(ctx, p) != ",") return;
     ++p;
@@ -79,8 +79,8 @@ void RecordDefType(Context& ctx, int s, std::string_view keyword, std::string_vi
 }
 
 void RewriteType(Context& ctx, std::string_view next) {
-  if (next == "REGTYPE" || next == "REGTYPEX") ctx.dropRegTypeBlock = 1;
-  ctx.inTypeBlock = 1;
+  if (next == "REGTYPE" || next == "REGTYPEX") ctx.program.dropRegTypeBlock = true;
+  ctx.program.inTypeBlock = true;
 }
 
 bool RewriteDeclare(Context& ctx, int s) {

@@ -36,7 +36,7 @@ void PutTables(MemoryFileSystem& files) {
 }
 
 TestRun::TestRun() : run_(files_, console_) {
-  run_.ctx.random.seed(1);
+  run_.ctx.run.random.seed(1);
   PutTables(files_);
   run_.homeDirectory = kTestHome;
   LoadKeywordTables(run_);
@@ -73,23 +73,23 @@ std::vector<std::string> ConvertProgram(const std::vector<std::string>& lines,
 }
 
 std::vector<std::string> TokensOf(Context& ctx, const std::string& line, LineSource* source) {
-  ctx.outputLines.clear();
+  ctx.file.outputLines.clear();
   std::vector<std::string> tokens;
   // Every line is cut into tokens, untouched ones too.
-  const bool copy = ctx.copyUntouchedLines;
-  ctx.copyUntouchedLines = false;
+  const bool copy = ctx.run.copyUntouchedLines;
+  ctx.run.copyUntouchedLines = false;
   const bool tokenized = TokenizeSourceLine(ctx, line, source);
-  ctx.copyUntouchedLines = copy;
+  ctx.run.copyUntouchedLines = copy;
   if (!tokenized) return tokens;
-  for (int i = 1; i <= ctx.tokenCount; ++i) tokens.emplace_back(Tok(ctx, i));
+  for (int i = 1; i <= ctx.line.tokenCount; ++i) tokens.emplace_back(Tok(ctx, i));
   return tokens;
 }
 
 std::vector<std::string> ConvertLine(Context& ctx, const std::string& line, LineSource* source) {
-  ctx.outputLines.clear();
+  ctx.file.outputLines.clear();
   ConvertSourceLine(ctx, line, source);
-  std::vector<std::string> lines = ctx.outputLines.ToVector();
-  ctx.outputLines.clear();
+  std::vector<std::string> lines = ctx.file.outputLines.ToVector();
+  ctx.file.outputLines.clear();
   return lines;
 }
 
@@ -133,7 +133,7 @@ void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13
   for (const SetupCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->source);
     TestRun run;
-    run.ctx().screen13Option = screen13Option;
+    run.ctx().run.screen13Option = screen13Option;
     for (const std::string& line : preamble) ConvertLine(run.ctx(), line);
     for (const std::string& line : c->setup) ConvertLine(run.ctx(), line);
     EXPECT_EQ(ConvertLine(run.ctx(), c->source), c->expected);
@@ -141,16 +141,16 @@ void ExpectAfterSetup(const SetupCase* begin, const SetupCase* end, int screen13
 }
 
 void SetTokens(Context& ctx, const std::vector<std::string>& tokens) {
-  ctx.tokens.clear();
-  ctx.tokens.push_back("");
-  ctx.tokens.InsertAll(1, tokens);
-  ctx.tokens.push_back(":");
-  ctx.tokenCount = static_cast<int>(tokens.size());
+  ctx.text.tokens.clear();
+  ctx.text.tokens.push_back("");
+  ctx.text.tokens.InsertAll(1, tokens);
+  ctx.text.tokens.push_back(":");
+  ctx.line.tokenCount = static_cast<int>(tokens.size());
 }
 
 std::vector<std::string> LineAndNext(const Context& ctx) {
   std::vector<std::string> line;
-  for (int i = 1; i <= ctx.tokenCount + 1; ++i) line.emplace_back(Tok(ctx, i));
+  for (int i = 1; i <= ctx.line.tokenCount + 1; ++i) line.emplace_back(Tok(ctx, i));
   return line;
 }
 

@@ -66,15 +66,15 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
   MemoryConsole console;
   RunContext run(files, console);
   Context& ctx = run.ctx;
-  ctx.random.seed(7);
+  ctx.run.random.seed(7);
   files.files()["/home/pbonly.dat"] = tables.pbOnly;
   files.files()["/home/pbonlyfl.dat"] = tables.pbOnlyFunctions;
   files.files()["/home/Screen13.dat"] = tables.screen13;
   run.homeDirectory = "/home";
   for (const std::string& arg : switches) {
-    if (arg == "/SCREEN13") ctx.screen13Option = 1;
-    if (arg == "/QBGRAPHICS") ctx.qbGraphics = 1;
-    if (arg == "/NOREGTYPE") ctx.changeRegTypes = 0;
+    if (arg == "/SCREEN13") ctx.run.screen13Option = true;
+    if (arg == "/QBGRAPHICS") ctx.program.qbGraphics = true;
+    if (arg == "/NOREGTYPE") ctx.run.changeRegTypes = false;
   }
   LoadKeywordTables(run);
   LineReader reader(source);
@@ -84,20 +84,20 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
   try {
     while (reader.ReadLine(line)) {
       if (!TokenizeSourceLine(ctx, line, &following)) {
-        ctx.outputLines.clear();
+        ctx.file.outputLines.clear();
         continue;
       }
-      size_t emitted = ctx.outputLines.size();
-      size_t deferred = ctx.deferredLinePending != 0 ? ctx.deferredLines.size() : 0;
-      int last = std::min(ctx.tokenCount, static_cast<int>(ctx.tokens.size()) - 1);
+      size_t emitted = ctx.file.outputLines.size();
+      size_t deferred = ctx.line.deferredLinePending ? ctx.line.deferredLines.size() : 0;
+      int last = std::min(ctx.line.tokenCount, static_cast<int>(ctx.text.tokens.size()) - 1);
       std::vector<std::string> tokens;
       for (int i = 1; i <= last; ++i) tokens.emplace_back(Tok(ctx, i));
       WriteConvertedLine(ctx);
-      for (size_t i = emitted; i + deferred < ctx.outputLines.size(); ++i) {
-        std::string written(ctx.outputLines[i]);
-        if (!LineIsAllowed(ctx.indentation, tokens, written)) overlong.push_back(written);
+      for (size_t i = emitted; i + deferred < ctx.file.outputLines.size(); ++i) {
+        std::string written(ctx.file.outputLines[i]);
+        if (!LineIsAllowed(ctx.text.indentation, tokens, written)) overlong.push_back(written);
       }
-      ctx.outputLines.clear();
+      ctx.file.outputLines.clear();
     }
   } catch (const RunError&) {
     // Malformed input may end the run; the lines before it were checked.
