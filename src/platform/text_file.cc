@@ -15,7 +15,10 @@
 namespace verto {
 
 namespace {
+// A read asks for at most kReadChunk; a file smaller than that, for its
+// size and at least kSmallestRead.
 constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kSmallestRead = 1 << 12;
 constexpr size_t kWriteChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
 
@@ -55,7 +58,14 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd) {}
+LineReader::LineReader(int fd) : fd_(fd) {
+  // A smaller file is read whole by one read into a buffer of its size (one
+  // byte more, for the read that finds the end): the keyword tables and
+  // most programs are small, and a chunk's buffer is filled with zeros
+  // when it is made.
+  const long long size = RegularFileSize(fd);
+  if (size >= 0) read_size_ = std::clamp(static_cast<size_t>(size) + 1, kSmallestRead, kReadChunk);
+}
 
 LineReader::LineReader(std::string bytes)
     : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {}
@@ -76,10 +86,10 @@ bool LineReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < size_ + kReadChunk / 2) {
-    buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
+  if (buffer_.size() < size_ + read_size_ / 2) {
+    buffer_.resize(std::max(2 * buffer_.size(), size_ + read_size_));
   }
-  const size_t room = std::min(kReadChunk, buffer_.size() - size_);
+  const size_t room = std::min(read_size_, buffer_.size() - size_);
   const long n = ReadDescriptor(fd_, buffer_.data() + size_, room);
   if (n <= 0) {
     if (n < 0) error_ = errno;
