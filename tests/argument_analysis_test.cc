@@ -60,7 +60,7 @@ TEST(ArgumentTypeSuffix, FromTheTextAndTheDefaultTypes) {
     SCOPED_TRACE(c.argument);
     TestRun run;
     for (const std::string& line : c.setup) ConvertLine(run.ctx(), line);
-    EXPECT_EQ(ArgumentTypeSuffix(run.ctx(), c.argument), c.suffix);
+    EXPECT_EQ(ArgumentTypeSuffix(run.ctx().program, c.argument), c.suffix);
   }
 }
 

@@ -18,14 +18,14 @@ using Tokens = std::vector<std::string>;
 
 Tokens ArgTexts(const Context& ctx) {
   Tokens texts;
-  for (int k = 1; k <= ctx.statement.argCount; ++k) texts.push_back(ArgText(ctx, k));
+  for (int k = 1; k <= ctx.statement.argCount; ++k) texts.push_back(ArgText(ctx.statement, k));
   return texts;
 }
 
 // Fills the argument table directly, as a rewrite may have left it.
 void SetArgs(Context& ctx, const Tokens& texts) {
   ctx.statement.argCount = static_cast<int>(texts.size());
-  for (int k = 1; k <= ctx.statement.argCount; ++k) ArgTextRef(ctx, k) = texts[static_cast<size_t>(k) - 1];
+  for (int k = 1; k <= ctx.statement.argCount; ++k) ArgTextRef(ctx.statement, k) = texts[static_cast<size_t>(k) - 1];
 }
 
 TEST(NextListItem, EndsAnItemAtACommaOutsideParenthesesOrAtATerminator) {
@@ -87,9 +87,9 @@ TEST(SplitArguments, RecordsEmptyItemsAndKeepsTheBlanksOfItemTexts) {
   EXPECT_EQ(ctx.statement.argCount, 3);
   EXPECT_EQ(ctx.statement.nonEmptyArgCount, 2);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{" X", "", " Y"}));
-  EXPECT_EQ(ArgTokenCount(ctx, 2), 0);
-  EXPECT_EQ(ArgSeparator(ctx, 1), ",");
-  EXPECT_EQ(ArgSeparator(ctx, 3), ":");
+  EXPECT_EQ(ArgTokenCount(ctx.statement, 2), 0);
+  EXPECT_EQ(ArgSeparator(ctx.statement, 1), ",");
+  EXPECT_EQ(ArgSeparator(ctx.statement, 3), ":");
   EXPECT_EQ(position, 7) << "past the terminator of the last item";
   EXPECT_EQ(ctx.statement.statementEnded, 1);
 }
@@ -103,12 +103,12 @@ TEST(SplitArguments, KeepsTheTokensOfEachItemAndItsSeparator) {
   SplitArguments(ctx, position);
   ASSERT_EQ(ctx.statement.argCount, 2);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{" A + 1", " B(2, 3)"}));
-  EXPECT_EQ(ArgTokenCount(ctx, 1), 3);
-  EXPECT_EQ(ArgToken(ctx, 1, 2), " +");
-  EXPECT_EQ(ArgTokenCount(ctx, 2), 6);
-  EXPECT_EQ(ArgToken(ctx, 2, 6), ")");
-  EXPECT_EQ(ArgSeparator(ctx, 1), ";");
-  EXPECT_EQ(ArgSeparator(ctx, 2), "THEN");
+  EXPECT_EQ(ArgTokenCount(ctx.statement, 1), 3);
+  EXPECT_EQ(ArgToken(ctx.statement, 1, 2), " +");
+  EXPECT_EQ(ArgTokenCount(ctx.statement, 2), 6);
+  EXPECT_EQ(ArgToken(ctx.statement, 2, 6), ")");
+  EXPECT_EQ(ArgSeparator(ctx.statement, 1), ";");
+  EXPECT_EQ(ArgSeparator(ctx.statement, 2), "THEN");
   EXPECT_EQ(position, 13);
 }
 
@@ -152,8 +152,8 @@ TEST(SplitArguments, ClearsTheTableOfTheStatementBefore) {
   SplitArguments(ctx, position);
   EXPECT_EQ(ArgTexts(ctx), (Tokens{"", " Z"}));
   EXPECT_EQ(ctx.statement.nonEmptyArgCount, 1);
-  EXPECT_EQ(ArgText(ctx, 3), "") << "an item of the older statement is gone";
-  EXPECT_EQ(ArgTokenCount(ctx, 3), 0);
+  EXPECT_EQ(ArgText(ctx.statement, 3), "") << "an item of the older statement is gone";
+  EXPECT_EQ(ArgTokenCount(ctx.statement, 3), 0);
 }
 
 TEST(RebuildAsCall, JoinsTheNameAndTheItemsWithCommasKeepingEmptyOnes) {

@@ -51,7 +51,7 @@ TEST(LookUpStringName, FindsDeclaredStringsByScope) {
     for (const std::string& line : c.setup) ConvertLine(run.ctx(), line);
     int isFixed = kUntouched;
     int isVariable = kUntouched;
-    LookUpStringName(run.ctx(), c.text, isFixed, isVariable);
+    LookUpStringName(run.ctx().program, c.text, isFixed, isVariable);
     EXPECT_EQ(isFixed != 0, c.fixed);
     if (c.variable == kUntouched) {
       EXPECT_EQ(isVariable, kUntouched) << "left as the caller had it";

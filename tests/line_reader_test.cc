@@ -133,6 +133,34 @@ TEST(LineReader, AMetastatementIsTheWholeLineWithAColonAfterIt) {
   EXPECT_EQ(ctx.text.sourceLineText, "$INCLUDE \"LIB.BI\":");
 }
 
+TEST(LineReader, AnIncludeIsAskedForByItsOwnLineOnly) {
+  struct Case {
+    const char* line;
+    bool requested;
+    const char* name;  // when requested
+  } cases[] = {
+      {"'$INCLUDE: 'lib.bi'", true, "LIB.BI"},
+      {"REM $INCLUDE: 'x.bi'", true, "X.BI"},
+      {"'$INCLUDE: 'QB.BI'", false, ""},
+      {"'$DYNAMIC", false, ""},
+      {"X = 1", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestRun run;
+    Context& ctx = run.ctx();
+    // Each after a line that asked for another include: a line starts
+    // from a fresh line part.
+    ConvertLine(ctx, "'$INCLUDE: 'before.bi'");
+    ASSERT_TRUE(ctx.line.includeRequested);
+    ConvertLine(ctx, c.line);
+    EXPECT_EQ(ctx.line.includeRequested, c.requested);
+    if (c.requested) {
+      EXPECT_EQ(ctx.text.includeName, c.name);
+    }
+  }
+}
+
 TEST(LineReader, ContinuationJoinsTheNextPhysicalLines) {
   struct Case {
     std::string line, following;

@@ -258,14 +258,14 @@ TEST(LineWriter, DeferredLinesFollowEveryLineOfTheirStatement) {
     Context& ctx = run.ctx();
     ctx.file.outputLines.clear();
     TokensOf(ctx, c.line);
-    ctx.line.deferredLines = {"SHARED a()", "DIM b AS INTEGER"};
-    ctx.line.deferredLinePending = true;
+    ctx.line.deferred.lines = {"SHARED a()", "DIM b AS INTEGER"};
+    ctx.line.deferred.pending = true;
     WriteConvertedLine(ctx);
     Lines lines = ctx.file.outputLines.ToVector();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"SHARED a()", "DIM b AS INTEGER"}));
-    EXPECT_EQ(ctx.line.deferredLinePending, 0);
-    EXPECT_TRUE(ctx.line.deferredLines.empty());
+    EXPECT_FALSE(ctx.line.deferred.pending);
+    EXPECT_TRUE(ctx.line.deferred.lines.empty());
   }
 }
 
@@ -279,11 +279,11 @@ TEST(LineWriter, ALineWithoutTokensWritesOnlyAPendingDeferredLine) {
   ctx.text.indentation = "  ";
   WriteConvertedLine(ctx);
   EXPECT_TRUE(ctx.file.outputLines.empty());
-  ctx.line.deferredLines = {"  SHARED a"};
-  ctx.line.deferredLinePending = true;
+  ctx.line.deferred.lines = {"  SHARED a"};
+  ctx.line.deferred.pending = true;
   WriteConvertedLine(ctx);
   EXPECT_EQ(ctx.file.outputLines.ToVector(), Lines{"  SHARED a"});
-  EXPECT_EQ(ctx.line.deferredLinePending, 0);
+  EXPECT_FALSE(ctx.line.deferred.pending);
 }
 
 TEST(StripOuterCommas, RemovesAtMostOneCommaAtEachEnd) {

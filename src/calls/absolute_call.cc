@@ -30,7 +30,7 @@ void ConvertAbsoluteCall(Context& ctx, int pos) {
   if (count < 1) count = 0;
   InsertToken(ctx, pos + 2, ", BYVAL " + std::to_string(count) + ")");
   if (ctx.statement.argCount > 0) {
-    std::string& last = ArgTextRef(ctx, ctx.statement.argCount);
+    std::string& last = ArgTextRef(ctx.statement, ctx.statement.argCount);
     int close = FindLastChar(last, ")");
     if (close > 0) last.resize(static_cast<size_t>(close) - 1);
   }
@@ -38,7 +38,7 @@ void ConvertAbsoluteCall(Context& ctx, int pos) {
   // arguments through WORD temporaries assigned before the call.
   std::vector<std::string> arguments(static_cast<size_t>(ctx.statement.argCount));
   for (int k = ctx.statement.argCount; k >= 1; --k) {
-    std::string text = ArgText(ctx, k);
+    std::string text = ArgText(ctx.statement, k);
     const std::string up = UpperCase(text);
     const bool byValue = Contains(up, "BYVAL");
     if (k == ctx.statement.argCount && !byValue) {

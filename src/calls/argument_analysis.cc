@@ -5,7 +5,7 @@
 
 namespace verto {
 
-std::string ArgumentTypeSuffix(const Context& ctx, const std::string& argumentText) {
+std::string ArgumentTypeSuffix(const ProgramState& program, const std::string& argumentText) {
   if (Contains(argumentText, " AS ")) return "";
   std::string text = argumentText;
   for (const char* word : {"VARSEG(", "VARPTR(", "STRSEG(", "STRPTR(", "STRPTR32(", "BYVAL "}) {
@@ -16,7 +16,7 @@ std::string ArgumentTypeSuffix(const Context& ctx, const std::string& argumentTe
   if (trimmed.empty()) return "";
   char last = trimmed.back();
   if (IsSuffixChar(last)) return std::string(1, last);
-  const std::string& type = DefaultTypeOf(ctx, trimmed.front());
+  const std::string& type = DefaultTypeOf(program, trimmed.front());
   if (type == "DOUBLE") return "#";
   if (type == "INTEGER") return "%";
   if (type == "LONG") return "&";

@@ -11,7 +11,7 @@ namespace verto {
 
 // The type suffix ("", "$", "%", "&", "!" or "#") that a temporary holding
 // a copy of the argument must carry; the text comes trimmed of blanks.
-std::string ArgumentTypeSuffix(const Context& ctx, const std::string& argumentText);
+std::string ArgumentTypeSuffix(const ProgramState& program, const std::string& argumentText);
 
 }  // namespace verto
 

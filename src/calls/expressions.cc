@@ -113,24 +113,24 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
   std::string name = KeyTok(ctx, i + 2);
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, StripTypeSuffix(name), isFixed, isVar);
+  LookUpStringName(ctx.program, StripTypeSuffix(name), isFixed, isVar);
   if (isFixed != 0) return false;
   bool isString = (!name.empty() && name.back() == '$') ||
-                  (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx, name[0]) == "STRING") ||
+                  (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx.program, name[0]) == "STRING") ||
                   isVar != 0;
   if (!isString) return false;
   if (t == "VARSEG") {
     SetToken(ctx, i, " STRSEG");
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARSEG changed TO STRSEG.");
     if (!ctx.program.varsegNoted) {
-      AddSupportLines(ctx, {"'", "' VARSEG was possibly used on a string"});
+      AddSupportLines(ctx.program, {"'", "' VARSEG was possibly used on a string"});
       ctx.program.varsegNoted = true;
     }
   } else {
     EmitNoteLine(ctx, "'VERTO Ver 2 Comment: VARPTR changed TO STRPTR.");
     SetToken(ctx, i, " STRPTR");
     if (!ctx.program.varptrNoted) {
-      AddSupportLines(ctx, {"' VARPTR was possibly used on a string", "'"});
+      AddSupportLines(ctx.program, {"' VARPTR was possibly used on a string", "'"});
       ctx.program.varptrNoted = true;
     }
   }
@@ -257,8 +257,8 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
     // (A name that MayName rules out is none.)
     if (registers && firstField < 0 && (changed || mayBeField)) {
       bool named = false;
-      const char* constant = changed ? RegisterFieldConstant(ctx, KeywordForm(Tok(ctx, i)), named)
-                                     : RegisterFieldConstant(ctx, t, named);
+      const char* constant = changed ? RegisterFieldConstant(ctx.program, KeywordForm(Tok(ctx, i)), named)
+                                     : RegisterFieldConstant(ctx.program, t, named);
       registerNamed = registerNamed || named;
       if (constant != nullptr) firstField = i;
     }

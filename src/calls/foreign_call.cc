@@ -48,22 +48,22 @@ bool HasPointerWord(const std::string& lower) {
 
 // The text that takes argument k's place in the rebuilt call.
 std::string ConvertArgument(Context& ctx, int k, ForeignCall variant) {
-  const std::string& text = ArgText(ctx, k);
+  const std::string& text = ArgText(ctx.statement, k);
   const std::string arg(TrimBlanks(text));
   // An empty argument stays empty in its place.
   if (arg.empty()) return text + ", ";
   const std::string lower = LowerCase(text);
   const std::string p = "Z9W2U" + std::to_string(k);
   const bool literal = arg[0] == '"';
-  std::string suffix = Contains(lower, " as ") ? "" : ArgumentTypeSuffix(ctx, arg);
+  std::string suffix = Contains(lower, " as ") ? "" : ArgumentTypeSuffix(ctx.program, arg);
   if (literal) suffix = "$";  // a quoted literal is a string
   const std::string copyName = p + suffix;
   int isString = 0;
   int isFixed = 0;
   if (!suffix.empty()) {
-    LookUpStringName(ctx, arg, isFixed, isString);
+    LookUpStringName(ctx.program, arg, isFixed, isString);
     if (literal || arg.back() == '$' ||
-        (IsLetter(arg[0]) && DefaultTypeOf(ctx, arg[0]) == "STRING")) {
+        (IsLetter(arg[0]) && DefaultTypeOf(ctx.program, arg[0]) == "STRING")) {
       isString = 1;
     }
     if (variant != ForeignCall::kQb && isFixed != 0) isString = 0;
@@ -111,7 +111,7 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
                KeyTok(ctx, pos) + " call rebuilt with copies of its arguments: " +
                    std::string(TrimBlanks(quoted)));
   if (ctx.statement.argCount > 0) {
-    std::string& last = ArgTextRef(ctx, ctx.statement.argCount);
+    std::string& last = ArgTextRef(ctx.statement, ctx.statement.argCount);
     int close = FindLastChar(last, ")");
     if (close > 0) last.resize(static_cast<size_t>(close) - 1);
   }

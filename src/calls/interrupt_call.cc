@@ -33,9 +33,9 @@ const char* RegisterConstant(std::string_view field) {
 
 }  // namespace
 
-const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, bool& named) {
+const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword, bool& named) {
   named = false;
-  const RegisterVariables& records = ctx.program.registerVariables;
+  const RegisterVariables& records = program.registerVariables;
   if (keyword.empty() || !IsLetter(keyword[0]) || !records.MayBegin(keyword[0])) return nullptr;
   // The record's name ends at the first ".", where its field begins; most
   // names are of no record's length and stop here.
@@ -47,9 +47,9 @@ const char* RegisterFieldConstant(const Context& ctx, std::string_view keyword, 
   return RegisterConstant(dot == keyword.size() ? keyword : keyword.substr(dot + 1));
 }
 
-bool RecordNamedBy(const Context& ctx, std::string_view keyword) {
+bool RecordNamedBy(const ProgramState& program, std::string_view keyword) {
   bool named = false;
-  RegisterFieldConstant(ctx, keyword, named);
+  RegisterFieldConstant(program, keyword, named);
   return named;
 }
 
@@ -57,11 +57,11 @@ namespace {
 
 // For a token as the list holds it: RegisterFieldConstant of its keyword
 // form, made only for a token that begins like a record's name.
-const char* FieldConstantOf(const Context& ctx, std::string_view token, bool& named) {
+const char* FieldConstantOf(const ProgramState& program, std::string_view token, bool& named) {
   named = false;
   const std::string_view bare = TrimBlanksAndTabs(token);
-  if (bare.empty() || !ctx.program.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
-  return RegisterFieldConstant(ctx, KeywordForm(bare), named);
+  if (bare.empty() || !program.registerVariables.MayBegin(UpperChar(bare[0]))) return nullptr;
+  return RegisterFieldConstant(program, KeywordForm(bare), named);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   int count = 0;
   for (int i = begin; i <= last && count <= kInPlace; ++i) {
     bool named = false;
-    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
+    const char* constant = FieldConstantOf(ctx.program, Tok(ctx, i), named);
     if (named) ctx.program.registerSupportUsed = true;
     // Only the ten register fields have a REG form; any other use of the
     // record stays as written.
@@ -107,7 +107,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
   rebuilt.reserve(static_cast<size_t>(last - begin + 1) + 3);
   for (int i = begin; i <= last; ++i) {
     bool named = false;
-    const char* constant = FieldConstantOf(ctx, Tok(ctx, i), named);
+    const char* constant = FieldConstantOf(ctx.program, Tok(ctx, i), named);
     if (named) ctx.program.registerSupportUsed = true;
     if (constant == nullptr) {
       rebuilt.emplace_back(Tok(ctx, i));

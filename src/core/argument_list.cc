@@ -12,38 +12,38 @@ namespace {
 
 const std::string kEmpty;
 
-void GrowItems(Context& ctx, size_t need) {
-  if (ctx.statement.argText.size() < need) ctx.statement.argText.resize(need);
-  if (ctx.statement.argTokens.size() < need) ctx.statement.argTokens.resize(need);
-  if (ctx.statement.argTokenCount.size() < need) ctx.statement.argTokenCount.resize(need, 0);
-  if (ctx.statement.argSeparator.size() < need) ctx.statement.argSeparator.resize(need);
+void GrowItems(StatementState& statement, size_t need) {
+  if (statement.argText.size() < need) statement.argText.resize(need);
+  if (statement.argTokens.size() < need) statement.argTokens.resize(need);
+  if (statement.argTokenCount.size() < need) statement.argTokenCount.resize(need, 0);
+  if (statement.argSeparator.size() < need) statement.argSeparator.resize(need);
 }
 
-inline void EnsureItem(Context& ctx, int k) {
-  if (k > ctx.statement.argItemsInUse) ctx.statement.argItemsInUse = k;
+inline void EnsureItem(StatementState& statement, int k) {
+  if (k > statement.argItemsInUse) statement.argItemsInUse = k;
   // Only GrowItems resizes the table's four columns, all to the same size:
   // the size of one says whether item k is there in all.
   const size_t need = static_cast<size_t>(k) + 1;
-  if (ctx.statement.argText.size() < need) GrowItems(ctx, need);
+  if (statement.argText.size() < need) GrowItems(statement, need);
 }
 
 }  // namespace
 
-const std::string& ArgText(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.statement.argText.size())) return kEmpty;
-  return ctx.statement.argText[static_cast<size_t>(k)];
+const std::string& ArgText(const StatementState& statement, int k) {
+  if (k < 0 || k >= static_cast<int>(statement.argText.size())) return kEmpty;
+  return statement.argText[static_cast<size_t>(k)];
 }
 
-std::string& ArgTextRef(Context& ctx, int k) {
-  EnsureItem(ctx, k);
-  return ctx.statement.argText[static_cast<size_t>(k)];
+std::string& ArgTextRef(StatementState& statement, int k) {
+  EnsureItem(statement, k);
+  return statement.argText[static_cast<size_t>(k)];
 }
 
-void SetArgText(Context& ctx, int k, std::string text) { ArgTextRef(ctx, k) = std::move(text); }
+void SetArgText(StatementState& statement, int k, std::string text) { ArgTextRef(statement, k) = std::move(text); }
 
-const std::string& ArgSeparator(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.statement.argSeparator.size())) return kEmpty;
-  return ctx.statement.argSeparator[static_cast<size_t>(k)];
+const std::string& ArgSeparator(const StatementState& statement, int k) {
+  if (k < 0 || k >= static_cast<int>(statement.argSeparator.size())) return kEmpty;
+  return statement.argSeparator[static_cast<size_t>(k)];
 }
 
 namespace {
@@ -177,14 +177,14 @@ void SplitArguments(Context& ctx, int& position) {
     ScanListItem(ctx, position, itemEnd, separator);
     if (ctx.statement.itemEmpty) {
       ++ctx.statement.argCount;
-      EnsureItem(ctx, ctx.statement.argCount);
+      EnsureItem(ctx.statement, ctx.statement.argCount);
       ctx.statement.argText[static_cast<size_t>(ctx.statement.argCount)].clear();
       ctx.statement.argTokenCount[static_cast<size_t>(ctx.statement.argCount)] = 0;
       position = itemEnd + 1;
     } else if (position < itemEnd) {
       ++ctx.statement.argCount;
       int k = ctx.statement.argCount;
-      EnsureItem(ctx, k);
+      EnsureItem(ctx.statement, k);
       // Most items end as the item before them did: the separator is
       // copied only when it differs.
       std::string& storedSeparator = ctx.statement.argSeparator[static_cast<size_t>(k)];
@@ -229,13 +229,13 @@ void RebuildAsCall(Context& ctx, int position) {
   std::string name(Tok(ctx, position));
   DeleteStatementTail(ctx, position + 1);
   DeleteToken(ctx, position);
-  if (!ArgText(ctx, 1).empty() && ArgText(ctx, 1)[0] == '(') {
+  if (!ArgText(ctx.statement, 1).empty() && ArgText(ctx.statement, 1)[0] == '(') {
     name = "CALL " + name;
-    ArgTextRef(ctx, 1) = "(" + ArgText(ctx, 1);
-    ArgTextRef(ctx, ctx.statement.argCount) += ")";
+    ArgTextRef(ctx.statement, 1) = "(" + ArgText(ctx.statement, 1);
+    ArgTextRef(ctx.statement, ctx.statement.argCount) += ")";
   }
   for (int k = ctx.statement.argCount; k >= 1; --k) {
-    InsertToken(ctx, position, k == ctx.statement.argCount ? ArgText(ctx, k) : ArgText(ctx, k) + ",");
+    InsertToken(ctx, position, k == ctx.statement.argCount ? ArgText(ctx.statement, k) : ArgText(ctx.statement, k) + ",");
   }
   InsertToken(ctx, position, name);
 }
@@ -247,7 +247,7 @@ void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first
   // Room for the whole text, so that it grows once.
   size_t length = name.size() + first.size() + 9;
   for (std::string_view part : first) length += part.size();
-  for (int k = 1; k <= ctx.statement.argCount; ++k) length += ArgText(ctx, k).size() + 1;
+  for (int k = 1; k <= ctx.statement.argCount; ++k) length += ArgText(ctx.statement, k).size() + 1;
   std::string& text = ctx.statement.callText;
   text.clear();
   text.reserve(length);
@@ -264,7 +264,7 @@ void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first
   }
   text += ",";
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& item = ArgText(ctx, k);
+    const std::string& item = ArgText(ctx.statement, k);
     if (!item.empty()) text.append(item).append(",");
   }
   while (!text.empty() && text.back() == ',') text.pop_back();

@@ -27,23 +27,23 @@ void RebuildAsCall(Context& ctx, int position);
 void ReplaceWithCall(Context& ctx, std::initializer_list<std::string_view> first, int position);
 
 // Item k of the table: its text, its token j (from 1), its token count.
-const std::string& ArgText(const Context& ctx, int k);
-std::string& ArgTextRef(Context& ctx, int k);
+const std::string& ArgText(const StatementState& statement, int k);
+std::string& ArgTextRef(StatementState& statement, int k);
 // Sets item k's text; `text` is taken by value, so it may be another item's.
-void SetArgText(Context& ctx, int k, std::string text);
+void SetArgText(StatementState& statement, int k, std::string text);
 // A token is the text the token had when the table was filled, valid
 // while the statement is converted.
-inline std::string_view ArgToken(const Context& ctx, int k, int j) {
-  if (k < 0 || k >= static_cast<int>(ctx.statement.argTokens.size())) return {};
-  const auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
+inline std::string_view ArgToken(const StatementState& statement, int k, int j) {
+  if (k < 0 || k >= static_cast<int>(statement.argTokens.size())) return {};
+  const auto& item = statement.argTokens[static_cast<size_t>(k)];
   if (j < 0 || j >= static_cast<int>(item.size())) return {};
   return item[static_cast<size_t>(j)];
 }
-inline int ArgTokenCount(const Context& ctx, int k) {
-  if (k < 0 || k >= static_cast<int>(ctx.statement.argTokenCount.size())) return 0;
-  return ctx.statement.argTokenCount[static_cast<size_t>(k)];
+inline int ArgTokenCount(const StatementState& statement, int k) {
+  if (k < 0 || k >= static_cast<int>(statement.argTokenCount.size())) return 0;
+  return statement.argTokenCount[static_cast<size_t>(k)];
 }
-const std::string& ArgSeparator(const Context& ctx, int k);
+const std::string& ArgSeparator(const StatementState& statement, int k);
 
 }  // namespace verto
 

@@ -127,15 +127,19 @@ struct FileState {
   std::vector<Note> notes;
 };
 
+// Lines written after the converted line, in the order they were made.
+struct DeferredLines {
+  std::vector<std::string> lines;
+  bool pending = false;
+  int sharedIndex = -1;  // which of the lines is the SHARED line
+};
+
 // What one source line sets, started afresh for each line.
 struct LineState {
   // The token list (LineText::tokens) holds tokens 1 to tokenCount.
   int tokenCount = 0;
   int colonCount = 0;
-  // Lines written after the converted line, in the order they were made.
-  std::vector<std::string> deferredLines;
-  bool deferredLinePending = false;
-  int sharedDeferredIndex = -1;  // which deferred line is the SHARED line
+  DeferredLines deferred;
   // The line just read became an $INCLUDE metacommand, which names the file
   // LineText::includeName.
   bool includeRequested = false;

@@ -8,9 +8,9 @@ namespace {
 
 // The rename of the statement whose new keyword form is `keyword`, or
 // nullptr when the pass renamed no such token.
-const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
+const std::pair<std::string, std::string>* RenameOf(const StatementState& statement,
                                                     std::string_view keyword) {
-  for (const auto& rename : ctx.statement.renamedWords) {
+  for (const auto& rename : statement.renamedWords) {
     if (rename.first == keyword) return &rename;
   }
   return nullptr;
@@ -19,7 +19,7 @@ const std::pair<std::string, std::string>* RenameOf(const Context& ctx,
 }  // namespace
 
 std::string_view SourceKeywordOf(const Context& ctx, std::string_view keyword) {
-  const auto* rename = RenameOf(ctx, keyword);
+  const auto* rename = RenameOf(ctx.statement, keyword);
   return rename != nullptr ? std::string_view(rename->second) : keyword;
 }
 
@@ -30,7 +30,7 @@ SourceKeyword::SourceKeyword(const Context& ctx, int i) : form_(Tok(ctx, i)), vi
 std::string SourceText(const Context& ctx, int i) {
   std::string text(TrimBlanksAndTabs(Tok(ctx, i)));
   if (ctx.statement.renamedWords.empty()) return text;
-  const auto* rename = RenameOf(ctx, KeywordForm(text));
+  const auto* rename = RenameOf(ctx.statement, KeywordForm(text));
   if (rename == nullptr) return text;
   // The new name is the old one with "249" put in: it goes where the two
   // first differ.

@@ -120,8 +120,8 @@ void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view c
   AfterEmit(ctx);
 }
 
-void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines) {
-  ctx.program.supportLines.insert(ctx.program.supportLines.end(), lines.begin(), lines.end());
+void AddSupportLines(ProgramState& program, std::initializer_list<const char*> lines) {
+  program.supportLines.insert(program.supportLines.end(), lines.begin(), lines.end());
 }
 
 void DeleteStatementTail(Context& ctx, int position) {

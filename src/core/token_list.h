@@ -93,7 +93,7 @@ inline void EmitCopiedLine(Context& ctx, std::string_view indentation, std::stri
   AfterEmit(ctx);
 }
 // Appends lines to the support lines that head the output.
-void AddSupportLines(Context& ctx, std::initializer_list<const char*> lines);
+void AddSupportLines(ProgramState& program, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a
 // statement that stood between two ":" leaves one ":" behind.
 void DeleteStatementTail(Context& ctx, int position);

@@ -35,7 +35,7 @@ void RebuildList(Context& ctx, int s, bool (*retained)(const std::string&)) {
   std::vector<std::string> items;
   items.reserve(static_cast<size_t>(ctx.statement.argCount));
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& text = ArgText(ctx, k);
+    const std::string& text = ArgText(ctx.statement, k);
     if (!text.empty() && retained(text)) items.emplace_back(text).push_back(',');
   }
   if (!items.empty()) {
@@ -79,7 +79,7 @@ void RebuildStaticList(Context& ctx, int s) {
   std::vector<std::string> items;
   items.reserve(static_cast<size_t>(ctx.statement.argCount));
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& text = ArgText(ctx, k);
+    const std::string& text = ArgText(ctx.statement, k);
     if (text.empty()) continue;
     std::string& item = items.emplace_back();
     AppendNamePart(item, text);
@@ -90,24 +90,24 @@ void RebuildStaticList(Context& ctx, int s) {
 }
 
 void BuildSharedLine(Context& ctx) {
-  ctx.line.deferredLinePending = true;
+  ctx.line.deferred.pending = true;
   std::string names;
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& text = ArgText(ctx, k);
+    const std::string& text = ArgText(ctx.statement, k);
     if (text.empty()) continue;
     if (!names.empty()) names += ", ";
     AppendNamePart(names, text);
   }
-  auto& lines = ctx.line.deferredLines;
-  if (ctx.line.sharedDeferredIndex < 0) {
+  auto& lines = ctx.line.deferred.lines;
+  if (ctx.line.deferred.sharedIndex < 0) {
     // The first SHARED line of this source line; without names it is the
     // empty line the writer then writes.
-    ctx.line.sharedDeferredIndex = static_cast<int>(lines.size());
+    ctx.line.deferred.sharedIndex = static_cast<int>(lines.size());
     lines.push_back(names.empty() ? "" : ctx.text.indentation + "SHARED" + names);
     return;
   }
   if (names.empty()) return;
-  std::string& line = lines[static_cast<size_t>(ctx.line.sharedDeferredIndex)];
+  std::string& line = lines[static_cast<size_t>(ctx.line.deferred.sharedIndex)];
   if (line.empty()) {
     line = ctx.text.indentation + "SHARED" + names;
   } else {
@@ -118,14 +118,14 @@ void BuildSharedLine(Context& ctx) {
 void BuildStaticDimLine(Context& ctx) {
   std::string scalars;
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& text = ArgText(ctx, k);
+    const std::string& text = ArgText(ctx.statement, k);
     if (text.empty() || !IsTypedScalar(text)) continue;
     if (!scalars.empty()) scalars += ", ";
     scalars += text;
   }
   if (scalars.empty()) return;
-  ctx.line.deferredLinePending = true;
-  ctx.line.deferredLines.push_back(ctx.text.indentation + "DIM" + scalars);
+  ctx.line.deferred.pending = true;
+  ctx.line.deferred.lines.push_back(ctx.text.indentation + "DIM" + scalars);
 }
 
 }  // namespace verto

@@ -11,18 +11,18 @@ namespace {
 
 // True when item k, whose AS is its token asPos (0: none), declares a
 // RegType or RegTypeX record.
-bool IsRegisterRecord(const Context& ctx, int k, int asPos) {
+bool IsRegisterRecord(const StatementState& statement, int k, int asPos) {
   if (asPos == 0) return false;
-  const std::string_view type = ArgToken(ctx, k, asPos + 1);
+  const std::string_view type = ArgToken(statement, k, asPos + 1);
   return KeywordIs(type, "REGTYPE") || KeywordIs(type, "REGTYPEX");
 }
 
 void RecordName(Context& ctx, int k, int asPos, bool shared) {
   const bool inProcedure = ctx.program.insideProcedure;
   if (asPos > 0) {
-    if (!KeywordIs(ArgToken(ctx, k, asPos + 1), "STRING")) return;
-    const std::string name = TrimUpper(ArgToken(ctx, k, 1));
-    if (TrimBlanks(ArgToken(ctx, k, asPos + 2)) == "*") {
+    if (!KeywordIs(ArgToken(ctx.statement, k, asPos + 1), "STRING")) return;
+    const std::string name = TrimUpper(ArgToken(ctx.statement, k, 1));
+    if (TrimBlanks(ArgToken(ctx.statement, k, asPos + 2)) == "*") {
       if (inProcedure) {
         AddName(name, ctx.program.procFixedStringNames, ctx.run.random);
       } else {
@@ -38,7 +38,7 @@ void RecordName(Context& ctx, int k, int asPos, bool shared) {
     }
     return;
   }
-  const std::string_view first = TrimBlanksAndTabs(ArgToken(ctx, k, 1));
+  const std::string_view first = TrimBlanksAndTabs(ArgToken(ctx.statement, k, 1));
   if (first.empty() || first.back() == '$') return;
   char initial = UpperChar(first[0]);
   if (initial >= 'A' && initial <= 'Z' && ctx.program.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
@@ -48,19 +48,19 @@ void RecordName(Context& ctx, int k, int asPos, bool shared) {
 
 }  // namespace
 
-int FindItemToken(const Context& ctx, std::string_view key, int k) {
-  const int count = ArgTokenCount(ctx, k);
+int FindItemToken(const StatementState& statement, std::string_view key, int k) {
+  const int count = ArgTokenCount(statement, k);
   if (count == 0) return 0;
-  const auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
+  const auto& item = statement.argTokens[static_cast<size_t>(k)];
   for (int j = 1; j <= count; ++j) {
     if (KeywordIs(item[static_cast<size_t>(j)], key)) return j;
   }
   return 0;
 }
 
-void ClearItem(Context& ctx, int k) {
-  ArgTextRef(ctx, k).clear();
-  ctx.statement.argTokenCount[static_cast<size_t>(k)] = 0;
+void ClearItem(StatementState& statement, int k) {
+  ArgTextRef(statement, k).clear();
+  statement.argTokenCount[static_cast<size_t>(k)] = 0;
 }
 
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
@@ -76,16 +76,16 @@ void ScanDeclarations(Context& ctx, DeclarationKind kind, int s) {
   // recorded (the two touch different tables, so one pass does both).
   int removed = 0;
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const int asPos = FindItemToken(ctx, "AS", k);
-    if (ctx.run.changeRegTypes && IsRegisterRecord(ctx, k, asPos)) {
+    const int asPos = FindItemToken(ctx.statement, "AS", k);
+    if (ctx.run.changeRegTypes && IsRegisterRecord(ctx.statement, k, asPos)) {
       // The name the source gave: a register record is recorded without the
       // "249" that the expression pass gave a word of the keyword tables,
       // since its fields (reg.ax) keep the source's name.
-      std::string name(SourceKeywordOf(ctx, TrimUpper(ArgToken(ctx, k, 1))));
+      std::string name(SourceKeywordOf(ctx, TrimUpper(ArgToken(ctx.statement, k, 1))));
       ctx.program.registerVariables.Add(name);
-      ClearItem(ctx, k);
+      ClearItem(ctx.statement, k);
       ++removed;
-    } else if (!ArgText(ctx, k).empty()) {
+    } else if (!ArgText(ctx.statement, k).empty()) {
       RecordName(ctx, k, asPos, shared != 0);
     }
   }

@@ -18,9 +18,9 @@ enum class DeclarationKind { kDim, kCommon, kStatic, kShared };
 void ScanDeclarations(Context& ctx, DeclarationKind kind, int s);
 // The position (from 1) of the first token of item k whose keyword form is
 // `key`; 0 when there is none.
-int FindItemToken(const Context& ctx, std::string_view key, int k);
+int FindItemToken(const StatementState& statement, std::string_view key, int k);
 // Empties item k of the argument table (its tokens stay).
-void ClearItem(Context& ctx, int k);
+void ClearItem(StatementState& statement, int k);
 
 // The rebuilds (declaration_rebuilds.cc), working on the argument table
 // that ScanDeclarations left.

@@ -5,27 +5,27 @@
 
 namespace verto {
 
-const std::string& DefaultTypeOf(const Context& ctx, char c) {
+const std::string& DefaultTypeOf(const ProgramState& program, char c) {
   static const std::string kNone;
   char upper = UpperChar(c);
   if (upper < 'A' || upper > 'Z') return kNone;
-  return ctx.program.defTypes[static_cast<size_t>(upper - 'A' + 1)];
+  return program.defTypes[static_cast<size_t>(upper - 'A' + 1)];
 }
 
-void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
+void LookUpStringName(const ProgramState& program, std::string_view text, int& isFixedString,
                       int& isVariableString) {
   const KeywordForm upper(text);
   std::string_view key = StripTypeSuffix(upper.view());
-  if (ctx.program.insideProcedure) {
-    isFixedString = FindName(key, ctx.program.procFixedStringNames) | FindName(key, ctx.program.sharedFixedStringNames);
+  if (program.insideProcedure) {
+    isFixedString = FindName(key, program.procFixedStringNames) | FindName(key, program.sharedFixedStringNames);
   } else {
-    isFixedString = FindName(key, ctx.program.moduleFixedStringNames);
+    isFixedString = FindName(key, program.moduleFixedStringNames);
   }
   if (isFixedString != 0) return;
-  if (ctx.program.insideProcedure) {
-    isVariableString = FindName(key, ctx.program.procStringNames) | FindName(key, ctx.program.sharedStringNames);
+  if (program.insideProcedure) {
+    isVariableString = FindName(key, program.procStringNames) | FindName(key, program.sharedStringNames);
   } else {
-    isVariableString = FindName(key, ctx.program.moduleStringNames);
+    isVariableString = FindName(key, program.moduleStringNames);
   }
 }
 

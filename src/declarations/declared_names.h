@@ -12,10 +12,10 @@ namespace verto {
 
 // Whether `text` names a declared fixed-length string, and (only when it
 // does not) whether it names a declared variable-length string.
-void LookUpStringName(const Context& ctx, std::string_view text, int& isFixedString,
+void LookUpStringName(const ProgramState& program, std::string_view text, int& isFixedString,
                       int& isVariableString);
 // The default type of names that begin with `c` ("" for a non-letter).
-const std::string& DefaultTypeOf(const Context& ctx, char c);
+const std::string& DefaultTypeOf(const ProgramState& program, char c);
 
 }  // namespace verto
 

@@ -15,13 +15,13 @@ namespace {
 void SplitFrom(Context& ctx, int position) { SplitArguments(ctx, position); }
 
 // Item 1 names the array: a bare name or A() passes its element 0.
-void CompleteArrayElement(Context& ctx) {
-  std::string_view second = TrimBlanks(ArgToken(ctx, 1, 2));
-  std::string_view third = TrimBlanks(ArgToken(ctx, 1, 3));
+void CompleteArrayElement(StatementState& statement) {
+  std::string_view second = TrimBlanks(ArgToken(statement, 1, 2));
+  std::string_view third = TrimBlanks(ArgToken(statement, 1, 3));
   if (second == "(" && third == ")") {
-    ArgTextRef(ctx, 1) = std::string(ArgToken(ctx, 1, 1)) + "(0)";
+    ArgTextRef(statement, 1) = std::string(ArgToken(statement, 1, 1)) + "(0)";
   } else if (second.empty() && third.empty()) {
-    ArgTextRef(ctx, 1) += "(0)";
+    ArgTextRef(statement, 1) += "(0)";
   }
 }
 
@@ -44,23 +44,23 @@ void RewriteLine(Context& ctx, int s, std::string_view next) {
   if (ctx.line.tokenCount > close) {
     SplitFrom(ctx, close + 2);
     n = ctx.statement.argCount;
-    if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
+    if (ArgText(ctx.statement, 1).empty()) ArgTextRef(ctx.statement, 1) = "ForeGround%";
   } else {
-    ArgTextRef(ctx, 1) = "ForeGround%";
+    ArgTextRef(ctx.statement, 1) = "ForeGround%";
     ctx.statement.argCount = 1;
   }
-  std::string second = TrimUpper(ArgText(ctx, 2));
+  std::string second = TrimUpper(ArgText(ctx.statement, 2));
   if (n == 3) {
     SetToken(ctx, s, second == "B" ? " PattternBOX13" : " Bline13");
-    ArgTextRef(ctx, 2).clear();
+    ArgTextRef(ctx.statement, 2).clear();
   } else if (n == 2) {
     if (second == "B") {
       SetToken(ctx, s, " BOX13 ");
-      ArgTextRef(ctx, 2).clear();
+      ArgTextRef(ctx.statement, 2).clear();
     }
     if (second == "BF") {
       SetToken(ctx, s, " FILL13");
-      ArgTextRef(ctx, 2).clear();
+      ArgTextRef(ctx.statement, 2).clear();
     }
   }
   ReplaceWithCall(ctx, {x1, y1, x2, y2}, s);
@@ -73,7 +73,7 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
   std::string x1, y1, x2, y2;
   ParseTwoPoints(ctx, close, x1, y1, x2, y2);
   SplitFrom(ctx, close + 2);
-  CompleteArrayElement(ctx);
+  CompleteArrayElement(ctx.statement);
   ReplaceWithCall(ctx, {x1, y1, x2, y2}, s);
 }
 
@@ -84,18 +84,18 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
   std::string x, y;
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
-  CompleteArrayElement(ctx);
+  CompleteArrayElement(ctx.statement);
   if (ctx.statement.argCount == 2) {
     SetToken(ctx, s, " PUTLOGIC13");
-    std::string action = TrimUpper(ArgText(ctx, 2));
+    std::string action = TrimUpper(ArgText(ctx.statement, 2));
     for (const char* word : {"AND", "OR", "XOR", "PRESET", "PSET"}) {
       if (action == word) {
-        ArgTextRef(ctx, 2) = std::string("%") + word;
+        ArgTextRef(ctx.statement, 2) = std::string("%") + word;
         break;
       }
     }
   } else if (ctx.statement.argCount == 1) {
-    ArgTextRef(ctx, 1) += ",%XOR";  // QuickBASIC's PUT draws with XOR by default
+    ArgTextRef(ctx.statement, 1) += ",%XOR";  // QuickBASIC's PUT draws with XOR by default
   }
   ReplaceWithCall(ctx, {x, y}, s);
 }
@@ -106,15 +106,15 @@ void RewriteCircle(Context& ctx, int s) {
   std::string x, y;
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
-  if (ArgText(ctx, 2).empty()) ArgTextRef(ctx, 2) = "ForeGround%";
+  if (ArgText(ctx.statement, 2).empty()) ArgTextRef(ctx.statement, 2) = "ForeGround%";
   // The aspect moves to item 3 (1 when none is given): radius, colour,
   // aspect, start, end.
   std::string aspect = "1";
-  if (ctx.statement.argCount == 5 && !ArgText(ctx, 5).empty()) aspect = ArgText(ctx, 5);
-  for (int k = 6; k > 3; --k) SetArgText(ctx, k, ArgText(ctx, k - 1));
-  ArgTextRef(ctx, 3) = aspect;
+  if (ctx.statement.argCount == 5 && !ArgText(ctx.statement, 5).empty()) aspect = ArgText(ctx.statement, 5);
+  for (int k = 6; k > 3; --k) SetArgText(ctx.statement, k, ArgText(ctx.statement, k - 1));
+  ArgTextRef(ctx.statement, 3) = aspect;
   ctx.statement.argCount = 5;
-  if (!ArgText(ctx, 4).empty() || !ArgText(ctx, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
+  if (!ArgText(ctx.statement, 4).empty() || !ArgText(ctx.statement, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
   ReplaceWithCall(ctx, {x, y}, s);
 }
 
@@ -125,7 +125,7 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
   SplitFrom(ctx, close + 2);
   if (ctx.statement.argCount == 0) {
     ctx.statement.argCount = 1;
-    ArgTextRef(ctx, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
+    ArgTextRef(ctx.statement, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
   }
   SetToken(ctx, s, std::string(Tok(ctx, s)) + "13");
   ReplaceWithCall(ctx, {x, y}, s);
@@ -137,8 +137,8 @@ void RewritePaint(Context& ctx, int s) {
   std::string x, y;
   ParsePoint(ctx, close, x, y);
   SplitFrom(ctx, close + 2);
-  if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = "ForeGround%";
-  if (ArgText(ctx, 2).empty()) SetArgText(ctx, 2, ArgText(ctx, 1));
+  if (ArgText(ctx.statement, 1).empty()) ArgTextRef(ctx.statement, 1) = "ForeGround%";
+  if (ArgText(ctx.statement, 2).empty()) SetArgText(ctx.statement, 2, ArgText(ctx.statement, 1));
   ctx.statement.argCount = 2;
   ReplaceWithCall(ctx, {x, y}, s);
 }
@@ -146,9 +146,9 @@ void RewritePaint(Context& ctx, int s) {
 void RewriteColor(Context& ctx, int s) {
   SetToken(ctx, s, " COLOR13");
   SplitFrom(ctx, s + 1);
-  if (ctx.statement.argCount == 1) ArgTextRef(ctx, 2) = "BackGround%";
+  if (ctx.statement.argCount == 1) ArgTextRef(ctx.statement, 2) = "BackGround%";
   // COLOR , b draws in the current colour.
-  if (ArgText(ctx, 1).empty()) ArgTextRef(ctx, 1) = " ForeGround%";
+  if (ArgText(ctx.statement, 1).empty()) ArgTextRef(ctx.statement, 1) = " ForeGround%";
   ctx.statement.argCount = 2;
   RebuildAsCall(ctx, s);
 }
@@ -177,10 +177,10 @@ void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
   SplitFrom(ctx, next == "STEP" ? s + 2 : s + 1);
   // The array is item 2 of GET and of the graphics PUT, item 3 of PUT #n.
   int k = (keyword == "GET" || IsPointStart(next)) ? 2 : 3;
-  if (TrimBlanks(ArgToken(ctx, k, 2)) != "(" || TrimBlanks(ArgToken(ctx, k, 3)) == ")") return;
-  std::string name = std::string(ArgToken(ctx, k, 1)) + "()";
+  if (TrimBlanks(ArgToken(ctx.statement, k, 2)) != "(" || TrimBlanks(ArgToken(ctx.statement, k, 3)) == ")") return;
+  std::string name = std::string(ArgToken(ctx.statement, k, 1)) + "()";
   std::string index;
-  for (int j = 3; j < ArgTokenCount(ctx, k); ++j) index += ArgToken(ctx, k, j);
+  for (int j = 3; j < ArgTokenCount(ctx.statement, k); ++j) index += ArgToken(ctx.statement, k, j);
   InsertToken(ctx, ctx.line.tokenCount + 1, ":RestoreArray");
   InsertToken(ctx, s, "ChangeArray " + name + "," + index + ":");
 }

@@ -18,32 +18,32 @@ struct StringTest {
 
 // Whether a PRINT item, judged by its first token, is a string expression.
 StringTest TestPrintItem(const Context& ctx, int k) {
-  const std::string_view token = ArgToken(ctx, k, 1);
+  const std::string_view token = ArgToken(ctx.statement, k, 1);
   std::string_view first = TrimBlanks(token);
   // The first character of the token's keyword form.
   const std::string_view bare = TrimBlanksAndTabs(token);
   const char initial = bare.empty() ? '\0' : UpperChar(bare[0]);
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, StripTypeSuffix(first), isFixed, isVar);
+  LookUpStringName(ctx.program, StripTypeSuffix(first), isFixed, isVar);
   StringTest test;
   test.isFixed = isFixed != 0;
   test.isString = (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
-                  (initial >= 'A' && initial <= 'Z' && DefaultTypeOf(ctx, initial) == "STRING") ||
+                  (initial >= 'A' && initial <= 'Z' && DefaultTypeOf(ctx.program, initial) == "STRING") ||
                   isFixed != 0 || isVar != 0;
   return test;
 }
 
 // Whether an INPUT variable, judged by its first token, reads a string.
-bool IsStringVariable(const Context& ctx, std::string_view token) {
+bool IsStringVariable(const ProgramState& program, std::string_view token) {
   if (Contains(token, "$")) return true;
   std::string keyword = TrimUpper(token);
-  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(ctx, keyword[0]) == "STRING") {
+  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(program, keyword[0]) == "STRING") {
     return true;
   }
   int isFixed = 0;
   int isVar = 0;
-  LookUpStringName(ctx, token, isFixed, isVar);
+  LookUpStringName(program, token, isFixed, isVar);
   return isFixed == 0 && isVar != 0;
 }
 
@@ -84,8 +84,8 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   // PRINT13 has no form for USING, TAB or SPC: such a PRINT stays as it is.
   bool formatted = next == "USING";
   for (int k = 1; k <= ctx.statement.argCount && !formatted; ++k) {
-    if (ArgText(ctx, k).empty()) continue;
-    const KeywordForm first(ArgToken(ctx, k, 1));
+    if (ArgText(ctx.statement, k).empty()) continue;
+    const KeywordForm first(ArgToken(ctx.statement, k, 1));
     formatted = first == "TAB" || first == "SPC";
   }
   if (formatted) {
@@ -95,7 +95,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   std::vector<std::string> calls;
   calls.reserve(static_cast<size_t>(ctx.statement.argCount));  // one call per item at most
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& item = ArgText(ctx, k);
+    const std::string& item = ArgText(ctx.statement, k);
     if (item.empty()) continue;  // an empty item prints nothing
     StringTest test = TestPrintItem(ctx, k);
     // PRINT13 item or PRINT13 (item), the item in STR$( ) unless a string.
@@ -107,7 +107,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     }
     if (test.isFixed) text += ")";
     // An item followed by ";" leaves the next one on the same line.
-    text += ArgSeparator(ctx, k) == ";" ? ",0:" : ",1:";
+    text += ArgSeparator(ctx.statement, k) == ";" ? ",0:" : ",1:";
   }
   DeleteStatementTail(ctx, s);
   if (ctx.line.colonCount > 1) InsertToken(ctx, s, ":");
@@ -148,7 +148,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
     int end = VariableEnd(ctx, q);
     std::string variable;
     for (int i = q; i < end; ++i) variable += Tok(ctx, i);
-    if (IsStringVariable(ctx, Tok(ctx, q))) {
+    if (IsStringVariable(ctx.program, Tok(ctx, q))) {
       calls.push_back(variable + "," + prompt + newline);
     } else {
       calls.push_back(" X9z3y1w9$," + prompt + newline);

@@ -89,11 +89,9 @@ void SplitDataStatement(Context& ctx, int start) {
 }
 
 void WriteDeferredLines(Context& ctx) {
-  if (!ctx.line.deferredLinePending) return;
-  for (const std::string& line : ctx.line.deferredLines) EmitLine(ctx, line);
-  ctx.line.deferredLines.clear();
-  ctx.line.sharedDeferredIndex = -1;
-  ctx.line.deferredLinePending = false;
+  if (!ctx.line.deferred.pending) return;
+  for (const std::string& line : ctx.line.deferred.lines) EmitLine(ctx, line);
+  ctx.line.deferred = DeferredLines();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace verto {
 
@@ -25,6 +26,11 @@ enum CharClass : uint8_t {
   kLetterR,
 };
 
+// The words whose first letter has a class of its own (kLetterD, kLetterR):
+// the tokenizer looks for them only at a character of that class.
+inline constexpr std::string_view kDataWord = "DATA";
+inline constexpr std::string_view kRemarkWord = "REM";
+
 constexpr std::array<uint8_t, 256> MakeCharClasses() {
   std::array<uint8_t, 256> classes{};
   for (auto& c : classes) c = kWord;
@@ -36,8 +42,11 @@ constexpr std::array<uint8_t, 256> MakeCharClasses() {
   classes[':'] = kColon;
   classes['\''] = kApostrophe;
   classes['_'] = kUnderscore;
-  classes['D'] = classes['d'] = kLetterD;
-  classes['R'] = classes['r'] = kLetterR;
+  // Both letter cases of the words' first letters (bit 5 makes the lower).
+  for (auto [word, letterClass] : {std::pair{kDataWord, kLetterD}, std::pair{kRemarkWord, kLetterR}}) {
+    const auto first = static_cast<unsigned char>(word[0]);
+    classes[first] = classes[first | 0x20u] = letterClass;
+  }
   return classes;
 }
 

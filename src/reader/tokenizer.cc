@@ -35,10 +35,10 @@ bool UpperTextIs(const std::string& text, int position, std::string_view word) {
 // stands before it and no letter, digit or "." follows it: REM----, REM:
 // and REM<tab> are remarks, REMARK, REM.X and REM1 are words.
 bool StartsRemark(const std::string& text, int position) {
-  if (position < 2 || !UpperTextIs(text, position, "REM")) return false;
+  if (position < 2 || !UpperTextIs(text, position, kRemarkWord)) return false;
   char before = text[static_cast<size_t>(position) - 2];
   if (before != ' ' && before != '\t' && before != ':') return false;
-  size_t after = static_cast<size_t>(position) + 2;
+  size_t after = static_cast<size_t>(position) - 1 + kRemarkWord.size();
   if (after >= text.size()) return true;
   char c = text[after];
   return !IsLetter(c) && !IsDigit(c) && c != '.';
@@ -161,6 +161,7 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         ReadContinuation(ctx, scan);
         break;
       case kLetterD:
+        static_assert(std::string_view(" DATA ").substr(1, 4) == kDataWord);
         if (UpperTextIs(text, at - 1, " DATA ") || UpperTextIs(text, at - 1, ":DATA ")) {
           ReadDataStatement(ctx, scan);
           break;

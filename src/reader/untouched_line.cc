@@ -18,10 +18,11 @@ namespace {
 // blank, a tab or ":" (or at the start of the line) and no letter, digit
 // or "." follows it.
 bool IsRemark(std::string_view text, size_t at, std::string_view word) {
-  if (word.size() < 3 || !KeywordIs(word.substr(0, 3), "REM")) return false;
+  const size_t n = kRemarkWord.size();
+  if (word.size() < n || !KeywordIs(word.substr(0, n), kRemarkWord)) return false;
   if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\t' && text[at - 1] != ':') return false;
-  if (word.size() == 3) return true;
-  const char c = word[3];
+  if (word.size() == n) return true;
+  const char c = word[n];
   return !IsLetter(c) && !IsDigit(c) && c != '.';
 }
 
@@ -32,8 +33,9 @@ bool MayBeRemarkOrData(std::string_view word) {
   size_t i = 0;
   while (i < word.size() && word[i] == '.') ++i;
   std::string_view rest = word.substr(i);
-  return (rest.size() >= 3 && KeywordIs(rest.substr(0, 3), "REM")) ||
-         (rest.size() >= 4 && KeywordIs(rest.substr(0, 4), "DATA"));
+  return (rest.size() >= kRemarkWord.size() &&
+          KeywordIs(rest.substr(0, kRemarkWord.size()), kRemarkWord)) ||
+         (rest.size() >= kDataWord.size() && KeywordIs(rest.substr(0, kDataWord.size()), kDataWord));
 }
 
 // A comment that begins (after blanks and tabs) with "$" may name a

@@ -88,7 +88,7 @@ std::vector<std::string> OverlongWriterLines(const std::string& source,
         continue;
       }
       size_t emitted = ctx.file.outputLines.size();
-      size_t deferred = ctx.line.deferredLinePending ? ctx.line.deferredLines.size() : 0;
+      size_t deferred = ctx.line.deferred.pending ? ctx.line.deferred.lines.size() : 0;
       int last = std::min(ctx.line.tokenCount, static_cast<int>(ctx.text.tokens.size()) - 1);
       std::vector<std::string> tokens;
       for (int i = 1; i <= last; ++i) tokens.emplace_back(Tok(ctx, i));
