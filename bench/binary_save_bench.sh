@@ -42,7 +42,7 @@ text_mb=$(awk -v b="$(stat -c %s "$work/BIG.BAS")" 'BEGIN { printf "%.2f", b / 1
 echo "binary save: $bin_mb MB, decoded text $text_mb MB; median of $repeat runs"
 printf "  decode  %8.3f s  %6.1f MB/s of text\n" "$d" "$(awk -v t="$text_mb" -v s="$d" 'BEGIN { print t / s }')"
 printf "  convert %8.3f s  %6.1f MB/s of text\n" "$c" "$(awk -v t="$text_mb" -v s="$c" 'BEGIN { print t / s }')"
-printf "  decode / convert: %.2f (target: below 1)\n" "$(awk -v a="$d" -v b="$c" 'BEGIN { print a / b }')"
+printf "  decode / convert: %.2f (time; the decoder in process, the conversion a whole run)\n" "$(awk -v a="$d" -v b="$c" 'BEGIN { print a / b }')"
 if [[ ${CALLGRIND:-1} != 0 ]] && command -v valgrind >/dev/null; then
   "$make" 1 "$work/small.bin"
   "$decode" "$work/small.bin" >"$work/SMALL.BAS"

@@ -49,7 +49,17 @@ TEST(WriterLimits, NoAssembledLineIsLongerThanTheLimit) {
                std::string(static_cast<size_t>(n), 'e') + ",1,2\r\n";
     lengths += "' " + std::string(static_cast<size_t>(n), 'w') + " tail\r\n";
   }
-  std::vector<std::pair<std::string, std::string>> sources{{"lines around the limit", lengths}};
+  // Indentations near and past the limit before short statements, a word
+  // the conversion renames (its token keeps a blank after it) and a literal.
+  std::string indented;
+  for (size_t n : {220, 230, 233, 236, 238, 240, 241, 250, 300}) {
+    const std::string blanks(n, ' ');
+    for (const char* code : {"FROM", "X = 1: FROM = 2", "PRINT \"abc\"; FROM", "IF A THEN B = 1 ELSE C = 2"}) {
+      indented += blanks + code + "\r\n";
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> sources{{"lines around the limit", lengths},
+                                                           {"long indentations", indented}};
   for (const fs::path& program : SamplePrograms()) sources.push_back({program.string(), ReadFileBytes(program)});
   ASSERT_GT(sources.size(), 2u);
   for (const auto& [name, text] : sources) {
