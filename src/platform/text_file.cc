@@ -26,7 +26,7 @@ constexpr char kCtrlZ = 26;
 // The bytes from `end` to `limit` belong to the buffer too and may be read:
 // sixteen bytes are compared at a time, and a hit at or after `end` counts
 // as none.
-[[gnu::noinline]] const char* FindLineEnd(const char* from, const char* end, const char* limit) {
+inline const char* FindLineEnd(const char* from, const char* end, const char* limit) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
