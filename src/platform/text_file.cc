@@ -188,8 +188,13 @@ bool LineReader::ReadLineView(std::string_view& line) {
       return true;
     }
   }
-  // Otherwise the line reaches the buffer's end (and more is read), or a
-  // Ctrl-Z stands in it, or the text is at its end.
+  return ReadLineViewSlowly(line);
+}
+
+// The line reaches the buffer's end (and more is read), or a Ctrl-Z stands
+// in it, or the text is at its end. Out of line, so that the common case
+// above saves and restores no registers for it.
+[[gnu::noinline]] bool LineReader::ReadLineViewSlowly(std::string_view& line) {
   line = {};
   if (AtEnd()) return false;
   // The line begins at pos_, which stays there until its end is found, so

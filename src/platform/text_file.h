@@ -52,6 +52,7 @@ class LineReader {
 
  private:
   bool Fill();
+  bool ReadLineViewSlowly(std::string_view& line);
   // Whether the Ctrl-Z at `at` (pos_ or later) ends the text; may read
   // ahead, which moves the bytes from pos_ on to the front of the buffer:
   // `at` then still indexes the same byte.
