@@ -439,6 +439,24 @@ TEST(LineReader, PeekBytesWaitsForTheBytesAskedForAndReadsNone) {
   EXPECT_EQ(reader.PeekBytes(4), "");
 }
 
+TEST(LineReader, AFileThatGrowsAfterItIsOpenedIsReadToItsEnd) {
+  // A file smaller than a chunk is read into a buffer of its size; its
+  // size when opened only sizes the first read, and what is written after
+  // is read too.
+  ScratchDir dir;
+  const int fd = FileWith(dir, "A\r\nB");
+  LineReader reader(fd);
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "A");
+  const std::string more = "C\r\n" + std::string(2 * kChunk, 'x') + "\r\nD\r\n";
+  const int append = open((dir.path() + "/in.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(append, 0);
+  ASSERT_EQ(write(append, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  close(append);
+  EXPECT_EQ(ReadAll(reader), (Lines{"BC", std::string(2 * kChunk, 'x'), "D"}));
+}
+
 TEST(LineReader, ClosesItsDescriptor) {
   ScratchDir dir;
   int fd = FileWith(dir, "A\r\n");

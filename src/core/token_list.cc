@@ -65,16 +65,6 @@ void DeleteTokens(Context& ctx, int position, int count) {
   ctx.line.tokenCount -= count;
 }
 
-namespace {
-
-void AfterEmit(Context& ctx) {
-  // Lines that grow without bound within one source line (notes quoting a
-  // very long line) go out early, so memory stays small.
-  if (ctx.file.outputLines.bytes() > kPendingOutputLimit && ctx.program.flushOutput) ctx.program.flushOutput();
-}
-
-}  // namespace
-
 std::string_view NoteWords(std::string_view text) {
   constexpr std::string_view kMark = "VERTO Ver 2 Comment: ";
   size_t mark = text.find(kMark);

@@ -73,6 +73,25 @@ void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words = 
 // that comes first after the blanks is dropped, and a line of blanks only
 // is not written.
 void EmitCodeLine(Context& ctx, std::string_view indentation, std::string_view code);
+// After a line is added: lines that grow without bound within one source
+// line (notes quoting a very long line) go out early, so memory stays small.
+inline void AfterEmit(Context& ctx) {
+  if (ctx.file.outputLines.bytes() > kPendingOutputLimit && ctx.program.flushOutput) [[unlikely]] {
+    ctx.program.flushOutput();
+  }
+}
+// EmitCodeLine for a line copied as it stands: `indentation` holds only
+// blanks and tabs and `code` begins with neither, so only a ":" first in
+// `code` asks for more than the two joined. Inline, as most lines of a
+// program go out this way.
+inline void EmitCopiedLine(Context& ctx, std::string_view indentation, std::string_view code) {
+  if (code[0] == ':') {
+    EmitCodeLine(ctx, indentation, code);
+    return;
+  }
+  ctx.file.outputLines.Add(indentation, code);
+  AfterEmit(ctx);
+}
 // Appends lines to the support lines that head the output.
 void AddSupportLines(ProgramState& program, std::initializer_list<const char*> lines);
 // Removes the statement's tokens from `position` up to its terminator; a

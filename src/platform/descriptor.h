@@ -12,6 +12,9 @@ namespace verto {
 long ReadDescriptor(int fd, char* buffer, size_t size);
 // Writes up to `size` bytes: the count written, -1 (errno set) on failure.
 long WriteDescriptor(int fd, const char* bytes, size_t size);
+// The size of the regular file open on the descriptor; -1 when it is no
+// regular file or its size cannot be told.
+long long RegularFileSize(int fd);
 // Closes the descriptor: 0, or -1 (errno set) on failure.
 int CloseDescriptor(int fd);
 

@@ -1,6 +1,7 @@
 #include "platform/descriptor.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace verto {
@@ -19,6 +20,12 @@ long WriteDescriptor(int fd, const char* bytes, size_t size) {
     n = write(fd, bytes, size);
   } while (n < 0 && errno == EINTR);
   return static_cast<long>(n);
+}
+
+long long RegularFileSize(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<long long>(info.st_size);
 }
 
 int CloseDescriptor(int fd) { return close(fd); }

@@ -1,6 +1,8 @@
 #include "platform/descriptor.h"
 
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +27,12 @@ long WriteDescriptor(int fd, const char* bytes, size_t size) {
   if (!IsInterruptDescriptor(fd)) return _write(fd, bytes, count);
   InterruptsHeld held;
   return _write(fd, bytes, count);
+}
+
+long long RegularFileSize(int fd) {
+  struct _stat64 info;
+  if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return -1;
+  return static_cast<long long>(info.st_size);
 }
 
 int CloseDescriptor(int fd) {

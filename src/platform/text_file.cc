@@ -15,7 +15,10 @@
 namespace verto {
 
 namespace {
+// A read asks for at most kReadChunk; a file smaller than that, for its
+// size and at least kSmallestRead.
 constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kSmallestRead = 1 << 12;
 constexpr size_t kWriteChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
 
@@ -23,7 +26,7 @@ constexpr char kCtrlZ = 26;
 // The bytes from `end` to `limit` belong to the buffer too and may be read:
 // sixteen bytes are compared at a time, and a hit at or after `end` counts
 // as none.
-[[gnu::noinline]] const char* FindLineEnd(const char* from, const char* end, const char* limit) {
+inline const char* FindLineEnd(const char* from, const char* end, const char* limit) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
@@ -34,12 +37,14 @@ constexpr char kCtrlZ = 26;
         _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
         _mm_cmpeq_epi8(bytes, ctrlZ))));
   };
-  // Most lines end within 64 bytes, which are compared at once: the search
-  // takes the same way for most lines.
+  // Two lines in five end within 16 bytes, nine in ten within 64: the
+  // first 16 are compared alone, the next 48 at once.
   if (from < end && limit - from >= 64) {
-    const uint64_t hits = hitsIn(from) | uint64_t{hitsIn(from + 16)} << 16 |
-                          uint64_t{hitsIn(from + 32)} << 32 | uint64_t{hitsIn(from + 48)} << 48;
-    if (hits != 0) return std::min(from + std::countr_zero(hits), end);
+    const uint32_t first = hitsIn(from);
+    if (first != 0) return std::min(from + std::countr_zero(first), end);
+    const uint64_t hits = hitsIn(from + 16) | uint64_t{hitsIn(from + 32)} << 16 |
+                          uint64_t{hitsIn(from + 48)} << 32;
+    if (hits != 0) return std::min(from + 16 + std::countr_zero(hits), end);
     from += 64;
   }
   for (; from < end && limit - from >= 16; from += 16) {
@@ -55,7 +60,14 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd) {}
+LineReader::LineReader(int fd) : fd_(fd) {
+  // A smaller file is read whole by one read into a buffer of its size (one
+  // byte more, for the read that finds the end): the keyword tables and
+  // most programs are small, and a chunk's buffer is filled with zeros
+  // when it is made.
+  const long long size = RegularFileSize(fd);
+  if (size >= 0) read_size_ = std::clamp(static_cast<size_t>(size) + 1, kSmallestRead, kReadChunk);
+}
 
 LineReader::LineReader(std::string bytes)
     : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {}
@@ -76,10 +88,10 @@ bool LineReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < size_ + kReadChunk / 2) {
-    buffer_.resize(std::max(2 * buffer_.size(), size_ + kReadChunk));
+  if (buffer_.size() < size_ + read_size_ / 2) {
+    buffer_.resize(std::max(2 * buffer_.size(), size_ + read_size_));
   }
-  const size_t room = std::min(kReadChunk, buffer_.size() - size_);
+  const size_t room = std::min(read_size_, buffer_.size() - size_);
   const long n = ReadDescriptor(fd_, buffer_.data() + size_, room);
   if (n <= 0) {
     if (n < 0) error_ = errno;
@@ -170,6 +182,25 @@ bool LineReader::ReadLine(std::string& line) {
 }
 
 bool LineReader::ReadLineView(std::string_view& line) {
+  // Most lines end in the buffer by CR LF or LF with no Ctrl-Z before: the
+  // byte after a CR is in the buffer too, so nothing needs reading.
+  if (pos_ < size_) {
+    const char* const data = buffer_.data();
+    const char* const stop = FindLineEnd(data + pos_, data + size_, data + buffer_.size());
+    const size_t scan = static_cast<size_t>(stop - data);
+    if (scan + 1 < size_ && *stop != kCtrlZ) {
+      line = std::string_view(data + pos_, scan - pos_);
+      pos_ = scan + (*stop == '\r' && stop[1] == '\n' ? 2 : 1);
+      return true;
+    }
+  }
+  return ReadLineViewSlowly(line);
+}
+
+// The line reaches the buffer's end (and more is read), or a Ctrl-Z stands
+// in it, or the text is at its end. Out of line, so that the common case
+// above saves and restores no registers for it.
+[[gnu::noinline]] bool LineReader::ReadLineViewSlowly(std::string_view& line) {
   line = {};
   if (AtEnd()) return false;
   // The line begins at pos_, which stays there until its end is found, so

@@ -55,12 +55,15 @@ class LineReader {
 
  private:
   bool Fill();
+  bool ReadLineViewSlowly(std::string_view& line);
   // Whether the Ctrl-Z at `at` (pos_ or later) ends the text; may read
   // ahead, which moves the bytes from pos_ on to the front of the buffer:
   // `at` then still indexes the same byte.
   bool CtrlZEndsText(size_t& at);
 
   int fd_ = -1;
+  // What one read asks for at most: 64 KiB, or less for a smaller file.
+  size_t read_size_ = size_t{1} << 16;
   std::string buffer_;  // storage; bytes pos_ to size_ are not read yet
   size_t size_ = 0;
   size_t pos_ = 0;

@@ -7,12 +7,6 @@
 
 namespace verto {
 
-int FirstNonBlank(std::string_view text) {
-  size_t i = LeadingSpaces(text);
-  while (i < text.size() && IsBlankOrTab(text[i])) ++i;
-  return static_cast<int>(i) + 1;
-}
-
 bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source) {
   ctx.line = LineState();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/text.h"
 #include "reader/line_source.h"
 
 namespace verto {
@@ -21,8 +22,13 @@ namespace verto {
 // into tokens, and only for such a line.
 bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source);
 // The 1-based position of the first character that is neither a blank nor a
-// tab; the length plus 1 when there is none; 1 for an empty text.
-int FirstNonBlank(std::string_view text);
+// tab; the length plus 1 when there is none; 1 for an empty text. Inline:
+// every source line asks it.
+inline int FirstNonBlank(std::string_view text) {
+  size_t i = LeadingSpaces(text);
+  while (i < text.size() && IsBlankOrTab(text[i])) ++i;
+  return static_cast<int>(i) + 1;
+}
 
 }  // namespace verto
 

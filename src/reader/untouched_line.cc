@@ -118,6 +118,54 @@ std::string_view WordBefore(const char* start, const char* stop, const char* nex
 inline constexpr std::array<bool, 256> kBetweenWords =
     CharsOfClasses({kBlank, kOperator, kRelational, kColon});
 
+// What the scan below does with a run of characters that are not between
+// words, told by its first character in one look-up (made from the
+// character classes): a string, a comment and a continuation end the run;
+// a word that begins with R, D or "." is asked about REM and DATA; a word
+// that begins with a letter or "$" is asked about as a name or keyword.
+// The values are ordered so that each test is one comparison.
+enum RunStart : uint8_t {
+  kOtherWord,       // digits and other characters
+  kPeriodWord,      // "." first: REM or DATA may follow
+  kLetterDOrRWord,  // D or R first: REM or DATA, and a name
+  kNameWord,        // another letter, or "$"
+  kStringRun,
+  kCommentRun,
+  kContinuationRun,
+};
+
+constexpr std::array<uint8_t, 256> MakeRunStarts() {
+  std::array<uint8_t, 256> starts{};
+  for (size_t c = 0; c < starts.size(); ++c) {
+    const char ch = static_cast<char>(c);
+    switch (kCharClasses[c]) {
+      case kQuote:
+        starts[c] = kStringRun;
+        break;
+      case kApostrophe:
+        starts[c] = kCommentRun;
+        break;
+      case kUnderscore:
+        starts[c] = kContinuationRun;
+        break;
+      case kPeriod:
+        starts[c] = kPeriodWord;
+        break;
+      case kLetterD:
+      case kLetterR:
+        starts[c] = kLetterDOrRWord;
+        break;
+      default:
+        starts[c] = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '$'
+                        ? kNameWord
+                        : kOtherWord;
+        break;
+    }
+  }
+  return starts;
+}
+inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
+
 // A line on its way through JudgeWords, with what the rare cases below
 // need; the scan itself keeps to its loop.
 struct LineScan {
@@ -199,27 +247,33 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
   for (;;) {
     while (p < end && kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
     if (p == end) return Verdict::kAlone;
-    const uint8_t kind = ClassOf(*p);
-    if (kind == kQuote) {
-      const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
-      if (close == nullptr) return Verdict::kConverted;  // a string left open
-      p = static_cast<const char*>(close) + 1;
-      stringEnd = p;
-      continue;
+    const uint8_t run = kRunStarts[static_cast<unsigned char>(*p)];
+    if (run >= kStringRun) [[unlikely]] {
+      if (run == kStringRun) {
+        const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
+        if (close == nullptr) return Verdict::kConverted;  // a string left open
+        p = static_cast<const char*>(close) + 1;
+        stringEnd = p;
+        continue;
+      }
+      if (run == kCommentRun) {
+        // The rest of the line is a comment.
+        return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin)))
+                   ? Verdict::kConverted
+                   : Verdict::kAlone;
+      }
+      return Verdict::kConverted;  // the line continues on the next one
     }
-    if (kind == kApostrophe) {
-      // The rest of the line is a comment.
-      return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin))) ? Verdict::kConverted
-                                                                               : Verdict::kAlone;
-    }
-    if (kind == kUnderscore) return Verdict::kConverted;  // the line continues on the next one
     // A word.
     const char* const start = p;
     do {
       ++p;
     } while (p < end && ContinuesWord(*p));
     Verdict verdict;
-    if (kind != kWord && JudgeRemarkOrData(scan, start, p, kind, verdict)) return verdict;
+    if ((run == kPeriodWord || run == kLetterDOrRWord) &&
+        JudgeRemarkOrData(scan, start, p, ClassOf(*start), verdict)) {
+      return verdict;
+    }
     if (start == stringEnd) {
       // Right after a string the word joins the string's token, which is no
       // name and no keyword; nor is it a word before the next one.
@@ -227,7 +281,7 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
       continue;
     }
     unsigned bit = 0;
-    if ((IsLetter(*start) || *start == '$') &&
+    if (run >= kLetterDOrRWord &&
         test.MayMatter(std::string_view(start, static_cast<size_t>(p - start)), bit) &&
         !JudgeWord(scan, lastStart, lastStop, start, p, bit)) {
       return Verdict::kConverted;
@@ -255,7 +309,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
       return false;
     case Verdict::kAlone:
       if (renames.count == 0) {
-        EmitCodeLine(ctx, indentation, text);
+        EmitCopiedLine(ctx, indentation, text);
         return true;
       }
       break;
