@@ -25,7 +25,8 @@ Tokens ArgTexts(const Context& ctx) {
 // Fills the argument table directly, as a rewrite may have left it.
 void SetArgs(Context& ctx, const Tokens& texts) {
   ctx.statement.argCount = static_cast<int>(texts.size());
-  for (int k = 1; k <= ctx.statement.argCount; ++k) ArgTextRef(ctx.statement, k) = texts[static_cast<size_t>(k) - 1];
+  for (int k = 1; k <= ctx.statement.argCount; ++k)
+    ArgTextRef(ctx.statement, k) = texts[static_cast<size_t>(k) - 1];
 }
 
 TEST(NextListItem, EndsAnItemAtACommaOutsideParenthesesOrAtATerminator) {

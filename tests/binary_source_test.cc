@@ -287,7 +287,8 @@ TEST(NotAProgram, ANulByteNearTheStartRefusesTheSource) {
   } cases[] = {
       {"NUL first", std::string(1, '\0') + lines, 0},
       {"NUL on the second line", std::string("X = 1\r\nY\0", 9) + lines, 8},
-      {"NUL at the last byte looked at", lines.substr(0, 4095) + std::string(1, '\0') + lines, 4095},
+      {"NUL at the last byte looked at", lines.substr(0, 4095) + std::string(1, '\0') + lines,
+       4095},
       {"the first of several", std::string("AB\0\0\0", 5) + lines, 2},
       {"NUL after the first 4,096 bytes", lines.substr(0, 4096) + std::string(1, '\0') + lines, -1},
       {"a byte order mark, then a NUL", "\xEF\xBB\xBF" + std::string(1, '\0') + lines, 3},

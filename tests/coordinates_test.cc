@@ -79,7 +79,8 @@ TEST(Coordinates, TwoPointsGiveFourTexts) {
     EXPECT_EQ(y1, c.y1);
     EXPECT_EQ(x2, c.x2);
     EXPECT_EQ(y2, c.y2);
-    EXPECT_EQ(position, run.ctx().line.tokenCount) << "ends at the second point's closing parenthesis";
+    EXPECT_EQ(position, run.ctx().line.tokenCount)
+        << "ends at the second point's closing parenthesis";
   }
 }
 

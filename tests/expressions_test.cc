@@ -165,7 +165,8 @@ TEST(Expressions, ARegisterRecordNamedAfterAPowerBasicWordKeepsItsFields) {
   EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});
   // A name the source wrote with 249 is recorded as written.
   ConvertLine(run.ctx(), "DIM reg249 AS RegType");
-  EXPECT_EQ(run.ctx().program.registerVariables.names(), (std::vector<std::string>{"REG", "REG249"}));
+  EXPECT_EQ(run.ctx().program.registerVariables.names(),
+            (std::vector<std::string>{"REG", "REG249"}));
   // The renamed token now names a record itself, which asks for the equates.
   run.ctx().program.registerSupportUsed = false;
   EXPECT_EQ(ConvertLine(run.ctx(), "reg = 5"), Lines{"reg249 = 5"});

@@ -172,7 +172,8 @@ TEST(DefTypeRewrite, RecordsEveryLetterAndRangeOfTheList) {
     EXPECT_EQ(ConvertLine(run.ctx(), c.source), (Lines{c.source})) << "the statement stays as it was";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       bool typed = std::string(c.letters).find(letter) != std::string::npos;
-      EXPECT_EQ(run.ctx().program.defTypes[static_cast<size_t>(letter - 'A' + 1)], typed ? c.type : "SINGLE")
+      EXPECT_EQ(run.ctx().program.defTypes[static_cast<size_t>(letter - 'A' + 1)],
+                typed ? c.type : "SINGLE")
           << "letter " << letter;
     }
   }

@@ -122,7 +122,8 @@ TEST(NameHash, SpreadsNumberedNamesOverTheTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix + " x " + std::to_string(c.count));
     std::set<int> positions;
-    for (const std::string& name : Names(c.count, c.prefix)) positions.insert(NameHash(name, c.size));
+    for (const std::string& name : Names(c.count, c.prefix))
+      positions.insert(NameHash(name, c.size));
     // Random positions would give 1 - e^-(n/p) of the table, 54% here.
     EXPECT_GT(positions.size(), static_cast<size_t>(c.count) * 6 / 10);
   }

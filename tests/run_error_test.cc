@@ -67,7 +67,8 @@ TEST(RunError, MissingKeywordTableEndsWithExitOne) {
     ASSERT_EQ(lines.size(), 4u) << run.console().err();
     ExpectErrorLine(lines[0], 53);
     EXPECT_NE(lines[1].find(Home(table)), std::string::npos) << "the explanation names the file";
-    const std::string where = "verto: the keyword tables are looked for in " + std::string(kTestHome);
+    const std::string where =
+        "verto: the keyword tables are looked for in " + std::string(kTestHome);
     EXPECT_EQ(lines[2].rfind(where, 0), 0u) << lines[2];
     EXPECT_EQ(lines[3].rfind("verto: set VERTO to the folder", 0), 0u) << lines[3];
     EXPECT_NE(lines[1].find("file not found"), std::string::npos) << lines[1];

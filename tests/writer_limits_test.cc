@@ -54,7 +54,8 @@ TEST(WriterLimits, NoAssembledLineIsLongerThanTheLimit) {
   std::string indented;
   for (size_t n : {220, 230, 233, 236, 238, 240, 241, 250, 300}) {
     const std::string blanks(n, ' ');
-    for (const char* code : {"FROM", "X = 1: FROM = 2", "PRINT \"abc\"; FROM", "IF A THEN B = 1 ELSE C = 2"}) {
+    for (const char* code :
+         {"FROM", "X = 1: FROM = 2", "PRINT \"abc\"; FROM", "IF A THEN B = 1 ELSE C = 2"}) {
       indented += blanks + code + "\r\n";
     }
   }

@@ -115,9 +115,10 @@ bool RewritePointerFunction(Context& ctx, int i, std::string_view t) {
   int isVar = 0;
   LookUpStringName(ctx.program, StripTypeSuffix(name), isFixed, isVar);
   if (isFixed != 0) return false;
-  bool isString = (!name.empty() && name.back() == '$') ||
-                  (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx.program, name[0]) == "STRING") ||
-                  isVar != 0;
+  bool isString =
+      (!name.empty() && name.back() == '$') ||
+      (!name.empty() && IsLetter(name[0]) && DefaultTypeOf(ctx.program, name[0]) == "STRING") ||
+      isVar != 0;
   if (!isString) return false;
   if (t == "VARSEG") {
     SetToken(ctx, i, " STRSEG");
@@ -221,7 +222,8 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
       seen.thenOrElse = true;
     }
     const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
-    const bool mayBeField = registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
+    const bool mayBeField =
+        registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
     // The keyword form, upper-cased into a buffer of the stack when it fits.
     char buffer[64];
@@ -257,8 +259,9 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
     // (A name that MayName rules out is none.)
     if (registers && firstField < 0 && (changed || mayBeField)) {
       bool named = false;
-      const char* constant = changed ? RegisterFieldConstant(ctx.program, KeywordForm(Tok(ctx, i)), named)
-                                     : RegisterFieldConstant(ctx.program, t, named);
+      const char* constant =
+          changed ? RegisterFieldConstant(ctx.program, KeywordForm(Tok(ctx, i)), named)
+                  : RegisterFieldConstant(ctx.program, t, named);
       registerNamed = registerNamed || named;
       if (constant != nullptr) firstField = i;
     }

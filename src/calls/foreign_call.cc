@@ -118,7 +118,8 @@ void ConvertForeignCall(Context& ctx, int pos, ForeignCall variant) {
   // The rebuilt arguments, one token each, in their order.
   auto& replacements = ctx.statement.replacementArgs;
   replacements.clear();
-  for (int k = 1; k <= ctx.statement.argCount; ++k) replacements.push_back(ConvertArgument(ctx, k, variant));
+  for (int k = 1; k <= ctx.statement.argCount; ++k)
+    replacements.push_back(ConvertArgument(ctx, k, variant));
   if (ctx.statement.argCount > 0) {
     std::string& last = replacements.back();
     size_t b = last.find_first_not_of(", ");

@@ -33,7 +33,8 @@ const char* RegisterConstant(std::string_view field) {
 
 }  // namespace
 
-const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword, bool& named) {
+const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword,
+                                  bool& named) {
   named = false;
   const RegisterVariables& records = program.registerVariables;
   if (keyword.empty() || !IsLetter(keyword[0]) || !records.MayBegin(keyword[0])) return nullptr;

@@ -12,14 +12,16 @@ namespace verto {
 // For a token in keyword form: whether it names a register record (with
 // or without a field), and the register constant of its field ("%AX" for
 // INREGS.AX), or nullptr when the field is no register's.
-const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword, bool& named);
+const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword,
+                                  bool& named);
 // True when a token in keyword form names a register record, with or
 // without a field: RecordNamedBy makes the test, NamesRegisterRecord first
 // passes over the many words that begin like no record or are of no
 // record's length, without a call.
 bool RecordNamedBy(const ProgramState& program, std::string_view keyword);
 inline bool NamesRegisterRecord(const Context& ctx, std::string_view keyword) {
-  return !keyword.empty() && ctx.program.registerVariables.MayName(keyword) && RecordNamedBy(ctx.program, keyword);
+  return !keyword.empty() && ctx.program.registerVariables.MayName(keyword) &&
+         RecordNamedBy(ctx.program, keyword);
 }
 // Replaces each register-record field (inRegs.ax) from `begin`, the first
 // token with one, to `last` by REG(%AX). The expression pass finds `begin`

@@ -39,7 +39,9 @@ std::string& ArgTextRef(StatementState& statement, int k) {
   return statement.argText[static_cast<size_t>(k)];
 }
 
-void SetArgText(StatementState& statement, int k, std::string text) { ArgTextRef(statement, k) = std::move(text); }
+void SetArgText(StatementState& statement, int k, std::string text) {
+  ArgTextRef(statement, k) = std::move(text);
+}
 
 const std::string& ArgSeparator(const StatementState& statement, int k) {
   if (k < 0 || k >= static_cast<int>(statement.argSeparator.size())) return kEmpty;
@@ -156,7 +158,8 @@ void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator)
 
 void SplitArguments(Context& ctx, int& position) {
   // Only the items the last statements used hold anything.
-  size_t used = std::min(ctx.statement.argText.size(), static_cast<size_t>(ctx.statement.argItemsInUse) + 1);
+  size_t used =
+      std::min(ctx.statement.argText.size(), static_cast<size_t>(ctx.statement.argItemsInUse) + 1);
   for (size_t k = 0; k < used; ++k) {
     ctx.statement.argTokens[k].clear();
     ctx.statement.argTokenCount[k] = 0;
@@ -235,7 +238,9 @@ void RebuildAsCall(Context& ctx, int position) {
     ArgTextRef(ctx.statement, ctx.statement.argCount) += ")";
   }
   for (int k = ctx.statement.argCount; k >= 1; --k) {
-    InsertToken(ctx, position, k == ctx.statement.argCount ? ArgText(ctx.statement, k) : ArgText(ctx.statement, k) + ",");
+    InsertToken(
+        ctx, position,
+        k == ctx.statement.argCount ? ArgText(ctx.statement, k) : ArgText(ctx.statement, k) + ",");
   }
   InsertToken(ctx, position, name);
 }

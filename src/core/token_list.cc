@@ -9,7 +9,8 @@ namespace verto {
 
 void SetToken(Context& ctx, int i, std::string_view text) {
   if (i < 0) Fail(kSubscriptOutOfRange, kSiteTokenScan, "a token index below the line's start");
-  if (i >= static_cast<int>(ctx.text.tokens.size())) ctx.text.tokens.resize(static_cast<size_t>(i) + 1);
+  if (i >= static_cast<int>(ctx.text.tokens.size()))
+    ctx.text.tokens.resize(static_cast<size_t>(i) + 1);
   ctx.text.tokens.Set(static_cast<size_t>(i), text);
 }
 
@@ -135,7 +136,8 @@ void DeleteStatementTail(Context& ctx, int position) {
       // Only empty entries follow: the statement has no end to stop at.
       Fail(kOverflow, kSiteStatementTail, "a statement without a terminator");
     }
-    if (IsTerminator(ctx.text.tokens.View(static_cast<size_t>(end), ctx.text.sourceLineText))) break;
+    if (IsTerminator(ctx.text.tokens.View(static_cast<size_t>(end), ctx.text.sourceLineText)))
+      break;
   }
   if (end <= position) return;
   DeleteTokens(ctx, position, end - position);

@@ -100,8 +100,9 @@ void NoteConstantType(Context& ctx, int equals) {
   const std::string_view name = Tok(ctx, equals - 1);
   std::string_view written = TrimBlanks(name);
   if (written.empty() || IsSuffixChar(written.back())) return;
-  const bool oneToken = equals + 1 <= ctx.line.tokenCount &&
-                        (equals + 2 > ctx.line.tokenCount || TrimBlanks(Tok(ctx, equals + 2)) == ":");
+  const bool oneToken =
+      equals + 1 <= ctx.line.tokenCount &&
+      (equals + 2 > ctx.line.tokenCount || TrimBlanks(Tok(ctx, equals + 2)) == ":");
   if (!oneToken) return;
   std::string_view value = LiteralType(Tok(ctx, equals + 1));
   const KeywordForm key(name);

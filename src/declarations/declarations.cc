@@ -41,7 +41,8 @@ void RecordName(Context& ctx, int k, int asPos, bool shared) {
   const std::string_view first = TrimBlanksAndTabs(ArgToken(ctx.statement, k, 1));
   if (first.empty() || first.back() == '$') return;
   char initial = UpperChar(first[0]);
-  if (initial >= 'A' && initial <= 'Z' && ctx.program.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
+  if (initial >= 'A' && initial <= 'Z' &&
+      ctx.program.defTypes[static_cast<size_t>(initial - 'A' + 1)] == "STRING") {
     AddName(TrimUpper(first), ctx.program.moduleStringNames, ctx.run.random);
   }
 }

@@ -17,13 +17,15 @@ void LookUpStringName(const ProgramState& program, std::string_view text, int& i
   const KeywordForm upper(text);
   std::string_view key = StripTypeSuffix(upper.view());
   if (program.insideProcedure) {
-    isFixedString = FindName(key, program.procFixedStringNames) | FindName(key, program.sharedFixedStringNames);
+    isFixedString =
+        FindName(key, program.procFixedStringNames) | FindName(key, program.sharedFixedStringNames);
   } else {
     isFixedString = FindName(key, program.moduleFixedStringNames);
   }
   if (isFixedString != 0) return;
   if (program.insideProcedure) {
-    isVariableString = FindName(key, program.procStringNames) | FindName(key, program.sharedStringNames);
+    isVariableString =
+        FindName(key, program.procStringNames) | FindName(key, program.sharedStringNames);
   } else {
     isVariableString = FindName(key, program.moduleStringNames);
   }

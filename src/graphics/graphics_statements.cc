@@ -115,11 +115,13 @@ void RewriteCircle(Context& ctx, int s) {
   // The aspect moves to item 3 (1 when none is given): radius, colour,
   // aspect, start, end.
   std::string aspect = "1";
-  if (ctx.statement.argCount == 5 && !ArgText(ctx.statement, 5).empty()) aspect = ArgText(ctx.statement, 5);
+  if (ctx.statement.argCount == 5 && !ArgText(ctx.statement, 5).empty())
+    aspect = ArgText(ctx.statement, 5);
   for (int k = 6; k > 3; --k) SetArgText(ctx.statement, k, ArgText(ctx.statement, k - 1));
   ArgTextRef(ctx.statement, 3) = aspect;
   ctx.statement.argCount = 5;
-  if (!ArgText(ctx.statement, 4).empty() || !ArgText(ctx.statement, 5).empty()) SetToken(ctx, s, " TRIGCIRCLE13");
+  if (!ArgText(ctx.statement, 4).empty() || !ArgText(ctx.statement, 5).empty())
+    SetToken(ctx, s, " TRIGCIRCLE13");
   ReplaceWithCall(ctx, {x, y}, s);
 }
 
@@ -182,7 +184,9 @@ void RewriteGraphicsArray(Context& ctx, int s, std::string_view keyword,
   SplitFrom(ctx, next == "STEP" ? s + 2 : s + 1);
   // The array is item 2 of GET and of the graphics PUT, item 3 of PUT #n.
   int k = (keyword == "GET" || IsPointStart(next)) ? 2 : 3;
-  if (TrimBlanks(ArgToken(ctx.statement, k, 2)) != "(" || TrimBlanks(ArgToken(ctx.statement, k, 3)) == ")") return;
+  if (TrimBlanks(ArgToken(ctx.statement, k, 2)) != "(" ||
+      TrimBlanks(ArgToken(ctx.statement, k, 3)) == ")")
+    return;
   std::string name = std::string(ArgToken(ctx.statement, k, 1)) + "()";
   std::string index;
   for (int j = 3; j < ArgTokenCount(ctx.statement, k); ++j) index += ArgToken(ctx.statement, k, j);

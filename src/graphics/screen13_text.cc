@@ -28,9 +28,10 @@ StringTest TestPrintItem(const Context& ctx, int k) {
   LookUpStringName(ctx.program, StripTypeSuffix(first), isFixed, isVar);
   StringTest test;
   test.isFixed = isFixed != 0;
-  test.isString = (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
-                  (initial >= 'A' && initial <= 'Z' && DefaultTypeOf(ctx.program, initial) == "STRING") ||
-                  isFixed != 0 || isVar != 0;
+  test.isString =
+      (!first.empty() && first[0] == '"') || (!first.empty() && first.back() == '$') ||
+      (initial >= 'A' && initial <= 'Z' && DefaultTypeOf(ctx.program, initial) == "STRING") ||
+      isFixed != 0 || isVar != 0;
   return test;
 }
 

@@ -177,7 +177,8 @@ void NoteUndecodedLines(Context& ctx, const std::vector<Note>& undecoded, long o
     note.outputLine = outputLine;
     ctx.file.notes.insert(ctx.file.notes.begin() + static_cast<long>(noteIndex), std::move(note));
     ++noteIndex;
-    if (!ctx.run.keepAllNotes && ctx.file.notes.size() > kShownAttentionLines) ctx.file.notes.pop_back();
+    if (!ctx.run.keepAllNotes && ctx.file.notes.size() > kShownAttentionLines)
+      ctx.file.notes.pop_back();
   }
 }
 

@@ -73,7 +73,8 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     } else {
       // A binary save's line that could not be decoded is noted where its
       // output lines begin, among the line's own notes.
-      const long outputLine = ctx.file.workLineCount + static_cast<long>(ctx.file.outputLines.size()) + 1;
+      const long outputLine =
+          ctx.file.workLineCount + static_cast<long>(ctx.file.outputLines.size()) + 1;
       const size_t noteIndex = ctx.file.notes.size();
       ConvertSourceLine(ctx, line, &following);
       NoteUndecodedLines(ctx, out.undecoded, outputLine, noteIndex);

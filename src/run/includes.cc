@@ -121,7 +121,8 @@ std::string NormalPath(const std::string& path) {
 
 bool PathIsInside(const std::string& path, const std::string& folder) {
   if (folder.empty()) {
-    return RootLength(path) == 0 && path != ".." && path.rfind(std::string("..") + PreferredSeparator(), 0) != 0;
+    return RootLength(path) == 0 && path != ".." &&
+           path.rfind(std::string("..") + PreferredSeparator(), 0) != 0;
   }
   if (path.compare(0, folder.size(), folder) != 0) return false;
   return path.size() == folder.size() || IsPathSeparator(folder.back()) ||
@@ -249,7 +250,8 @@ struct IncludeCheck {
 
   void Claim(const std::string& output, const std::string& path) {
     const std::string canonical = run.files.CanonicalPath(path);
-    auto [earlier, added] = outputs.emplace(ComparablePath(output), std::make_pair(canonical, path));
+    auto [earlier, added] =
+        outputs.emplace(ComparablePath(output), std::make_pair(canonical, path));
     if (added || earlier->second.first == canonical) return;
     run.console.Err("verto: " + earlier->second.second + " and " + path +
                     " would both be written to " + output + "\n");
@@ -277,7 +279,8 @@ struct IncludeCheck {
       FoundInclude found = FindInclude(run.files, path, name, {place.searchTop, run.includeDirs});
       if (found.path.empty()) continue;
       IncludePlace to = PlaceInclude(name, found, output, run.outputDirectory, place.treeRoot);
-      if (!followed.insert(run.files.CanonicalPath(found.path) + "\n" + DirectoryPart(to.output)).second) {
+      if (!followed.insert(run.files.CanonicalPath(found.path) + "\n" + DirectoryPart(to.output))
+               .second) {
         continue;
       }
       if (OutputIsSource(run, found.path, to.output)) continue;  // (not converted)

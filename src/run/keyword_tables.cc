@@ -86,7 +86,8 @@ int CountFields(RunContext& run, const std::string& path) {
 void LoadKeywordTable(RunContext& run, const std::string& path, NameTable& table) {
   int n = CountFields(run, path);
   table.Reset(TableSizeFor(n));
-  ReadTableFields(run, path, [&](const std::string& name) { AddName(name, table, run.ctx.run.random); });
+  ReadTableFields(run, path,
+                  [&](const std::string& name) { AddName(name, table, run.ctx.run.random); });
 }
 
 void LoadKeywordTables(RunContext& run) {

@@ -176,7 +176,8 @@ TakenOptions TakeOptions(RunContext& run, const std::vector<std::string>& args) 
       // --name, or --name=VALUE for an option that takes one.
       const size_t equals = arg.find('=');
       const OptionSpec* option = FindLong(std::string_view(arg).substr(2, equals - 2));
-      if (option == nullptr || (equals != std::string::npos && option->kind != OptionKind::kValue)) {
+      if (option == nullptr ||
+          (equals != std::string::npos && option->kind != OptionKind::kValue)) {
         RefuseCommandLine(run, "unrecognized option '" + arg + "'");
       }
       std::string value;

@@ -28,7 +28,8 @@ void WriteSupportHeader(RunContext& run, const std::string& sourceName, const st
   run.ctx.program.supportLines = {"'Converted by VERTO Version 2 from " + UpperCase(sourceName),
                           "'" + DateText() + "  " + TimeText().substr(0, 5), "",
                           "$OPTION SIGNED ON", "OPTION BINARY BASE 1"};
-  if (!readFrom.empty()) run.ctx.program.supportLines.insert(run.ctx.program.supportLines.begin() + 2, readFrom);
+  if (!readFrom.empty())
+    run.ctx.program.supportLines.insert(run.ctx.program.supportLines.begin() + 2, readFrom);
 }
 
 void WriteGraphicsLibraryLines(RunContext& run) {
@@ -113,7 +114,8 @@ void WriteWholeFile(RunContext& run, const std::string& output, const std::strin
     FileFailure(kSiteOutputFile, "cannot create the " + what, output, err);
   }
   fill(temporary.writer());
-  if (!temporary.Close()) FileFailure(kSiteOutputFile, "cannot write the " + what, output, temporary.error());
+  if (!temporary.Close())
+    FileFailure(kSiteOutputFile, "cannot write the " + what, output, temporary.error());
   if (!temporary.Commit()) {
     FileFailure(kSiteOutputFile, "cannot replace the " + what, output, temporary.error());
   }
@@ -133,7 +135,8 @@ void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, T
       writer.WriteRaw(chunk);
       if (writer.error() != 0) break;
     }
-    if (reader->error() != 0) FileFailure(kSiteOutputFile, "cannot read", work.path(), reader->error());
+    if (reader->error() != 0)
+      FileFailure(kSiteOutputFile, "cannot read", work.path(), reader->error());
     reader.reset();
     // Gone before the output takes its place, so that an interrupt from
     // now on finds only the output's temporary file to remove.
