@@ -2,6 +2,7 @@
 // sequence ends on each outcome.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -357,6 +358,26 @@ TEST(ReadCommandLine, Cases) {
   }
 }
 
+// Reads a command line of source P.BAS and one option over the test files
+// and the folders given: either it is refused with exit 2 and `err`, or it
+// is read and `check` looks at what the option set.
+void ReadOneOption(const Args& args, const std::vector<std::string>& folders,
+                   const std::string& err, const std::function<void(const RunContext&)>& check) {
+  MemoryFileSystem files;
+  PutFiles(files);
+  for (const std::string& folder : folders) files.AddDirectory(folder);
+  MemoryConsole console;
+  RunContext run(files, console);
+  try {
+    ReadCommandLine(run, args);
+    EXPECT_EQ(run.sources, Args{"P.BAS"});
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status(), 2);
+  }
+  EXPECT_EQ(console.err(), err);
+  if (err.empty()) check(run);
+}
+
 // --library DIR: the folder the SCREEN13 library's lines name, written with
 // backslashes and without a trailing one; refused when it is missing or
 // would break the line.
@@ -389,21 +410,9 @@ TEST(ReadCommandLine, LibraryFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryFileSystem files;
-    PutFiles(files);
-    files.AddDirectory("/mem/NEW");
-    MemoryConsole console;
-    RunContext run(files, console);
-    try {
-      ReadCommandLine(run, c.args);
-      EXPECT_EQ(run.sources, Args{"P.BAS"});
-    } catch (const RunEnd& end) {
-      EXPECT_EQ(end.status(), 2);
-    }
-    EXPECT_EQ(console.err(), c.err);
-    if (c.err.empty()) {
+    ReadOneOption(c.args, {"/mem/NEW"}, c.err, [&](const RunContext& run) {
       EXPECT_EQ(run.libraryDirectory, c.library);
-    }
+    });
   }
 }
 
@@ -430,21 +439,9 @@ TEST(ReadCommandLine, IncludeFolders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryFileSystem files;
-    PutFiles(files);
-    for (const char* folder : {"A", "B", "C"}) files.AddDirectory(folder);
-    MemoryConsole console;
-    RunContext run(files, console);
-    try {
-      ReadCommandLine(run, c.args);
-      EXPECT_EQ(run.sources, Args{"P.BAS"});
-    } catch (const RunEnd& end) {
-      EXPECT_EQ(end.status(), 2);
-    }
-    EXPECT_EQ(console.err(), c.err);
-    if (c.err.empty()) {
+    ReadOneOption(c.args, {"A", "B", "C"}, c.err, [&](const RunContext& run) {
       EXPECT_EQ(run.includeDirs, c.folders);
-    }
+    });
   }
 }
 

@@ -82,6 +82,30 @@ TEST(Yes, AnswersTheToQuestionWithoutAsking) {
   EXPECT_TRUE(dir.Exists("out/P.BAS"));
 }
 
+// The built verto with `args`, and the environment of a user's terminal,
+// in the arrays that exec and spawn take.
+class VertoCommand {
+ public:
+  explicit VertoCommand(const std::vector<std::string>& args)
+      : args_{VertoProgram()},
+        env_{"VERTO=" + TestHome(), "TERM=xterm", "PATH=/usr/bin:/bin"} {
+    args_.insert(args_.end(), args.begin(), args.end());
+    for (auto& a : args_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    for (auto& e : env_) envp_.push_back(e.data());
+    envp_.push_back(nullptr);
+  }
+  const char* program() const { return args_[0].c_str(); }
+  char* const* argv() { return argv_.data(); }
+  char* const* env() { return envp_.data(); }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<std::string> env_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+};
+
 // Runs verto with standard output and error on a pseudo-terminal and
 // returns everything it wrote there.
 std::string RunOnTerminal(const ScratchDir& dir, const std::vector<std::string>& args) {
@@ -94,17 +118,9 @@ std::string RunOnTerminal(const ScratchDir& dir, const std::vector<std::string>&
   posix_spawn_file_actions_addopen(&actions, 1, slave.c_str(), O_RDWR, 0);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-  std::vector<std::string> argv_text{VertoProgram()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text{"VERTO=" + TestHome(), "TERM=xterm", "PATH=/usr/bin:/bin"};
-  std::vector<char*> env;
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
+  VertoCommand command(args);
   pid_t pid;
-  int rc = posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), env.data());
+  int rc = posix_spawn(&pid, command.program(), &actions, nullptr, command.argv(), command.env());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return "<no spawn>";
   std::string text;
@@ -146,15 +162,7 @@ class TerminalProcess {
  public:
   TerminalProcess(const ScratchDir& dir, const std::vector<std::string>& args) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
-    std::vector<std::string> argv_text{VertoProgram()};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text{"VERTO=" + TestHome(), "TERM=xterm", "PATH=/usr/bin:/bin"};
-    std::vector<char*> env;
-    for (auto& e : env_text) env.push_back(e.data());
-    env.push_back(nullptr);
+    VertoCommand command(args);
     pid_ = fork();
     if (pid_ == 0) {
       close(master_);
@@ -165,7 +173,7 @@ class TerminalProcess {
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
-      execve(argv[0], argv.data(), env.data());
+      execve(command.program(), command.argv(), command.env());
       _exit(127);
     }
   }
