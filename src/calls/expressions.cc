@@ -225,17 +225,8 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
     const bool mayBeField =
         registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
     if (!mayChange && !mayBeField) continue;
-    // The keyword form, upper-cased into a buffer of the stack when it fits.
-    char buffer[64];
-    std::string longName;
-    std::string_view t;
-    if (bare.size() <= sizeof buffer) {
-      for (size_t j = 0; j < bare.size(); ++j) buffer[j] = UpperChar(bare[j]);
-      t = std::string_view(buffer, bare.size());
-    } else {
-      longName = UpperCase(bare);
-      t = longName;
-    }
+    const KeywordForm keyword(bare);
+    const std::string_view t = keyword;
     bool changed = false;
     if (mayChange) {
       std::string_view base = StripTypeSuffix(t);

@@ -27,6 +27,14 @@ void CompleteArrayElement(StatementState& statement) {
 
 bool IsPointStart(std::string_view next) { return next == "STEP" || next == "("; }
 
+// Reads the point after the keyword at `s` into `x` and `y` and splits the
+// items that follow its closing parenthesis.
+void SplitAfterPoint(Context& ctx, int s, std::string& x, std::string& y) {
+  int close = s + 1;
+  ParsePoint(ctx, close, x, y);
+  SplitFrom(ctx, close + 2);
+}
+
 }  // namespace
 
 void NoteNotConverted(Context& ctx, std::string_view keyword) {
@@ -85,10 +93,8 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
 void RewritePut(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
   SetToken(ctx, s, " PUTLOGIC");
-  int close = s + 1;
   std::string x, y;
-  ParsePoint(ctx, close, x, y);
-  SplitFrom(ctx, close + 2);
+  SplitAfterPoint(ctx, s, x, y);
   CompleteArrayElement(ctx.statement);
   if (ctx.statement.argCount == 2) {
     SetToken(ctx, s, " PUTLOGIC13");
@@ -107,10 +113,8 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
 
 void RewriteCircle(Context& ctx, int s) {
   SetToken(ctx, s, " CIRCLE13");
-  int close = s + 1;
   std::string x, y;
-  ParsePoint(ctx, close, x, y);
-  SplitFrom(ctx, close + 2);
+  SplitAfterPoint(ctx, s, x, y);
   if (ArgText(ctx.statement, 2).empty()) ArgTextRef(ctx.statement, 2) = "ForeGround%";
   // The aspect moves to item 3 (1 when none is given): radius, colour,
   // aspect, start, end.
@@ -126,10 +130,8 @@ void RewriteCircle(Context& ctx, int s) {
 }
 
 void RewritePset(Context& ctx, int s, std::string_view keyword) {
-  int close = s + 1;
   std::string x, y;
-  ParsePoint(ctx, close, x, y);
-  SplitFrom(ctx, close + 2);
+  SplitAfterPoint(ctx, s, x, y);
   if (ctx.statement.argCount == 0) {
     ctx.statement.argCount = 1;
     ArgTextRef(ctx.statement, 1) = keyword == "PSET" ? "ForeGround%" : "BackGround%";
@@ -140,10 +142,8 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
 
 void RewritePaint(Context& ctx, int s) {
   SetToken(ctx, s, " PAINT13");
-  int close = s + 1;
   std::string x, y;
-  ParsePoint(ctx, close, x, y);
-  SplitFrom(ctx, close + 2);
+  SplitAfterPoint(ctx, s, x, y);
   if (ArgText(ctx.statement, 1).empty()) ArgTextRef(ctx.statement, 1) = "ForeGround%";
   if (ArgText(ctx.statement, 2).empty()) SetArgText(ctx.statement, 2, ArgText(ctx.statement, 1));
   ctx.statement.argCount = 2;
