@@ -30,15 +30,16 @@ struct WordTestState {
   uint64_t pbOnlyFunctions = 0;
   uint64_t screen13Names = 0;
 
-  // True when the tables' filters are the same.
-  bool SameTables(const WordTestState& other) const {
-    return ((pbOnly ^ other.pbOnly) | (pbOnlyFunctions ^ other.pbOnlyFunctions) |
-            (screen13Names ^ other.screen13Names)) == 0;
+  // The bits in which the tables' stamps differ: none when the tables'
+  // filters are the same.
+  uint64_t TableDifference(const WordTestState& other) const {
+    return (pbOnly ^ other.pbOnly) | (pbOnlyFunctions ^ other.pbOnlyFunctions) |
+           (screen13Names ^ other.screen13Names);
   }
+  bool SameTables(const WordTestState& other) const { return TableDifference(other) == 0; }
   // Compared as a whole, with one branch.
   bool operator==(const WordTestState& other) const {
-    return ((modes ^ other.modes) | (pbOnly ^ other.pbOnly) |
-            (pbOnlyFunctions ^ other.pbOnlyFunctions) | (screen13Names ^ other.screen13Names)) == 0;
+    return ((modes ^ other.modes) | TableDifference(other)) == 0;
   }
 };
 
