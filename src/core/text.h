@@ -29,7 +29,7 @@ constexpr std::array<char, 256> MakeUpperChars() {
 inline constexpr std::array<char, 256> kUpperChars = MakeUpperChars();
 inline char UpperChar(char c) { return kUpperChars[static_cast<unsigned char>(c)]; }
 inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsSuffixChar(char c) {
   // One test of a bit of a mask for the five characters, all below 64.

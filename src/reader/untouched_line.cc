@@ -156,9 +156,7 @@ constexpr std::array<uint8_t, 256> MakeRunStarts() {
         starts[c] = kLetterDOrRWord;
         break;
       default:
-        starts[c] = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '$'
-                        ? kNameWord
-                        : kOtherWord;
+        starts[c] = IsLetter(ch) || ch == '$' ? kNameWord : kOtherWord;
         break;
     }
   }
