@@ -28,17 +28,19 @@ void SplitLongLiteral(Context& ctx, std::string_view literal, bool last) {
     const size_t open = from == 0 ? 0 : 1;
     const size_t rest = open + literal.size() - from;
     size_t cut = rest > kLiteralPiece ? kLiteralPiece : rest > kLiteralLimit ? kLiteralLimit : 0;
-    if (cut == 0) break;
     line.assign(open, '"');
+    if (cut == 0) {
+      // The last piece: the rest of the literal.
+      line.append(literal, from);
+      if (!last) line += " _";
+      EmitLine(ctx, line);
+      return;
+    }
     line.append(literal, from, cut - open);
     line += "\" + _";
     EmitLine(ctx, line);
     from += cut - open;
   }
-  line.assign(from == 0 ? 0 : 1, '"');
-  line.append(literal, from);
-  if (!last) line += " _";
-  EmitLine(ctx, line);
 }
 
 // Starts `line` with the indentation and the token. The indentation is
