@@ -184,7 +184,7 @@ struct LineScan {
   if (kind == kLetterR && IsRemark(text, at, word)) {
     // "REM" becomes an apostrophe and two blanks, and the rest of the line
     // is its comment.
-    if (scan.renames.count > 0 || MayBeMetacommand(text.substr(at + 3))) {
+    if (scan.renames.count > 0 || MayBeMetacommand(text.substr(at + kRemarkWord.size()))) {
       verdict = Verdict::kConverted;
     } else {
       scan.remark = at;
@@ -314,7 +314,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
     case Verdict::kRemark: {
       std::string& line = ctx.text.writerLine;
       line.assign(text);
-      line.replace(remark, 3, "'  ");
+      line.replace(remark, kRemarkWord.size(), "'  ");
       EmitCodeLine(ctx, indentation, line);
       return true;
     }
