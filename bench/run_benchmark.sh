@@ -410,14 +410,15 @@ if (( ${#list[@]} > 1 )); then
   echo
   growth_kinds=("plain|none" "dense|none" "dense|/SCREEN13")
   (( real_cases )) && growth_kinds+=("real|none")
+  size_ratio=$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')
   for c in "${growth_kinds[@]}"; do
     IFS='|' read -r kind switch <<< "$c"
-    awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
-        -v name="$kind $switch" -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN {
+    small_s=${wall[$kind ${small}MB$switch]} large_s=${wall[$kind ${large}MB$switch]}
+    awk -v s="$small_s" -v l="$large_s" -v name="$kind $switch" -v ratio="$size_ratio" 'BEGIN {
       printf "growth %-16s time x%.2f for size x%g\n", name, (s > 0 ? l / s : 0), ratio
     }'
-    growth_of[$kind$switch]=$(awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
-        -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN { printf "%.2f", (s > 0 ? l / s / ratio : 0) }')
+    growth_of[$kind$switch]=$(awk -v s="$small_s" -v l="$large_s" -v ratio="$size_ratio" \
+        'BEGIN { printf "%.2f", (s > 0 ? l / s / ratio : 0) }')
   done
 fi
 
