@@ -369,6 +369,14 @@ declare -A wall ratio_of ipb_of growth_of
 program_rss=0
 failures=0
 checks=()
+# Adds the case in label, switch, key and src to the checks, with the sum of
+# its last run's output, still in the run directory ("failed" when a run
+# failed or left no output).
+note_output() {
+  local sum=failed
+  if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else failures=$((failures + 1)); fi
+  checks+=("$label|$switch|$key|$(sha256sum < "$src" | cut -d' ' -f1)|$sum")
+}
 for c in "${cases[@]}"; do
   IFS='|' read -r label switch key src <<< "$c"
   args=(); [[ $switch != none ]] && args=("$switch")
@@ -382,10 +390,7 @@ for c in "${cases[@]}"; do
     v_times+=" $v" s_times+=" $seconds"
     ratios+=" $(awk -v a="$v" -v b="$seconds" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }')"
   done
-  # The last run's output is still in the run directory.
-  if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
-  src_sum=$(sha256sum < "$src" | cut -d' ' -f1)
-  checks+=("$label|$switch|$key|$src_sum|$sum")
+  note_output
   ipb="-"
   if [[ $callgrind == all || ( $callgrind == 1 && -n $slice && $label == *" ${slice}MB" ) ]]; then
     ipb=$(instructions_per_byte "$src" "${args[@]}")
@@ -437,8 +442,7 @@ if (( ${#gcases[@]} > 0 )); then
       (( rss_kb > max_rss )) && max_rss=$rss_kb
       (( rc > worst_rc )) && worst_rc=$rc
     done
-    if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
-    checks+=("$label|$switch|$key|$(sha256sum < "$src" | cut -d' ' -f1)|$sum")
+    note_output
     gwall[$label]=$(median <<< "$times")
     gbytes[$label]=$(stat -c %s "$src")
     awk -v label="$label" -v bytes="${gbytes[$label]}" -v v="${gwall[$label]}" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {
