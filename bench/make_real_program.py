@@ -10,6 +10,7 @@ The programs are test data: the script writes them to --out only.
   make_real_program.py --size-mb 10 --out REAL10.BAS /work/repos
 """
 import argparse
+import itertools
 import os
 import sys
 
@@ -46,17 +47,15 @@ def main():
     size = int(args.size_mb * 1e6)
     with open(args.out, 'wb') as out:
         written = 0
-        while written < size:
-            for data in texts:
-                if written + len(data) > size:
-                    data = data[:data.rfind(b'\n', 0, size - written) + 1]
-                out.write(data)
-                written += len(data)
-                if written >= size or not data:
-                    break
-            else:
-                continue
-            break
+        # The programs in turn, each cut at its last line end within the
+        # room left, until the room is filled or a cut leaves nothing.
+        for data in itertools.cycle(texts):
+            if written + len(data) > size:
+                data = data[:data.rfind(b'\n', 0, size - written) + 1]
+            out.write(data)
+            written += len(data)
+            if written >= size or not data:
+                break
 
 
 if __name__ == '__main__':

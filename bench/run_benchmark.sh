@@ -369,6 +369,14 @@ declare -A wall ratio_of ipb_of growth_of
 program_rss=0
 failures=0
 checks=()
+# Adds the case in label, switch, key and src to the checks, with the sum of
+# its last run's output, still in the run directory ("failed" when a run
+# failed or left no output).
+note_output() {
+  local sum=failed
+  if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else failures=$((failures + 1)); fi
+  checks+=("$label|$switch|$key|$(sha256sum < "$src" | cut -d' ' -f1)|$sum")
+}
 for c in "${cases[@]}"; do
   IFS='|' read -r label switch key src <<< "$c"
   args=(); [[ $switch != none ]] && args=("$switch")
@@ -382,10 +390,7 @@ for c in "${cases[@]}"; do
     v_times+=" $v" s_times+=" $seconds"
     ratios+=" $(awk -v a="$v" -v b="$seconds" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }')"
   done
-  # The last run's output is still in the run directory.
-  if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
-  src_sum=$(sha256sum < "$src" | cut -d' ' -f1)
-  checks+=("$label|$switch|$key|$src_sum|$sum")
+  note_output
   ipb="-"
   if [[ $callgrind == all || ( $callgrind == 1 && -n $slice && $label == *" ${slice}MB" ) ]]; then
     ipb=$(instructions_per_byte "$src" "${args[@]}")
@@ -410,14 +415,15 @@ if (( ${#list[@]} > 1 )); then
   echo
   growth_kinds=("plain|none" "dense|none" "dense|/SCREEN13")
   (( real_cases )) && growth_kinds+=("real|none")
+  size_ratio=$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')
   for c in "${growth_kinds[@]}"; do
     IFS='|' read -r kind switch <<< "$c"
-    awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
-        -v name="$kind $switch" -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN {
+    small_s=${wall[$kind ${small}MB$switch]} large_s=${wall[$kind ${large}MB$switch]}
+    awk -v s="$small_s" -v l="$large_s" -v name="$kind $switch" -v ratio="$size_ratio" 'BEGIN {
       printf "growth %-16s time x%.2f for size x%g\n", name, (s > 0 ? l / s : 0), ratio
     }'
-    growth_of[$kind$switch]=$(awk -v s="${wall[$kind ${small}MB$switch]}" -v l="${wall[$kind ${large}MB$switch]}" \
-        -v ratio="$(awk -v a="$large" -v b="$small" 'BEGIN { print a / b }')" 'BEGIN { printf "%.2f", (s > 0 ? l / s / ratio : 0) }')
+    growth_of[$kind$switch]=$(awk -v s="$small_s" -v l="$large_s" -v ratio="$size_ratio" \
+        'BEGIN { printf "%.2f", (s > 0 ? l / s / ratio : 0) }')
   done
 fi
 
@@ -436,8 +442,7 @@ if (( ${#gcases[@]} > 0 )); then
       (( rss_kb > max_rss )) && max_rss=$rss_kb
       (( rc > worst_rc )) && worst_rc=$rc
     done
-    if (( worst_rc == 0 )) && [[ -s $vrt ]]; then sum=$(output_sum "$vrt"); else sum=failed; failures=$((failures + 1)); fi
-    checks+=("$label|$switch|$key|$(sha256sum < "$src" | cut -d' ' -f1)|$sum")
+    note_output
     gwall[$label]=$(median <<< "$times")
     gbytes[$label]=$(stat -c %s "$src")
     awk -v label="$label" -v bytes="${gbytes[$label]}" -v v="${gwall[$label]}" -v rss="$max_rss" -v rc="$worst_rc" 'BEGIN {

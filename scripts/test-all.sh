@@ -243,7 +243,7 @@ run_ctest() {
   rm -f "$junit"
   mkdir -p "$tree/Testing"
   env "$@" ctest --test-dir "$tree" --output-on-failure -j "$jobs" --output-junit "$junit" 2>&1
-  local status=${PIPESTATUS[0]}
+  local status=$?
   if [ ! -s "$junit" ] || ! ctest --test-dir "$tree" --show-only=json-v1 >"$listing" ||
      ! results=$(env "$@" python3 "$probe_dir/ctest_results.py" "$junit" "$listing"); then
     count 0 1

@@ -195,15 +195,11 @@ class TerminalProcess {
   // Reads what it shows until `part` appears or 10 s pass; true when it
   // did.
   bool WaitFor(const std::string& part) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Has(shown_, part) && std::chrono::steady_clock::now() < deadline) Drain(100);
-    return Has(shown_, part);
+    return DrainUntil([&] { return Has(shown_, part); }, 100);
   }
   // Waits until the terminal no longer echoes: the question is reading.
   bool WaitForNoEcho() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((Modes().c_lflag & ECHO) != 0 && std::chrono::steady_clock::now() < deadline) Drain(1);
-    return (Modes().c_lflag & ECHO) == 0;
+    return DrainUntil([&] { return (Modes().c_lflag & ECHO) == 0; }, 1);
   }
   // Types `keys` on the terminal.
   void Type(const std::string& keys) const {
@@ -227,6 +223,14 @@ class TerminalProcess {
   const std::string& shown() const { return shown_; }
 
  private:
+  // Reads what it shows, polling `milliseconds` at a time, until `done`
+  // holds or 10 s pass; true when it held.
+  template <typename Done>
+  bool DrainUntil(Done done, int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) Drain(milliseconds);
+    return done();
+  }
   void Drain(int milliseconds) {
     pollfd fd{master_, POLLIN, 0};
     if (poll(&fd, 1, milliseconds) <= 0) return;

@@ -133,14 +133,16 @@ def fresh(name):
     return top, folder
 
 
-def reference(files, args, name):
-    """The outputs an uninterrupted run writes, by name."""
+def reference(files, args, name, output):
+    """The bytes of `output` as an uninterrupted run writes it."""
     top, folder = fresh('reference')
     for path, data in files.items():
         write(os.path.join(folder, path), data)
     status, err = finish(start(folder, args), folder)
     check('the reference run of %s succeeds' % name, status == 0, err)
-    return top, folder
+    written = read(os.path.join(folder, output))
+    shutil.rmtree(top, ignore_errors=True)
+    return written
 
 
 def caught(setup, args, reached, name, tries=5):
@@ -201,9 +203,7 @@ def main():
                    lambda d: temporaries(d)[1], {'BIG.VRT': OLD},
                    r'verto: interrupted; BIG\.VRT was not written\n')
     elif MOMENT == 'output':
-        ref_top, ref = reference({'BIG.BAS': BIG}, ['BIG.BAS'], 'BIG.BAS')
-        expected = read(os.path.join(ref, 'BIG.VRT'))
-        shutil.rmtree(ref_top, ignore_errors=True)
+        expected = reference({'BIG.BAS': BIG}, ['BIG.BAS'], 'BIG.BAS', 'BIG.VRT')
         one_moment('output', {'BIG.BAS': BIG, 'BIG.VRT': OLD}, ['BIG.BAS'],
                    lambda d: len(temporaries(d)[0]) == 2, {'BIG.VRT': OLD},
                    r'verto: interrupted; BIG\.VRT was not written\n', finished={'BIG.VRT': expected})
@@ -219,18 +219,14 @@ def main():
                    source='src/BIG.BI')
     elif MOMENT == 'second':
         small = b'CLS 1\r\nPRINT count\r\n'
-        ref_top, ref = reference({'A.BAS': small}, ['A.BAS'], 'A.BAS')
-        expected = read(os.path.join(ref, 'A.VRT'))
-        shutil.rmtree(ref_top, ignore_errors=True)
+        expected = reference({'A.BAS': small}, ['A.BAS'], 'A.BAS', 'A.VRT')
         one_moment('second', {'A.BAS': small, 'A.VRT': OLD, 'BIG.BAS': BIG, 'BIG.VRT': OLD},
                    ['A.BAS', 'BIG.BAS'],
                    lambda d: read(os.path.join(d, 'A.VRT')) != OLD and temporaries(d)[1],
                    {'A.VRT': expected, 'BIG.VRT': OLD},
                    r'verto: interrupted; BIG\.VRT was not written\n')
     elif MOMENT == 'spread':
-        ref_top, ref = reference({'BIG.BAS': BIG}, ['BIG.BAS'], 'BIG.BAS')
-        expected = read(os.path.join(ref, 'BIG.VRT'))
-        shutil.rmtree(ref_top, ignore_errors=True)
+        expected = reference({'BIG.BAS': BIG}, ['BIG.BAS'], 'BIG.BAS', 'BIG.VRT')
         whole = len(expected)
 
         def sizes(folder):
