@@ -112,7 +112,6 @@ void ConvertFile(RunContext& run, std::string fileName) {
   const bool chatter = ShowsProgress(run);
   if (chatter && run.results.empty()) ShowBanner(run);
   std::string output = OutputFileName(run, fileName);
-  run.outputFileName = output;
   if (chatter) run.console.Out("Converting " + fileName + " to " + output + "\n");
   // (The sources of a run of several were checked against every output
   // before the first was converted.)

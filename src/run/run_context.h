@@ -115,7 +115,6 @@ struct RunContext {
   std::string outputDirectory;
   std::string outputDirectoryGiven;  // the TO directory as the command line gave it
   std::vector<std::string> includeDirs;  // --include-dir, in the order given
-  std::string outputFileName;
   RunOptions options;
 
   // The files being converted: a source, then the includes it is in; the
