@@ -23,13 +23,6 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
   out.byteOrderMark = source.SkipPrefix(kByteOrderMark) && !source.AtEnd();
 }
 
-// The lines to convert: the file's own (ReadSource opened it), or a binary
-// save's decoded text.
-std::unique_ptr<LineReader> OpenSourceLines(SourceText& text) {
-  if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
-  return std::move(text.reader);
-}
-
 // For --diff: reads the whole file into `out`, whose diff shows its lines
 // with their own bytes, and hands back a reader of that copy.
 std::unique_ptr<LineReader> KeepSourceBytes(LineReader& reader, FileOutput& out) {
@@ -68,7 +61,7 @@ void ShowDiff(RunContext& run, FileOutput& out, const std::vector<std::string>& 
 }
 
 std::unique_ptr<LineReader> StartSourceLines(RunContext& run, SourceText& text, FileOutput& out) {
-  std::unique_ptr<LineReader> reader = OpenSourceLines(text);
+  std::unique_ptr<LineReader> reader = SourceLines(text);
   if (run.options.diff) reader = KeepSourceBytes(*reader, out);
   SkipByteOrderMark(*reader, out);
   out.undecoded = std::move(text.undecoded);
