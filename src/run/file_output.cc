@@ -75,10 +75,10 @@ void FinishFile(RunContext& run, FileOutput& out, bool head) {
   if (run.options.includes) {
     // The bytes of this conversion, to tell it from an earlier one of the
     // same file: the head's checksum and the body's.
-    FileOutput headSum;
-    for (const std::string& line : headLines) AddToChecksum(headSum, line + "\r\n");
-    const unsigned long long checksum = headSum.checksum ^ (out.checksum * 31);
-    const unsigned long long bytes = headSum.bytes + out.bytes;
+    ByteSum headSum;
+    for (const std::string& line : headLines) headSum.Add(line + "\r\n");
+    const unsigned long long checksum = headSum.checksum ^ (out.sum.checksum * 31);
+    const unsigned long long bytes = headSum.bytes + out.sum.bytes;
     auto found = run.written.find(out.output);
     if (found == run.written.end()) {
       run.written[out.output] = {Origin(out), checksum, bytes};

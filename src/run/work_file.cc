@@ -18,7 +18,7 @@ namespace {
 // --diff; with --includes their bytes are counted into its checksum.
 void WriteOutputLines(RunContext& run, const OutputLines& lines) {
   FileOutput& out = *run.current;
-  if (run.options.includes) AddToChecksum(out, lines.text());
+  if (run.options.includes) out.sum.Add(lines.text());
   if (run.options.diff) {
     out.text.append(lines.text());
     return;
