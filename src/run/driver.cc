@@ -54,7 +54,7 @@ void FailTreeSource(RunContext& run, const std::string& source, const std::strin
 // Converts the lines of `source` from where it stands to its end.
 void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   Context& ctx = run.ctx;
-  FileOutput& out = *run.current;
+  FileOutput& out = *run.current();
   const bool keepPieces = run.options.diff;
   const bool undecoded = !out.undecoded.empty();
   FileLineSource following(source);

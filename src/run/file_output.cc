@@ -114,16 +114,14 @@ FileOutput& OpenFile(RunContext& run, const std::string& source, const std::stri
   result.output = output;
   result.includedBy = includedBy;
   run.results.push_back(std::move(result));
-  run.current = &out;
   return out;
 }
 
 void CloseFile(RunContext& run) {
-  FileResult& result = run.results[run.current->row];
+  FileResult& result = run.results[run.current()->row];
   result.lines = run.ctx.file.lineCounter;
   result.notes = run.ctx.file.attentionCount;
   run.openFiles.pop_back();
-  run.current = run.openFiles.empty() ? nullptr : run.openFiles.back().get();
 }
 
 }  // namespace verto

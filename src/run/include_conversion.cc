@@ -60,7 +60,7 @@ void RenameIncludeLine(Context& ctx, const std::string& lineName) {
 
 bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress,
                     PendingInclude& pending) {
-  const FileOutput& parent = *run.current;
+  const FileOutput& parent = *run.current();
   const long line = run.ctx.file.lineStartNumber;
   const std::string where = parent.source + ":" + std::to_string(line) + ": warning: ";
   FoundInclude found =
@@ -110,7 +110,7 @@ bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress
 }
 
 void ConvertInclude(RunContext& run, const PendingInclude& include, LinesConverter convertLines) {
-  const FileOutput& parent = *run.current;
+  const FileOutput& parent = *run.current();
   const std::string& path = include.path;
   const std::string& output = include.output;
   SourceText text = ReadSource(run, path);

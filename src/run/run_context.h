@@ -125,7 +125,8 @@ struct RunContext {
   // last is the one whose lines are being written. Each owns its work file,
   // so clearing the list removes them.
   std::vector<std::unique_ptr<FileOutput>> openFiles;
-  FileOutput* current = nullptr;
+  // The file whose lines are being written; nullptr when none is open.
+  FileOutput* current() const { return openFiles.empty() ? nullptr : openFiles.back().get(); }
 
   // What the run did, for the closing table and --notes.
   std::vector<FileResult> results;
