@@ -170,7 +170,6 @@ FileOutput& OpenForTest(RunContext& run, const std::string& output, bool work) {
   if (work) {
     EXPECT_TRUE(out.work.Create(run.files, run.console, run.ctx.run.random, output));
   }
-  run.current = &out;
   return out;
 }
 
@@ -195,7 +194,7 @@ TEST(HandleRunError, PrintsTheTwoLinesAndRemovesTheWorkFilesOfTheOpenFiles) {
   EXPECT_EQ(FileNames(files), (std::set<std::string>{"KEEP.BAS"}));
   EXPECT_TRUE(files.temporaries().empty());
   EXPECT_TRUE(run.openFiles.empty());
-  EXPECT_EQ(run.current, nullptr);
+  EXPECT_EQ(run.current(), nullptr);
   for (const FileResult& result : run.results) EXPECT_EQ(result.kind, FileResult::Kind::kFailed);
 }
 

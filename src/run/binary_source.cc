@@ -143,6 +143,11 @@ SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> r
   return source;
 }
 
+std::unique_ptr<LineReader> SourceLines(SourceText& text) {
+  if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
+  return std::move(text.reader);
+}
+
 bool ShowRefusal(RunContext& run, const std::string& path, const SourceText& source) {
   if (run.options.decode && !source.binary()) {
     run.console.Err("verto: " + path +

@@ -4,6 +4,7 @@
 #ifndef VERTO_RUN_BINARY_SOURCE_H_
 #define VERTO_RUN_BINARY_SOURCE_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct SourceText {
 SourceText ReadSource(RunContext& run, const std::string& path);
 // The same, from a reader already open on the file's first byte.
 SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> reader);
+
+// The lines to convert: a text file's own (from its reader), or a binary
+// save's decoded text. Takes them out of `text`.
+std::unique_ptr<LineReader> SourceLines(SourceText& text);
 
 // Prints why `path` cannot be converted (under --decode: decoded) and
 // returns true, or returns false when it can.

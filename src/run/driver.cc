@@ -54,7 +54,7 @@ void FailTreeSource(RunContext& run, const std::string& source, const std::strin
 // Converts the lines of `source` from where it stands to its end.
 void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   Context& ctx = run.ctx;
-  FileOutput& out = *run.current;
+  FileOutput& out = *run.current();
   const bool keepPieces = run.options.diff;
   const bool undecoded = !out.undecoded.empty();
   FileLineSource following(source);
@@ -112,7 +112,6 @@ void ConvertFile(RunContext& run, std::string fileName) {
   const bool chatter = ShowsProgress(run);
   if (chatter && run.results.empty()) ShowBanner(run);
   std::string output = OutputFileName(run, fileName);
-  run.outputFileName = output;
   if (chatter) run.console.Out("Converting " + fileName + " to " + output + "\n");
   // (The sources of a run of several were checked against every output
   // before the first was converted.)

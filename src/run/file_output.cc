@@ -23,13 +23,6 @@ void SkipByteOrderMark(LineReader& source, FileOutput& out) {
   out.byteOrderMark = source.SkipPrefix(kByteOrderMark) && !source.AtEnd();
 }
 
-// The lines to convert: the file's own (ReadSource opened it), or a binary
-// save's decoded text.
-std::unique_ptr<LineReader> OpenSourceLines(SourceText& text) {
-  if (text.binary()) return std::make_unique<LineReader>(std::move(text.text));
-  return std::move(text.reader);
-}
-
 // For --diff: reads the whole file into `out`, whose diff shows its lines
 // with their own bytes, and hands back a reader of that copy.
 std::unique_ptr<LineReader> KeepSourceBytes(LineReader& reader, FileOutput& out) {
@@ -68,7 +61,7 @@ void ShowDiff(RunContext& run, FileOutput& out, const std::vector<std::string>& 
 }
 
 std::unique_ptr<LineReader> StartSourceLines(RunContext& run, SourceText& text, FileOutput& out) {
-  std::unique_ptr<LineReader> reader = OpenSourceLines(text);
+  std::unique_ptr<LineReader> reader = SourceLines(text);
   if (run.options.diff) reader = KeepSourceBytes(*reader, out);
   SkipByteOrderMark(*reader, out);
   out.undecoded = std::move(text.undecoded);
@@ -82,10 +75,10 @@ void FinishFile(RunContext& run, FileOutput& out, bool head) {
   if (run.options.includes) {
     // The bytes of this conversion, to tell it from an earlier one of the
     // same file: the head's checksum and the body's.
-    FileOutput headSum;
-    for (const std::string& line : headLines) AddToChecksum(headSum, line + "\r\n");
-    const unsigned long long checksum = headSum.checksum ^ (out.checksum * 31);
-    const unsigned long long bytes = headSum.bytes + out.bytes;
+    ByteSum headSum;
+    for (const std::string& line : headLines) headSum.Add(line + "\r\n");
+    const unsigned long long checksum = headSum.checksum ^ (out.sum.checksum * 31);
+    const unsigned long long bytes = headSum.bytes + out.sum.bytes;
     auto found = run.written.find(out.output);
     if (found == run.written.end()) {
       run.written[out.output] = {Origin(out), checksum, bytes};
@@ -121,16 +114,14 @@ FileOutput& OpenFile(RunContext& run, const std::string& source, const std::stri
   result.output = output;
   result.includedBy = includedBy;
   run.results.push_back(std::move(result));
-  run.current = &out;
   return out;
 }
 
 void CloseFile(RunContext& run) {
-  FileResult& result = run.results[run.current->row];
+  FileResult& result = run.results[run.current()->row];
   result.lines = run.ctx.file.lineCounter;
   result.notes = run.ctx.file.attentionCount;
   run.openFiles.pop_back();
-  run.current = run.openFiles.empty() ? nullptr : run.openFiles.back().get();
 }
 
 }  // namespace verto

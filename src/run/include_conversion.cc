@@ -60,7 +60,7 @@ void RenameIncludeLine(Context& ctx, const std::string& lineName) {
 
 bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress,
                     PendingInclude& pending) {
-  const FileOutput& parent = *run.current;
+  const FileOutput& parent = *run.current();
   const long line = run.ctx.file.lineStartNumber;
   const std::string where = parent.source + ":" + std::to_string(line) + ": warning: ";
   FoundInclude found =
@@ -110,7 +110,7 @@ bool PrepareInclude(RunContext& run, const std::string& name, Progress* progress
 }
 
 void ConvertInclude(RunContext& run, const PendingInclude& include, LinesConverter convertLines) {
-  const FileOutput& parent = *run.current;
+  const FileOutput& parent = *run.current();
   const std::string& path = include.path;
   const std::string& output = include.output;
   SourceText text = ReadSource(run, path);
@@ -122,11 +122,10 @@ void ConvertInclude(RunContext& run, const PendingInclude& include, LinesConvert
     run.console.Out("Including " + path + " (" + parent.source + " line " +
                     std::to_string(include.line) + ") as " + output + "\n");
   }
-  const std::string searchTop = parent.searchTop;
-  const std::string treeRoot = parent.treeRoot;
+  // (Each open file is held on its own, so `parent` stays valid.)
   FileOutput& out = OpenFile(run, path, output, parent.source);
-  out.searchTop = searchTop;
-  out.treeRoot = treeRoot;
+  out.searchTop = parent.searchTop;
+  out.treeRoot = parent.treeRoot;
   auto reader = StartSourceLines(run, text, out);
   run.results[out.row].kind = FileResult::Kind::kIncluded;
   // An include is converted with the state of the file that names it but

@@ -266,8 +266,7 @@ struct IncludeCheck {
     if (!reader) return;  // (the conversion says why)
     SourceText text = ReadSourceFrom(path, std::move(reader));
     if (!text.refusal.empty()) return;
-    std::unique_ptr<LineReader> lines =
-        text.binary() ? std::make_unique<LineReader>(std::move(text.text)) : std::move(text.reader);
+    std::unique_ptr<LineReader> lines = SourceLines(text);
     std::vector<std::string> names;
     std::string_view line;
     while (lines->ReadLineView(line)) {

@@ -126,7 +126,8 @@ int Guarded(RunContext& run, Step step) {
 
 void HandleRunError(RunContext& run, const RunError& error) {
   const bool several = run.sources.size() > 1 || run.options.includes;
-  std::string failing = run.current != nullptr ? run.current->source : std::string();
+  const FileOutput* open = run.current();
+  std::string failing = open != nullptr ? open->source : std::string();
   std::string where;
   const long line = run.ctx.file.lineStartNumber;
   if (several && !failing.empty()) {
@@ -143,7 +144,6 @@ void HandleRunError(RunContext& run, const RunError& error) {
                   "." + written + "\n");
   if (!run.openFiles.empty()) MarkFailed(run, error);
   run.openFiles.clear();  // and with them their work files
-  run.current = nullptr;
 }
 
 int RunVerto(RunContext& run, const std::vector<std::string>& args,

@@ -53,6 +53,22 @@ struct FileResult {
   std::string remark;   // why its output was not written, when it was not
 };
 
+// A checksum and size of written bytes (lines with their CR LF), to tell
+// whether a file converted twice gives the same bytes.
+struct ByteSum {
+  unsigned long long checksum = 14695981039346656037ull;
+  unsigned long long bytes = 0;
+
+  void Add(std::string_view text) {
+    // FNV-1a: simple, and enough to tell two conversions of one file apart.
+    for (unsigned char c : text) {
+      checksum ^= c;
+      checksum *= 1099511628211ull;
+    }
+    bytes += text.size();
+  }
+};
+
 // The file being converted: where its converted lines go (its work file,
 // or memory for --diff), and what identifies the bytes written so far.
 struct FileOutput {
@@ -76,21 +92,9 @@ struct FileOutput {
   std::vector<DiffPiece> pieces;
   // A binary save's lines that could not be decoded, by source line.
   std::vector<Note> undecoded;
-  // A checksum and size of every output byte, to tell whether a file
-  // converted twice gives the same bytes.
-  unsigned long long checksum = 14695981039346656037ull;
-  unsigned long long bytes = 0;
+  // Every output byte, with --includes.
+  ByteSum sum;
 };
-
-// Counts written bytes (lines with their CR LF) into the file's checksum.
-inline void AddToChecksum(FileOutput& out, std::string_view bytes) {
-  // FNV-1a: simple, and enough to tell two conversions of one file apart.
-  for (unsigned char c : bytes) {
-    out.checksum ^= c;
-    out.checksum *= 1099511628211ull;
-  }
-  out.bytes += bytes.size();
-}
 
 struct RunContext {
   RunContext(FileSystem& file_system, Console& console_device)
@@ -115,14 +119,14 @@ struct RunContext {
   std::string outputDirectory;
   std::string outputDirectoryGiven;  // the TO directory as the command line gave it
   std::vector<std::string> includeDirs;  // --include-dir, in the order given
-  std::string outputFileName;
   RunOptions options;
 
   // The files being converted: a source, then the includes it is in; the
   // last is the one whose lines are being written. Each owns its work file,
   // so clearing the list removes them.
   std::vector<std::unique_ptr<FileOutput>> openFiles;
-  FileOutput* current = nullptr;
+  // The file whose lines are being written; nullptr when none is open.
+  FileOutput* current() const { return openFiles.empty() ? nullptr : openFiles.back().get(); }
 
   // What the run did, for the closing table and --notes.
   std::vector<FileResult> results;

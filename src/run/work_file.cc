@@ -17,8 +17,8 @@ namespace {
 // Hands lines to the file being converted: its work file, or memory for
 // --diff; with --includes their bytes are counted into its checksum.
 void WriteOutputLines(RunContext& run, const OutputLines& lines) {
-  FileOutput& out = *run.current;
-  if (run.options.includes) AddToChecksum(out, lines.text());
+  FileOutput& out = *run.current();
+  if (run.options.includes) out.sum.Add(lines.text());
   if (run.options.diff) {
     out.text.append(lines.text());
     return;
@@ -41,7 +41,7 @@ void MakeOutputFolder(RunContext& run, const std::string& output) {
 }
 
 void OpenWorkFile(RunContext& run) {
-  FileOutput& out = *run.current;
+  FileOutput& out = *run.current();
   if (out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) return;
   const int err = out.work.error();
   if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
@@ -49,9 +49,9 @@ void OpenWorkFile(RunContext& run) {
 }
 
 void CloseWorkFile(RunContext& run) {
-  TempFile& work = run.current->work;
+  TempFile& work = run.current()->work;
   if (!work.open()) return;
-  if (!work.Close()) FailWorkFile(*run.current, "cannot write", work.error());
+  if (!work.Close()) FailWorkFile(*run.current(), "cannot write", work.error());
 }
 
 void FlushOutputLines(RunContext& run) {
