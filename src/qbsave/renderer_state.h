@@ -299,8 +299,13 @@ class Renderer {
   // The ' of a comment stands at its column: the line is padded to it, and
   // one that already reaches it gets one blank unless it ends in one.
   void PadToComment(unsigned column);
-  // Marks the line when stored bytes would put a line end inside it.
-  void CheckBytes(std::string_view bytes);
+  // Marks the line when stored bytes would put a line end inside it. The
+  // quick test lets the exact searches run only when a control byte may be
+  // there.
+  void CheckBytes(std::string_view bytes) {
+    if (MayHoldControlByte(bytes)) [[unlikely]] CheckLineEnds(bytes);
+  }
+  void CheckLineEnds(std::string_view bytes);
 
   // Named rules (statement_rules.cc).
   // Starts a PRINT statement, unless one is started.

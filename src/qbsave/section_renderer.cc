@@ -637,8 +637,7 @@ std::string_view Renderer::TypeSuffixOf(unsigned param) {
   return "";
 }
 
-void Renderer::CheckBytes(std::string_view bytes) {
-  if (!MayHoldControlByte(bytes)) return;
+void Renderer::CheckLineEnds(std::string_view bytes) {
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
       std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
     Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");

@@ -123,7 +123,7 @@ Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
 }
 
 void Renderer::StringLiteral(std::string_view bytes) {
-  if (MayHoldControlByte(bytes)) CheckBytes(bytes);
+  CheckBytes(bytes);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(bytes.size() + 2);
   to[0] = '"';
