@@ -73,11 +73,6 @@ class DecodedLines {
     text_ = std::move(text);
     starts_ = std::move(starts);
   }
-  // Makes room for `bytes` of text (line ends included) in `lines` lines.
-  void Reserve(size_t bytes, size_t lines) {
-    text_.reserve(bytes);
-    starts_.reserve(lines);
-  }
   // Every line followed by CR LF.
   const std::string& text() const { return text_; }
   // Hands over the text; the lines are empty after it.
