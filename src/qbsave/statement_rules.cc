@@ -152,9 +152,7 @@ void Renderer::Comment(std::string_view bytes) {
   line_.verbatimEnd = true;
   if (!controls || std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
     // No run-length mark, so the stored text is the comment.
-    if (controls && std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
-      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
-    }
+    if (controls) CheckLineEnds(stored);
     text_.append(stored);
     return;
   }
