@@ -590,15 +590,13 @@ void Renderer::ApplyInput(const OpcodeRow& row, const Operands& ops) {
       return;
     case Rule::kInputitem:
       inputItems_.push_back(Arg(0));
-      ++io_.inputItemCount;
       return;
     case Rule::kInput: {
       std::string out = (io_.inputFlags & 0x2) ? "INPUT; " : "INPUT ";
       if (io_.hasInputFile) out += std::string(View(io_.inputFile.text)) + ", ";
       if (io_.inputFlags & 0x4) out += std::string(View(io_.inputPrompt.text)) + ((io_.inputFlags & 0x1) ? ", " : "; ");
-      const size_t first = inputItems_.size() - io_.inputItemCount;
-      for (size_t i = first; i < inputItems_.size(); ++i) {
-        if (i > first) out += ", ";
+      for (size_t i = 0; i < inputItems_.size(); ++i) {
+        if (i > 0) out += ", ";
         out += View(inputItems_[i].text);
       }
       Append(out);
