@@ -56,17 +56,6 @@ class DecodedLines {
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
-  // Adds a line, which must hold no line end.
-  void Add(std::string_view line) {
-    starts_.push_back(text_.size());
-    text_.append(line);
-    text_.append("\r\n", 2);
-  }
-  // Adds a line already followed by CR LF (and holding no other line end).
-  void AddEnded(std::string_view line) {
-    starts_.push_back(text_.size());
-    text_.append(line);
-  }
   // Takes `text`, each line followed by CR LF and starting at its offset in
   // `starts` (rising, the first 0), in place of the lines.
   void Assign(std::string text, std::vector<size_t> starts) {
