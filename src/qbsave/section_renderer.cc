@@ -797,16 +797,14 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
       AppendName(out, ops.name);
     } else if (piece.token == kSuffix) {
       out += Suffix(param_);
-    } else if (piece.token == kAllArgs || piece.token == kRestArgs) {
-      JoinArgs(out, piece.token == kRestArgs && argc_ > 0 ? 1 : 0, argc_);
+    } else {
+      RenderToken(out, piece.token, ops);
       // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
       // implicit CALL without arguments is its name alone (`Foo: x`).
       if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
           out.back() == ' ') {
         out.pop_back();
       }
-    } else {
-      RenderToken(out, piece.token, ops);
     }
   }
 }
