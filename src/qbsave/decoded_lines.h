@@ -56,27 +56,11 @@ class DecodedLines {
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
-  // Adds a line, which must hold no line end.
-  void Add(std::string_view line) {
-    starts_.push_back(text_.size());
-    text_.append(line);
-    text_.append("\r\n", 2);
-  }
-  // Adds a line already followed by CR LF (and holding no other line end).
-  void AddEnded(std::string_view line) {
-    starts_.push_back(text_.size());
-    text_.append(line);
-  }
   // Takes `text`, each line followed by CR LF and starting at its offset in
   // `starts` (rising, the first 0), in place of the lines.
   void Assign(std::string text, std::vector<size_t> starts) {
     text_ = std::move(text);
     starts_ = std::move(starts);
-  }
-  // Makes room for `bytes` of text (line ends included) in `lines` lines.
-  void Reserve(size_t bytes, size_t lines) {
-    text_.reserve(bytes);
-    starts_.reserve(lines);
   }
   // Every line followed by CR LF.
   const std::string& text() const { return text_; }

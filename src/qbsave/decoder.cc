@@ -81,7 +81,7 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
     bytesGuess += 2 * section.streamLength + 64;
     linesGuess += section.lineCount + 2;
   }
-  qbsave::LinePrinter printer(text.lines, text.undecodedLines, qbx71, sections.size());
+  qbsave::LinePrinter printer(text.undecodedLines, qbx71, sections.size());
   printer.Reserve(bytesGuess, linesGuess);
   std::vector<std::string> errors(sections.size());
   for (size_t s : qbsave::SectionOrder(sections)) {
@@ -89,7 +89,7 @@ BinarySaveText DecodeBinarySave(std::string_view bytes) {
     errors[s] = qbsave::RenderSection(bytes, sections[s], names, qbx71, printer);
     printer.EndSection();
   }
-  printer.Finish();
+  printer.Finish(text.lines);
   for (const std::string& error : errors) {
     if (!error.empty()) {
       text.error = error;

@@ -46,8 +46,8 @@ void PrintedText::MoveTo(DecodedLines& lines) {
   used_ = 0;
 }
 
-LinePrinter::LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount)
-    : lines_(lines), undecoded_(undecoded), qbx71_(qbx71), sectionCount_(sectionCount) {}
+LinePrinter::LinePrinter(std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount)
+    : undecoded_(undecoded), qbx71_(qbx71), sectionCount_(sectionCount) {}
 
 void LinePrinter::BeginSection(bool module) {
   module_ = module;

@@ -60,14 +60,14 @@ class PrintedText {
   std::vector<size_t> starts_;
 };
 
-// Adds the lines of the sections, given in the editor's order, to `lines`
-// (Finish hands them over) and records the undecoded ones in `undecoded`. QuickBASIC stores a copy of the DEFtype
-// defaults as the first line of each procedure section: that line is
-// counted but not printed, and decides which DEFtype lines go before the
-// procedure.
+// Prints the lines of the sections, given in the editor's order (Finish
+// hands them over), and records the undecoded ones in `undecoded`.
+// QuickBASIC stores a copy of the DEFtype defaults as the first line of
+// each procedure section: that line is counted but not printed, and
+// decides which DEFtype lines go before the procedure.
 class LinePrinter {
  public:
-  LinePrinter(DecodedLines& lines, std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount);
+  LinePrinter(std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount);
   void BeginSection(bool module);
   // A line of the section as it ends: its text followed by CR LF, what the
   // renderer knows of it, and its DEFtype records.
@@ -80,8 +80,8 @@ class LinePrinter {
     }
   }
   void EndSection();
-  // Hands the printed lines over, after the last section.
-  void Finish() { printedText_.MoveTo(lines_); }
+  // Hands the printed lines over to `lines`, after the last section.
+  void Finish(DecodedLines& lines) { printedText_.MoveTo(lines); }
   void Reserve(size_t bytes, size_t lines) { printedText_.Reserve(bytes, lines); }
 
  private:
@@ -91,7 +91,6 @@ class LinePrinter {
   // The DEFtype lines that turn the printed defaults into `needed`.
   void SwitchDefaults(const LetterTypes& needed);
 
-  DecodedLines& lines_;
   PrintedText printedText_;
   std::vector<size_t>& undecoded_;
   bool qbx71_;

@@ -127,7 +127,6 @@ struct IoList {
   uint16_t inputFlags = 0;
   Frag inputFile;
   Frag inputPrompt;
-  uint32_t inputItemCount = 0;  // the statement's items: the last of the line's
 };
 
 class Renderer {
@@ -159,9 +158,9 @@ class Renderer {
     lineOpen_ = true;
     ++lineCount_;
     // The buffers keep their room from line to line. The parts of array
-    // references and the INPUT items are read only through what their line
-    // recorded (an index, a count), so they are not cleared: a section's
-    // stream, at most 64 KB, bounds them.
+    // references are read only through what their line recorded (an
+    // index), so they are not cleared: a section's stream, at most 64 KB,
+    // bounds them.
     defTypes_.clear();
     pool_.clear();
   }
@@ -175,6 +174,7 @@ class Renderer {
   void ResetStatement() {
     statement_ = StatementState{};
     io_ = IoList{};
+    inputItems_.clear();
   }
   void Problem(const std::string& words);
   // Sets the section's error for a fault of its framing at the current
@@ -299,8 +299,13 @@ class Renderer {
   // The ' of a comment stands at its column: the line is padded to it, and
   // one that already reaches it gets one blank unless it ends in one.
   void PadToComment(unsigned column);
-  // Marks the line when stored bytes would put a line end inside it.
-  void CheckBytes(std::string_view bytes);
+  // Marks the line when stored bytes would put a line end inside it. The
+  // quick test lets the exact searches run only when a control byte may be
+  // there.
+  void CheckBytes(std::string_view bytes) {
+    if (MayHoldControlByte(bytes)) [[unlikely]] CheckLineEnds(bytes);
+  }
+  void CheckLineEnds(std::string_view bytes);
 
   // Named rules (statement_rules.cc).
   // Starts a PRINT statement, unless one is started.
@@ -371,7 +376,7 @@ class Renderer {
   size_t argc_ = 0;
   std::vector<Frag> partsPool_;     // the arguments kept by array references
   std::vector<ArrayParts> arrays_;  // the array references, for REDIM
-  std::vector<Frag> inputItems_;    // the INPUT variables
+  std::vector<Frag> inputItems_;    // the statement's INPUT variables
 
   StatementState statement_;
   IoList io_;

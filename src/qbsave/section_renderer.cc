@@ -310,7 +310,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 [[gnu::always_inline]] inline void Renderer::PushVariable(uint16_t ref) {
   const auto begin = static_cast<uint32_t>(pool_.size());
   AppendName(pool_, ref);
-  if (param_ != 0) pool_ += TypeSuffixOf(param_);
+  pool_ += Suffix(param_);
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}});
 }
 
@@ -438,7 +438,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const Span value = n > 0 ? stack_[base].text : Span{};
   BeginText();
   AppendName(text_, ref);
-  if (param_ != 0) text_ += TypeSuffixOf(param_);
+  text_ += Suffix(param_);
   // The value lies in the pool, whose slack lets it be copied in blocks.
   char* to = text_.Extend(3 + value.size);
   to[0] = ' ';
@@ -637,8 +637,7 @@ std::string_view Renderer::TypeSuffixOf(unsigned param) {
   return "";
 }
 
-void Renderer::CheckBytes(std::string_view bytes) {
-  if (!MayHoldControlByte(bytes)) return;
+void Renderer::CheckLineEnds(std::string_view bytes) {
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
       std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
     Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
@@ -797,17 +796,15 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
       // copied here rather than through the token renderer.
       AppendName(out, ops.name);
     } else if (piece.token == kSuffix) {
-      if (param_ != 0) out += TypeSuffixOf(param_);
-    } else if (piece.token == kAllArgs || piece.token == kRestArgs) {
-      JoinArgs(out, piece.token == kRestArgs && argc_ > 0 ? 1 : 0, argc_);
+      out += Suffix(param_);
+    } else {
+      RenderToken(out, piece.token, ops);
       // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
       // implicit CALL without arguments is its name alone (`Foo: x`).
       if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
           out.back() == ' ') {
         out.pop_back();
       }
-    } else {
-      RenderToken(out, piece.token, ops);
     }
   }
 }

@@ -123,7 +123,7 @@ Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
 }
 
 void Renderer::StringLiteral(std::string_view bytes) {
-  if (MayHoldControlByte(bytes)) CheckBytes(bytes);
+  CheckBytes(bytes);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(bytes.size() + 2);
   to[0] = '"';
@@ -152,9 +152,7 @@ void Renderer::Comment(std::string_view bytes) {
   line_.verbatimEnd = true;
   if (!controls || std::memchr(stored.data(), '\r', stored.size()) == nullptr) {
     // No run-length mark, so the stored text is the comment.
-    if (controls && std::memchr(stored.data(), '\n', stored.size()) != nullptr) {
-      Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
-    }
+    if (controls) CheckLineEnds(stored);
     text_.append(stored);
     return;
   }
@@ -592,15 +590,13 @@ void Renderer::ApplyInput(const OpcodeRow& row, const Operands& ops) {
       return;
     case Rule::kInputitem:
       inputItems_.push_back(Arg(0));
-      ++io_.inputItemCount;
       return;
     case Rule::kInput: {
       std::string out = (io_.inputFlags & 0x2) ? "INPUT; " : "INPUT ";
       if (io_.hasInputFile) out += std::string(View(io_.inputFile.text)) + ", ";
       if (io_.inputFlags & 0x4) out += std::string(View(io_.inputPrompt.text)) + ((io_.inputFlags & 0x1) ? ", " : "; ");
-      const size_t first = inputItems_.size() - io_.inputItemCount;
-      for (size_t i = first; i < inputItems_.size(); ++i) {
-        if (i > first) out += ", ";
+      for (size_t i = 0; i < inputItems_.size(); ++i) {
+        if (i > 0) out += ", ";
         out += View(inputItems_[i].text);
       }
       Append(out);
