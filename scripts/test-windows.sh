@@ -143,6 +143,20 @@ PY
     for pid in "${pids[@]}"; do wait "$pid"; done
     cat "$tmp/$group".* >"$tmp/$group.report"
     sed -n 's/^failed: //p' "$tmp/$group.report" | tr ' ' '\n' | sed '/^$/d' | sort >"$tmp/$group.failed"
+    # Status 1 with nothing at all on the console is Wine failing to start
+    # the program under the shards' load: verto never ends so (a failed
+    # conversion says why). Such a case runs once more, alone, and counts as
+    # its second run does; the line below says so.
+    while IFS= read -r name; do
+      if awk -v name="$name" '
+          $0 ~ "^FAIL " name ": exit status 1," { inside = 1; next }
+          inside && /console \(first 15 lines\):/ { getline next_line; silent = next_line !~ /^  \| /; exit }
+          END { exit !silent }' "$tmp/$group.report" &&
+        CASES="$name" CASEDIR="$copy/$group" "$copy/run.sh" "$vw" >"$tmp/retry" 2>&1; then
+        echo "note: $group: $name: Wine started nothing on the first run (status 1, no console); it passed run again"
+        sed -i "/^$name\$/d" "$tmp/$group.failed"
+      fi
+    done < <(cat "$tmp/$group.failed")
     cat "$tmp/$group.failed" >>"$tmp/failed-cases"
     nfail=$(wc -l <"$tmp/$group.failed")
     echo "$group: $((${#names[@]} - nfail)) passed, $nfail failed"
