@@ -137,10 +137,11 @@ class Renderer {
 
  private:
   // Engine (section_renderer.cc).
-  // The short paths of the loop for the opcode `word` of `fastKind`, whose
-  // words start at `words`, offset `pos`: false when the opcode takes the
-  // general path.
-  bool ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row, const char* words, size_t& pos, size_t end);
+  // The short path of the loop for the opcode at `p`, whose operand words
+  // are there before `stop`, by its kind in `fast` and its row in `lookup`:
+  // returns where the next opcode starts, or nullptr when the opcode takes
+  // the general path.
+  const char* ShortPath(const uint8_t* fast, const OpcodeRow* const* lookup, const char* p, const char* stop);
   // The general path of the loop for the opcode `word` and its row (nullptr
   // for an opcode the table lacks): false when the section cannot go on.
   bool GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos, size_t end, Operands& ops);
@@ -186,12 +187,12 @@ class Renderer {
   // Marks the line: the stack holds fewer than `n` operands for `word`.
   void StackTooShort(size_t n, uint16_t word);
   // Marks the line whose expressions outgrew the pool's limit after the
-  // opcode at `opOffset_`; returns where decoding goes on (NextLineStart).
+  // opcode at OpOffset(); returns where decoding goes on (NextLineStart).
   size_t PoolOverflow(size_t pos, size_t end);
   // Notes that decoding skips words at the current opcode, for the message
   // when the lines then do not match the trailer.
   void LoseFraming() {
-    if (!framingLost_) firstLost_ = opOffset_;
+    if (!framingLost_) firstLost_ = OpOffset();
     framingLost_ = true;
   }
   // Where decoding goes on after words it cannot frame: the next word from
@@ -353,7 +354,10 @@ class Renderer {
   const SaveNames& names_;
   bool qbx71_;
   uint16_t param_ = 0;   // the parameter bits of the current opcode
-  size_t opOffset_ = 0;  // file offset of the current opcode word
+  // Where the current opcode word lies; the loop keeps it as a pointer, one
+  // store an opcode, and the messages turn it into a file offset.
+  const char* opAt_ = nullptr;
+  size_t OpOffset() const { return static_cast<size_t>(opAt_ - bytes_.data()); }
 
   LinePrinter& printer_;
   // The open line; none before the first line header.

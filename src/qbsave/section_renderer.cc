@@ -20,6 +20,10 @@ constexpr unsigned kMaxColumn = 255;
 // operands. The editor's 255 characters need far less; past this size the
 // line is taken for damage.
 constexpr size_t kMaxLinePool = size_t{1} << 16;
+// The most bytes a short path reads at a fixed place: the opcode word and
+// four operand words (a string's bytes are measured apart).
+constexpr ptrdiff_t kFastRoom = 10;
+static_assert(kFastRoom >= 2 + 2 * static_cast<ptrdiff_t>(sizeof(OpcodeRow::operands)));
 constexpr const char* kUndecodedPrefix = "'VERTO Ver 2 Comment: this line could not be decoded (";
 
 std::string SectionName(const Section& section) {
@@ -43,7 +47,8 @@ std::string RenderSection(std::string_view bytes, const Section& section, const 
 std::string Renderer::Run() {
   const size_t end = std::min(section_.streamOffset + section_.streamLength, bytes_.size());
   const char* const data = bytes_.data();
-  size_t pos = std::min(section_.streamOffset, end);
+  const char* const stop = data + end;
+  const char* p = data + std::min(section_.streamOffset, end);
   const OpcodeRow* const* lookup = OpcodeLookup(qbx71_ ? kOnly71 : kOnly45);
   // No short path is taken before the first line header.
   const uint8_t* const fastKinds = FastKinds(qbx71_ ? kOnly71 : kOnly45);
@@ -52,30 +57,43 @@ std::string Renderer::Run() {
   pool_.Reserve(1024);
   Operands ops;
   while (true) {
-    opOffset_ = pos;
+    opAt_ = p;
+    // The commonest rows need no more than their words: they are taken by
+    // their short paths, when their operands are there. Far from the
+    // stream's end one test of the room serves every short path.
+    if (stop - p >= kFastRoom) [[likely]] {
+      const char* next = ShortPath(fast, lookup, p, stop);
+      if (next != nullptr) {
+        p = next;
+        continue;
+      }
+    } else if (stop - p >= 2) {
+      const unsigned fastKind = fast[LoadWord(p) & 0x3FF];
+      if (stop - p >= 2 + ptrdiff_t{fastKind >> 4} * 2) {
+        const char* next = ShortPath(fast, lookup, p, stop);
+        if (next != nullptr) {
+          p = next;
+          continue;
+        }
+      }
+    }
+    size_t pos = static_cast<size_t>(p - data);
     if (end - pos < 2) {
       SectionError(kNoEndPair, 0, end);
       break;
     }
     const uint16_t word = LoadWord(data + pos);
     pos += 2;
-    const unsigned op = word & 0x3FF;
     param_ = static_cast<uint16_t>(word >> 10);
-    // The commonest rows need no more than their words: they are taken by
-    // their short paths, when their operands are there.
-    const unsigned fastKind = fast[op];
-    if (fastKind != kSlowPath && end - pos >= size_t{fastKind >> 4} * 2 &&
-        ShortPath(fastKind, word, *lookup[op], data + pos, pos, end)) {
-      continue;
-    }
     if (word == kEndPrefix && end - pos >= 2 && LoadWord(data + pos) == kEndWord) {
       pos += 2;
       if (pos != end) SectionError(kEarlyEndPair, word, end);
       break;
     }
-    const OpcodeRow* row = lookup[op];
+    const OpcodeRow* row = lookup[word & 0x3FF];
     if (!GeneralPath(word, row, pos, end, ops)) break;
     if (row != nullptr && row->kind == OpKind::kLineHeader) fast = fastKinds;
+    p = data + pos;
   }
   if (lineOpen_) EndStatement();
   EndLine();
@@ -83,73 +101,80 @@ std::string Renderer::Run() {
   return std::move(error_);
 }
 
-[[gnu::always_inline]] inline bool Renderer::ShortPath(unsigned fastKind, uint16_t word, const OpcodeRow& row,
-                                                       const char* words, size_t& pos, size_t end) {
-  const size_t fastBytes = size_t{fastKind >> 4} * 2;
+[[gnu::always_inline]] inline const char* Renderer::ShortPath(const uint8_t* fast, const OpcodeRow* const* lookup,
+                                                              const char* p, const char* stop) {
+  const uint16_t word = LoadWord(p);
+  const unsigned op = word & 0x3FF;
+  const unsigned fastKind = fast[op];
+  const char* const words = p + 2;
+  // The rows of the variable shapes have their operand words counted in
+  // the high four bits; the others know theirs.
+  const char* const after = words + ((fastKind >> 3) & 0x1E);
   // Each case but the line header and the separator clears the line's
-  // DEFtype-only mark, as the general path does.
+  // DEFtype-only mark, as the general path does; each sets the parameter
+  // bits only when it reads them.
   switch (fastKind & 15) {
     case kFastLine:
       NextLine(word);
-      break;
+      return words;
     case kFastColon:
       EndStatement();
       BeginText();
       text_.append(": ", 2);
-      break;
+      return words;
     case kFastVariable:
+      param_ = static_cast<uint16_t>(word >> 10);
       line_.record.onlyDefType = false;
       PushVariable(LoadWord(words));
-      break;
+      return words + 2;
     case kFastDigits:
+      param_ = static_cast<uint16_t>(word >> 10);
       line_.record.onlyDefType = false;
       PushDigits();
-      break;
+      return after;
     case kFastArgs:
       line_.record.onlyDefType = false;
-      PushArgs(row, word);
+      PushArgs(*lookup[op], word);
       if (pool_.size() > kMaxLinePool) [[unlikely]] {
-        pos = PoolOverflow(pos + fastBytes, end);
-        return true;
+        return bytes_.data() +
+               PoolOverflow(static_cast<size_t>(after - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
-      break;
+      return after;
     case kFastInt:
       line_.record.onlyDefType = false;
       PushInt(LoadWord(words));
-      break;
+      return after;
     case kFastMark:
       line_.record.onlyDefType = false;
       stack_.push_back(Frag{FragKind::kMark, 0, {}});
-      break;
+      return after;
     case kFastText:
       line_.record.onlyDefType = false;
-      StatementText(row, word);
-      break;
+      StatementText(*lookup[op], word);
+      return after;
     case kFastAssign:
-      if (statement_.list == ListKind::kConst) return false;  // a CONST item: its rule's path
+      if (statement_.list == ListKind::kConst) return nullptr;  // a CONST item: its rule's path
+      param_ = static_cast<uint16_t>(word >> 10);
       line_.record.onlyDefType = false;
-      Assign(row, LoadWord(words), word);
-      break;
+      Assign(*lookup[op], LoadWord(words), word);
+      return words + 2;
     case kFastString:
     case kFastComment: {
       // A length word, the bytes, and a pad byte to an even length.
       const size_t size = LoadWord(words);
-      if (end - pos - 2 < size + size % 2) return false;  // the general path says what is short
+      if (static_cast<size_t>(stop - words) - 2 < size + size % 2) return nullptr;  // the general path says what is short
       const std::string_view bytes(words + 2, size);
-      pos += size + size % 2;
       line_.record.onlyDefType = false;
       if ((fastKind & 15) == kFastString) {
         StringLiteral(bytes);
       } else {
         Comment(bytes);
       }
-      break;
+      return words + 2 + size + size % 2;
     }
     default:
-      return false;
+      return nullptr;
   }
-  pos += fastBytes;
-  return true;
 }
 
 [[gnu::always_inline]] inline bool Renderer::GeneralPath(uint16_t word, const OpcodeRow* row, size_t& pos,
@@ -268,7 +293,7 @@ size_t Renderer::PoolOverflow(size_t pos, size_t end) {
   // line is marked, and decoding goes on at the next line, so that a small
   // damaged file cannot make it copy without bound.
   Problem("the expressions of the line pass " + std::to_string(kMaxLinePool) + " bytes at offset " +
-          HexWord(opOffset_));
+          HexWord(OpOffset()));
   LoseFraming();
   return NextLineStart(pos, end);
 }
@@ -484,7 +509,7 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
   }
   if (indent > kMaxColumn || line_.labelColumn > kMaxColumn) {
     Problem("the indent or column " + std::to_string(std::max(indent, line_.labelColumn)) + " of the line header at offset " +
-            HexWord(opOffset_) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
+            HexWord(OpOffset()) + " is past a line's " + std::to_string(kMaxColumn) + " characters");
     indent = 0;
     line_.labelColumn = 0;
   }
@@ -513,39 +538,39 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
 
 void Renderer::StackLeftOver() {
   Problem("the stack holds " + std::to_string(stack_.size()) + " entries at the statement end at offset " +
-          HexWord(opOffset_));
+          HexWord(OpOffset()));
   stack_.clear();
 }
 
 void Renderer::SectionError(SectionFault fault, uint16_t word, size_t end) {
   switch (fault) {
     case kNoEndPair:
-      error_ = SectionName(section_) + " ends at offset " + HexWord(opOffset_) + " without its end pair 0009 0008";
+      error_ = SectionName(section_) + " ends at offset " + HexWord(OpOffset()) + " without its end pair 0009 0008";
       return;
     case kEarlyEndPair:
-      error_ = "the end pair of " + SectionName(section_) + " at offset " + HexWord(opOffset_) +
+      error_ = "the end pair of " + SectionName(section_) + " at offset " + HexWord(OpOffset()) +
                    " comes before the stream's declared end at " + HexWord(end);
       return;
     case kNoLineHeader:
       error_ = SectionName(section_) + " does not start with a line header (word " + HexWord(word) +
-                   " at offset " + HexWord(opOffset_) + ")";
+                   " at offset " + HexWord(OpOffset()) + ")";
       return;
     case kShortOperands:
       if (lineOpen_) {
-        Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) +
+        Problem("the operands of opcode " + HexWord(word) + " at offset " + HexWord(OpOffset()) +
                 " run past the stream's end");
       }
-      error_ = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(opOffset_) + " in " +
+      error_ = "the operands of opcode " + HexWord(word) + " at offset " + HexWord(OpOffset()) + " in " +
                    SectionName(section_) + " run past the stream's end at " + HexWord(end);
       return;
   }
 }
 
-void Renderer::UnknownOpcode(uint16_t word) { Problem("opcode " + HexWord(word) + " at offset " + HexWord(opOffset_)); }
+void Renderer::UnknownOpcode(uint16_t word) { Problem("opcode " + HexWord(word) + " at offset " + HexWord(OpOffset())); }
 
 void Renderer::StackTooShort(size_t n, uint16_t word) {
   Problem("the stack holds fewer than " + std::to_string(n) + " operands for opcode " + HexWord(word) +
-          " at offset " + HexWord(opOffset_));
+          " at offset " + HexWord(OpOffset()));
 }
 
 void Renderer::Problem(const std::string& words) {
@@ -621,11 +646,11 @@ bool Renderer::ReadMixedOperands(const OpcodeRow& row, ByteCursor& in, Operands&
 
 std::string_view Renderer::BadName(uint16_t ref, const SaveNames::Entry* entry) {
   if (entry == nullptr) {
-    Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(opOffset_) + " lands on no name entry");
+    Problem("the name ref " + HexWord(ref) + " at offset " + HexWord(OpOffset()) + " lands on no name entry");
     return "?";
   }
   if (entry->lineEnd) {
-    Problem("the name at ref " + HexWord(ref) + " holds a line-end byte (offset " + HexWord(opOffset_) + ")");
+    Problem("the name at ref " + HexWord(ref) + " holds a line-end byte (offset " + HexWord(OpOffset()) + ")");
   }
   return entry->text;
 }
@@ -633,14 +658,14 @@ std::string_view Renderer::BadName(uint16_t ref, const SaveNames::Entry* entry) 
 std::string_view Renderer::TypeSuffixOf(unsigned param) {
   const char* suffix = TypeSuffix(param, qbx71_);
   if (suffix != nullptr) return suffix;
-  Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(opOffset_) + " is no type");
+  Problem("the type parameter " + std::to_string(param) + " at offset " + HexWord(OpOffset()) + " is no type");
   return "";
 }
 
 void Renderer::CheckLineEnds(std::string_view bytes) {
   if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr ||
       std::memchr(bytes.data(), '\n', bytes.size()) != nullptr) {
-    Problem("the bytes stored at offset " + HexWord(opOffset_) + " hold a line end");
+    Problem("the bytes stored at offset " + HexWord(OpOffset()) + " hold a line end");
   }
 }
 
@@ -682,7 +707,7 @@ void Renderer::PadToComment(unsigned column) {
 void Renderer::PadTo(unsigned column) {
   line_.labelNeedsSpace = false;
   if (column > kMaxColumn) {
-    Problem("the column " + std::to_string(column) + " at offset " + HexWord(opOffset_) + " is past a line's " +
+    Problem("the column " + std::to_string(column) + " at offset " + HexWord(OpOffset()) + " is past a line's " +
             std::to_string(kMaxColumn) + " characters");
     column = 0;
   }

@@ -30,7 +30,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
   ByteCursor in(block, 0, block.size());
   uint16_t ref = 0, flags = 0, count = 0;
   if (!in.Word(ref) || !in.Word(flags) || !in.Word(count)) {
-    Problem("the signature at offset " + HexWord(opOffset_) + " is shorter than its head");
+    Problem("the signature at offset " + HexWord(OpOffset()) + " is shorter than its head");
     return std::string(head);
   }
   std::string kind = (flags & kSubFlag) ? "SUB" : (flags & kFunctionFlag) ? "FUNCTION" : "";
@@ -40,7 +40,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
     procedureKind_ = kind;
     out = kind + " ";
   } else {
-    if (kind.empty()) Problem("the DECLARE at offset " + HexWord(opOffset_) + " is neither SUB nor FUNCTION");
+    if (kind.empty()) Problem("the DECLARE at offset " + HexWord(OpOffset()) + " is neither SUB nor FUNCTION");
     out = "DECLARE " + kind + " ";
   }
   out += Name(ref);
@@ -51,7 +51,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
   for (size_t i = 0; i < records; ++i) {
     uint16_t name = 0, mode = 0, type = 0, extra = 0;
     if (!in.Word(name) || !in.Word(mode) || !in.Word(type) || (qbx71_ && !in.Word(extra))) {
-      Problem("the signature at offset " + HexWord(opOffset_) + " ends inside its parameter records");
+      Problem("the signature at offset " + HexWord(OpOffset()) + " ends inside its parameter records");
       return out;
     }
     if (i > 0) params += ", ";
@@ -69,7 +69,7 @@ std::string Renderer::Signature(std::string_view head, std::string_view block, b
   if (aliasLength > 0) {
     std::string_view alias;
     if (!in.Take(aliasLength, alias)) {
-      Problem("the ALIAS of the signature at offset " + HexWord(opOffset_) + " runs past its block");
+      Problem("the ALIAS of the signature at offset " + HexWord(OpOffset()) + " runs past its block");
       return out;
     }
     CheckBytes(alias);

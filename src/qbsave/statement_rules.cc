@@ -60,7 +60,7 @@ bool Renderer::TakeAsClause(Frag& as) {
 
 std::string Renderer::AsText(const Frag& as, size_t at) {
   if (as.column > kMaxColumn) {
-    Problem("the AS column " + std::to_string(as.column) + " at offset " + HexWord(opOffset_) +
+    Problem("the AS column " + std::to_string(as.column) + " at offset " + HexWord(OpOffset()) +
             " is past a line's 255 characters");
     return " " + std::string(View(as.text));
   }
@@ -134,14 +134,14 @@ void Renderer::StringLiteral(std::string_view bytes) {
 
 void Renderer::Comment(std::string_view bytes) {
   if (bytes.size() < 2) {
-    Problem("the comment at offset " + HexWord(opOffset_) + " has no column word");
+    Problem("the comment at offset " + HexWord(OpOffset()) + " has no column word");
     return;
   }
   unsigned column = LoadWord(bytes.data());
   std::string_view stored = bytes.substr(2);
   const bool controls = MayHoldControlByte(stored);
   if (controls && std::memchr(stored.data(), '\0', stored.size()) != nullptr) {
-    Problem("the comment at offset " + HexWord(opOffset_) + " holds a NUL byte");
+    Problem("the comment at offset " + HexWord(OpOffset()) + " holds a NUL byte");
   }
   if (LineIsEmpty() && column <= kMaxColumn) {
     text_.assign(column, ' ');
@@ -249,7 +249,7 @@ void Renderer::ApplyLiteral(const OpcodeRow& row, const Operands& ops) {
       unsigned p = param_;
       const char* name = p >= 1 && p <= (qbx71_ ? 5u : 4u) ? kNames[p] : nullptr;
       if (name == nullptr) {
-        Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(opOffset_) +
+        Problem("the conversion parameter " + std::to_string(p) + " at offset " + HexWord(OpOffset()) +
                 " is unknown");
       }
       PushText(std::string(name ? name : "?") + "(" + ArgText(0) + ")");
@@ -324,7 +324,7 @@ void Renderer::ApplyDeclaration(const OpcodeRow& row, const Operands& ops) {
       } else if (row.operandCount == 2) {
         const char* type = BuiltInTypeName(ops.values[0], qbx71_);
         if (type == nullptr) {
-          Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(opOffset_) +
+          Problem("the type code " + std::to_string(ops.values[0]) + " at offset " + HexWord(OpOffset()) +
                   " is no built-in type");
         }
         clause = std::string("AS ") + (type ? type : "?");
@@ -424,7 +424,7 @@ void Renderer::ApplyDeclaration(const OpcodeRow& row, const Operands& ops) {
     case Rule::kDeftype: {
       uint32_t mask = ops.values[1] | (uint32_t{ops.values[2]} << 16);
       std::string statement = DefTypeStatement(mask, qbx71_);
-      if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(opOffset_) + " has no known type");
+      if (statement.empty()) Problem("the DEFtype record at offset " + HexWord(OpOffset()) + " has no known type");
       defTypes_.push_back(mask);
       Append(statement);
       return;
@@ -480,7 +480,7 @@ void Renderer::ApplyBlock(const OpcodeRow& row, const Operands& ops, ByteCursor&
       if (section_.module) {
         kind = "DEF";
       } else if (kind.empty()) {
-        Problem("END or EXIT at offset " + HexWord(opOffset_) + " comes before its SUB or FUNCTION line");
+        Problem("END or EXIT at offset " + HexWord(OpOffset()) + " comes before its SUB or FUNCTION line");
       }
       Append((row.rule == Rule::kEndproc ? "END " : "EXIT ") + kind);
       return;
@@ -504,7 +504,7 @@ void Renderer::ApplyBlock(const OpcodeRow& row, const Operands& ops, ByteCursor&
       for (unsigned i = 0; i < ops.count / 2u; ++i) {
         uint16_t ref = 0;
         if (!in.Word(ref)) {
-          Problem("the label list of ON at offset " + HexWord(opOffset_) + " runs past the stream's end");
+          Problem("the label list of ON at offset " + HexWord(OpOffset()) + " runs past the stream's end");
           return;
         }
         if (i > 0) out += ", ";
@@ -632,10 +632,10 @@ void Renderer::ApplyFile(const OpcodeRow& row, const Operands& ops) {
       if (lock <= 4) {
         out += kLock[lock];
       } else {
-        Problem("the OPEN lock bits at offset " + HexWord(opOffset_) + " are unknown");
+        Problem("the OPEN lock bits at offset " + HexWord(OpOffset()) + " are unknown");
       }
       if (mode == nullptr) {
-        Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(opOffset_) + " is unknown");
+        Problem("the OPEN mode " + HexWord(flags) + " at offset " + HexWord(OpOffset()) + " is unknown");
       }
       out += " AS " + ArgText(1);
       if (args_.size() > 2) out += " LEN = " + ArgText(2);
@@ -652,7 +652,7 @@ void Renderer::ApplyFile(const OpcodeRow& row, const Operands& ops) {
     case Rule::kKeysw:
       // Which value means ON, OFF or LIST is not known: say so rather than guess.
       Problem("KEY ON, OFF or LIST: the form " + std::to_string(ops.values[0]) + " at offset " +
-              HexWord(opOffset_) + " is not known");
+              HexWord(OpOffset()) + " is not known");
       return;
     default:
       return;
@@ -716,7 +716,7 @@ void Renderer::ApplyGraphics(const OpcodeRow& row, const Operands& ops) {
       if (method < 5) {
         out += std::string(", ") + kMethods[method];
       } else if (method != 0xFFFF) {
-        Problem("the PUT method " + HexWord(method) + " at offset " + HexWord(opOffset_) + " is unknown");
+        Problem("the PUT method " + HexWord(method) + " at offset " + HexWord(OpOffset()) + " is unknown");
       }
       Append(out);
       return;
@@ -725,7 +725,7 @@ void Renderer::ApplyGraphics(const OpcodeRow& row, const Operands& ops) {
       // The corners are four plain operands, then the colour and the
       // border as a list whose markers are absent positions.
       if (args_.size() < 4) {
-        Problem("VIEW at offset " + HexWord(opOffset_) + " has " + std::to_string(args_.size()) +
+        Problem("VIEW at offset " + HexWord(OpOffset()) + " has " + std::to_string(args_.size()) +
                 " operands, fewer than its four corners");
         return;
       }
@@ -746,16 +746,16 @@ void Renderer::ApplyGraphics(const OpcodeRow& row, const Operands& ops) {
 void Renderer::ApplyQbx71(const OpcodeRow& row, const Operands& ops) {
   switch (row.rule) {
     case Rule::kEvent:
-      Problem("EVENT ON or OFF: the form " + std::to_string(param_) + " at offset " + HexWord(opOffset_) +
+      Problem("EVENT ON or OFF: the form " + std::to_string(param_) + " at offset " + HexWord(OpOffset()) +
               " is not known");
       return;
     case Rule::kMove:
       Problem("MOVEFIRST, MOVELAST, MOVENEXT or MOVEPREVIOUS: the form " + std::to_string(ops.values[0]) +
-              " at offset " + HexWord(opOffset_) + " is not known");
+              " at offset " + HexWord(OpOffset()) + " is not known");
       return;
     case Rule::kSeek:
       Problem("SEEKEQ, SEEKGE or SEEKGT: the form " + std::to_string(ops.values[0]) + " at offset " +
-              HexWord(opOffset_) + " is not known");
+              HexWord(OpOffset()) + " is not known");
       return;
     default:
       return;
