@@ -174,6 +174,23 @@ bool LineReader::ReadChunk(std::string& chunk) {
   return true;
 }
 
+size_t LineReader::ReadInto(char* to, size_t room) {
+  size_t got = std::min(room, size_ - pos_);
+  std::memcpy(to, buffer_.data() + pos_, got);
+  pos_ += got;
+  while (got < room && !eof_) {
+    const long n = ReadDescriptor(fd_, to + got, room - got);
+    if (n <= 0) {
+      if (n < 0) error_ = errno;
+      eof_ = true;
+      break;
+    }
+    got += static_cast<size_t>(n);
+    base_ += static_cast<size_t>(n);
+  }
+  return got;
+}
+
 bool LineReader::ReadLine(std::string& line) {
   std::string_view view;
   const bool read = ReadLineView(view);

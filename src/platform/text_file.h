@@ -47,6 +47,11 @@ class LineReader {
   // Ctrl-Z included (the chunk's storage may be kept for the next read);
   // false when nothing is left.
   bool ReadChunk(std::string& chunk);
+  // Moves up to `room` bytes not yet read to `to`: what the buffer holds,
+  // then the file read straight into `to`, with no buffer between. Returns
+  // how many; fewer than `room` only at the end of the text (or when a
+  // read failed: see error()).
+  size_t ReadInto(char* to, size_t room);
   // The error number of the last failed read (errno), 0 when none failed.
   int error() const { return error_; }
   // How many bytes of the text were read: the offset of the next one (after

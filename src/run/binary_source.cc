@@ -94,7 +94,6 @@ SourceText ReadSource(RunContext& run, const std::string& path) {
 
 SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> reader) {
   SourceText source;
-  std::string bytes;
   // A text file is read from its first byte again by its conversion.
   const int first = reader->PeekByte();
   if (reader->error() != 0) FailToRead(path, reader->error());
@@ -111,34 +110,27 @@ SourceText ReadSourceFrom(const std::string& path, std::unique_ptr<LineReader> r
     source.reader = std::move(reader);
     return source;
   }
-  for (int i = 0; i < 3; ++i) {
-    int byte = reader->ReadByte();
-    if (byte < 0) break;
-    bytes += static_cast<char>(byte);
-  }
+  const std::string_view head = reader->PeekBytes(3);
   if (reader->error() != 0) FailToRead(path, reader->error());
-  source.version = BinarySaveVersionOf(bytes);
+  source.version = BinarySaveVersionOf(head);
   if (!IsReadableBinarySave(source.version)) {
-    source.refusal = VersionRefusal(path, source.version, bytes);
+    source.refusal = VersionRefusal(path, source.version, head);
     return source;
   }
-  // Room for the largest save is reserved at once, so that the bytes read
-  // are not copied again each time the string would grow; the pages it
-  // never writes are never touched.
-  bytes.reserve(kMaxBinarySaveBytes);
-  std::string chunk;
-  while (reader->ReadChunk(chunk)) {
-    if (bytes.size() + chunk.size() > kMaxBinarySaveBytes) {
-      source.refusal = path + " begins like a " + BinarySaveVersionName(source.version) +
-                       " binary save but is larger than " +
-                       std::to_string(kMaxBinarySaveBytes >> 20) +
-                       " MiB, which no binary save is";
-      return source;
-    }
-    bytes += chunk;
-  }
+  // The file is read straight into storage for the largest save (and one
+  // byte more, to tell a larger file), with no buffer between: its pages
+  // that are never written are never touched.
+  auto storage = std::make_unique_for_overwrite<char[]>(kMaxBinarySaveBytes + 1);
+  const size_t size = reader->ReadInto(storage.get(), kMaxBinarySaveBytes + 1);
   if (reader->error() != 0) FailToRead(path, reader->error());
+  if (size > kMaxBinarySaveBytes) {
+    source.refusal = path + " begins like a " + BinarySaveVersionName(source.version) +
+                     " binary save but is larger than " + std::to_string(kMaxBinarySaveBytes >> 20) +
+                     " MiB, which no binary save is";
+    return source;
+  }
   reader.reset();
+  const std::string_view bytes(storage.get(), size);
   TakeDecodedText(path, DecodeBinarySave(bytes), source);
   return source;
 }
