@@ -48,6 +48,9 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
     default:
       if (row.rule == Rule::kLine && row.operandCount == 0) kind = kFastLine;
       if (row.rule == Rule::kColon && row.operandCount == 0) kind = kFastColon;
+      if (row.rule == Rule::kNone && row.kind != OpKind::kLineHeader && row.popKind != PopKind::kAll) {
+        kind = kFastRow;
+      }
       break;
   }
   if (kind == kSlowPath) return kSlowPath;

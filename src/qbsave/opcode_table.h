@@ -148,6 +148,8 @@ enum FastKind : uint8_t {
   kFastColon,     // a separator without a column (0006)
   kFastString,    // @string: its bytes after its length word
   kFastComment,   // the ' comment (0097): its bytes after their length word
+  kFastRow,       // a template without a rule of other shapes, its operands all words and its stack use
+                  // fixed or counted: rendered by the template's pieces
 };
 
 // Every row of the table, in the order of opcodes.tsv.

@@ -238,10 +238,13 @@ class Renderer {
   void Render(Out& out, std::string_view text, const Operands& ops);
   // Renders one template token other than plain text.
   template <class Out>
-  void RenderToken(Out& out, unsigned token, const Operands& ops);
+  void RenderToken(Out& out, unsigned token, uint16_t name);
   // Renders the template of `row` (its text cut into pieces when the table
-  // was built) into `out`.
-  void RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops);
+  // was built) into `out`, `name` standing for {n}.
+  void RenderRow(TextBuffer& out, const OpcodeRow& row, uint16_t name);
+  // The short path of a row without a rule (kFastRow), whose operand words
+  // start at `words`.
+  void TemplateRow(const OpcodeRow& row, uint16_t word, const char* words);
   // Where the `n` operands of the opcode `word` start on the stack: all of
   // it, and the line marked, when it holds fewer.
   size_t OperandBase(size_t n, uint16_t word) {

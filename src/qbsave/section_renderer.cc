@@ -158,6 +158,15 @@ std::string Renderer::Run() {
       line_.record.onlyDefType = false;
       Assign(*lookup[op], LoadWord(words), word);
       return words + 2;
+    case kFastRow:
+      line_.record.onlyDefType = false;
+      param_ = static_cast<uint16_t>(word >> 10);
+      TemplateRow(*lookup[op], word, words);
+      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+        return bytes_.data() +
+               PoolOverflow(static_cast<size_t>(after - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
+      }
+      return after;
     case kFastString:
     case kFastComment: {
       // A length word, the bytes, and a pad byte to an even length.
@@ -247,7 +256,7 @@ std::string Renderer::Run() {
     } else {
       if (row->kind == OpKind::kStatement || row->kind == OpKind::kListItem) {
         BeginText();
-        RenderRow(text_, *row, ops);
+        RenderRow(text_, *row, ops.name);
         line_.verbatimEnd = false;
       }
       stack_.Truncate(base);
@@ -455,6 +464,33 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
     text_ += ' ';
     ResetStatement();
   }
+}
+
+void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
+  // As the general path renders a row without a rule, reading only the
+  // name and the count of its words.
+  const uint16_t name = row.nameField < row.operandCount ? LoadWord(words + 2 * row.nameField) : uint16_t{0xFFFF};
+  size_t n = row.pops;
+  if (row.popKind == PopKind::kCountPlus && row.countField < row.operandCount) {
+    n += LoadWord(words + 2 * row.countField) & 0x7FFF;
+  }
+  const size_t base = OperandBase(n, word);
+  argv_ = stack_.data() + base;
+  argc_ = stack_.size() - base;
+  if (row.kind == OpKind::kExpression) {
+    const auto begin = static_cast<uint32_t>(pool_.size());
+    RenderRow(pool_, row, name);
+    const Frag f{FragKind::kExpr, 0, {begin, static_cast<uint32_t>(pool_.size() - begin)}};
+    stack_.Truncate(base);
+    stack_.push_back(f);
+    return;
+  }
+  if (row.kind == OpKind::kStatement || row.kind == OpKind::kListItem) {
+    BeginText();
+    RenderRow(text_, row, name);
+    line_.verbatimEnd = false;
+  }
+  stack_.Truncate(base);
 }
 
 [[gnu::always_inline]] inline void Renderer::Assign(const OpcodeRow& row, uint16_t ref, uint16_t word) {
@@ -762,7 +798,7 @@ std::string Renderer::Positional(size_t from, bool markFollows) {
 }
 
 template <class Out>
-void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
+void Renderer::RenderToken(Out& out, unsigned token, uint16_t name) {
   const size_t n = argc_;
   switch (token) {
     case kAllArgs: JoinArgs(out, 0, n); break;
@@ -772,7 +808,7 @@ void Renderer::RenderToken(Out& out, unsigned token, const Operands& ops) {
     case kLastArg:
       if (n > 0) AppendSpan(out, argv_[n - 1].text);
       break;
-    case kNameText: out += Name(ops.name); break;
+    case kNameText: out += Name(name); break;
     case kSuffix: out += Suffix(param_); break;
     case kParam: out += std::to_string(param_); break;
     case kPositional: AppendPositional(out, 0, true); break;
@@ -802,11 +838,11 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
       i = end - 1;
       continue;
     }
-    RenderToken(out, c, ops);
+    RenderToken(out, c, ops.name);
   }
 }
 
-void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& ops) {
+void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, uint16_t name) {
   // The template's pieces: its plain text is padded, so it is copied in
   // whole blocks.
   const char* text = row.text.data();
@@ -819,11 +855,11 @@ void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, const Operands& 
     } else if (piece.token == kNameText) {
       // Names and suffixes, the commonest tokens after the operands, are
       // copied here rather than through the token renderer.
-      AppendName(out, ops.name);
+      AppendName(out, name);
     } else if (piece.token == kSuffix) {
       out += Suffix(param_);
     } else {
-      RenderToken(out, piece.token, ops);
+      RenderToken(out, piece.token, name);
       // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
       // implicit CALL without arguments is its name alone (`Foo: x`).
       if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&

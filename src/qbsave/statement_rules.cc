@@ -118,7 +118,7 @@ void Renderer::PrintItem(std::string_view text) {
 
 Span Renderer::PlainExpression(const OpcodeRow& row, const Operands& ops) {
   const auto begin = static_cast<uint32_t>(pool_.size());
-  RenderRow(pool_, row, ops);
+  RenderRow(pool_, row, ops.name);
   return Span{begin, static_cast<uint32_t>(pool_.size() - begin)};
 }
 
@@ -449,7 +449,7 @@ void Renderer::ApplyBlock(const OpcodeRow& row, const Operands& ops, ByteCursor&
       return;
     case Rule::kIf:
       BeginText();
-      RenderRow(text_, row, ops);
+      RenderRow(text_, row, ops.name);
       text_ += ' ';
       line_.verbatimEnd = false;
       ResetStatement();
