@@ -150,7 +150,10 @@ enum FastKind : uint8_t {
   kFastComment,   // the ' comment (0097): its bytes after their length word
   kFastRow,       // a template without a rule of other shapes, its operands all words and its stack use
                   // fixed or counted: rendered by the template's pieces
+  kFastKindCount,
 };
+// The kinds fit the low four bits.
+static_assert(kFastKindCount <= 16);
 
 // Every row of the table, in the order of opcodes.tsv.
 std::span<const OpcodeRow> OpcodeRows();

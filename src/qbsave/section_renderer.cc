@@ -109,7 +109,7 @@ std::string Renderer::Run() {
   const char* const words = p + 2;
   // The rows of the variable shapes have their operand words counted in
   // the high four bits; the others know theirs.
-  const char* const after = words + ((fastKind >> 3) & 0x1E);
+  auto after = [words, fastKind] { return words + ((fastKind >> 3) & 0x1E); };
   // Each case but the line header and the separator clears the line's
   // DEFtype-only mark, as the general path does; each sets the parameter
   // bits only when it reads them.
@@ -131,27 +131,27 @@ std::string Renderer::Run() {
       param_ = static_cast<uint16_t>(word >> 10);
       line_.record.onlyDefType = false;
       PushDigits();
-      return after;
+      return after();
     case kFastArgs:
       line_.record.onlyDefType = false;
       PushArgs(*lookup[op], word);
       if (pool_.size() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
-               PoolOverflow(static_cast<size_t>(after - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
+               PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
-      return after;
+      return after();
     case kFastInt:
       line_.record.onlyDefType = false;
       PushInt(LoadWord(words));
-      return after;
+      return after();
     case kFastMark:
       line_.record.onlyDefType = false;
       stack_.push_back(Frag{FragKind::kMark, 0, {}});
-      return after;
+      return after();
     case kFastText:
       line_.record.onlyDefType = false;
       StatementText(*lookup[op], word);
-      return after;
+      return after();
     case kFastAssign:
       if (statement_.list == ListKind::kConst) return nullptr;  // a CONST item: its rule's path
       param_ = static_cast<uint16_t>(word >> 10);
@@ -164,9 +164,9 @@ std::string Renderer::Run() {
       TemplateRow(*lookup[op], word, words);
       if (pool_.size() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
-               PoolOverflow(static_cast<size_t>(after - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
+               PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
-      return after;
+      return after();
     case kFastString:
     case kFastComment: {
       // A length word, the bytes, and a pad byte to an even length.
@@ -181,8 +181,12 @@ std::string Renderer::Run() {
       }
       return words + 2 + size + size % 2;
     }
-    default:
+    case kSlowPath:
       return nullptr;
+    default:
+      // The table holds no other kinds (opcode_table.cc): saying so spares
+      // the jump table its range test, an opcode's worth of instructions.
+      __builtin_unreachable();
   }
 }
 
