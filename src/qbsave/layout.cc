@@ -23,27 +23,15 @@ std::vector<size_t> SectionOrder(const std::vector<Section>& sections) {
   return order;
 }
 
-void PrintedText::MakeRoom(size_t n) {
-  // The string's own growth is geometric; the steps only clear the room.
-  constexpr size_t kStep = 1024;
-  text_.resize(used_ + n + TextBuffer::kSlack + kStep);
-}
-
 void PrintedText::Add(std::string_view line) {
-  if (text_.size() - used_ < line.size() + 2) MakeRoom(line.size() + 2);
-  starts_.push_back(used_);
-  std::memcpy(text_.data() + used_, line.data(), line.size());
-  used_ += line.size();
-  text_[used_++] = '\r';
-  text_[used_++] = '\n';
+  text_.append(line);
+  text_.append("\r\n", 2);
+  KeepOpenLine();
 }
 
 void PrintedText::MoveTo(DecodedLines& lines) {
-  text_.resize(used_);
-  lines.Assign(std::move(text_), std::move(starts_));
-  text_.clear();
+  lines.Assign(text_.TakeWhole(), std::move(starts_));
   starts_.clear();
-  used_ = 0;
 }
 
 LinePrinter::LinePrinter(std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount)
@@ -54,8 +42,12 @@ void LinePrinter::BeginSection(bool module) {
   lineIndex_ = 0;
 }
 
-void LinePrinter::SpecialLine(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes,
-                              bool first) {
+void LinePrinter::SpecialLine(const RenderedLine& line, std::span<const uint32_t> defTypes, bool first) {
+  // The line is taken out of the open line, as DEFtype lines may go before
+  // it, or it may be dropped.
+  TextBuffer& open = printedText_.OpenLine();
+  const std::string ended(open.view());
+  open.clear();
   if (first) {
     // The hidden line of the defaults: DEFtype records only, decoded.
     const bool hidden = line.onlyDefType && !defTypes.empty() && !line.problem;

@@ -24,39 +24,38 @@ namespace verto::qbsave {
 std::vector<size_t> SectionOrder(const std::vector<Section>& sections);
 
 // The printed text as it is built: each line followed by CR LF, and where
-// each starts. Its string is kept longer than the text, grown in steps of
-// 1 KB, so that a line is copied in by a few moves with no call (a string's
-// append is a call a line); the steps are small enough to be cleared by
-// vector stores.
+// each starts. The renderer builds each line in place at the end of the
+// text (OpenLine), so that a finished line is kept by moving the origin,
+// not copied.
 class PrintedText {
  public:
   void Reserve(size_t bytes, size_t lines) {
-    text_.reserve(bytes);
+    text_.ReserveWhole(bytes);
     starts_.reserve(lines);
   }
   size_t size() const { return starts_.size(); }
   // True when there is a line and the last one is empty.
-  bool EndsInEmptyLine() const {
-    return !starts_.empty() && used_ - starts_.back() == 2;
+  bool EndsInEmptyLine() const { return !starts_.empty() && text_.Offset() - starts_.back() == 2; }
+  // The line being built: empty after each line kept or dropped.
+  TextBuffer& OpenLine() { return text_; }
+  // Keeps the open line, which ends in CR LF, as the next line.
+  void KeepOpenLine() {
+    starts_.push_back(text_.Offset());
+    text_.Advance();
   }
-  // Adds a line already followed by CR LF; `ended` must lie in a
-  // TextBuffer, whose slack is read.
+  // Adds a line already followed by CR LF, which must not lie in the open
+  // line; the open line must be empty.
   void AddEnded(std::string_view ended) {
-    if (text_.size() - used_ < ended.size() + TextBuffer::kSlack) [[unlikely]] MakeRoom(ended.size());
-    starts_.push_back(used_);
-    CopyPadded(text_.data() + used_, ended.data(), ended.size());
-    used_ += ended.size();
+    text_.append(ended);
+    KeepOpenLine();
   }
-  // Adds a line, followed by CR LF.
+  // Adds a line, followed by CR LF; the open line must be empty.
   void Add(std::string_view line);
   // Hands the text over to `lines`.
   void MoveTo(DecodedLines& lines);
 
  private:
-  void MakeRoom(size_t n);
-
-  std::string text_;  // the text up to used_, then room cleared ahead
-  size_t used_ = 0;
+  TextBuffer text_;  // the kept lines, then the open line from its origin
   std::vector<size_t> starts_;
 };
 
@@ -69,14 +68,16 @@ class LinePrinter {
  public:
   LinePrinter(std::vector<size_t>& undecoded, bool qbx71, size_t sectionCount);
   void BeginSection(bool module);
-  // A line of the section as it ends: its text followed by CR LF, what the
-  // renderer knows of it, and its DEFtype records.
-  void Line(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes) {
+  // Where the renderer builds each line (see PrintedText::OpenLine).
+  TextBuffer& OpenLine() { return printedText_.OpenLine(); }
+  // The open line has ended, followed by CR LF: what the renderer knows of
+  // it, and its DEFtype records. Afterwards the open line is empty.
+  void Line(const RenderedLine& line, std::span<const uint32_t> defTypes) {
     const bool first = lineIndex_++ == 0 && !module_;
-    if (first || line.included || line.problem || !defTypes.empty()) {
-      SpecialLine(ended, line, defTypes, first);
+    if (first || line.included || line.problem || !defTypes.empty()) [[unlikely]] {
+      SpecialLine(line, defTypes, first);
     } else {
-      printedText_.AddEnded(ended);
+      printedText_.KeepOpenLine();
     }
   }
   void EndSection();
@@ -87,7 +88,7 @@ class LinePrinter {
  private:
   // The lines Line does not print at once: a procedure's first line, lines
   // pulled in by $INCLUDE, undecoded lines and DEFtype lines.
-  void SpecialLine(std::string_view ended, const RenderedLine& line, std::span<const uint32_t> defTypes, bool first);
+  void SpecialLine(const RenderedLine& line, std::span<const uint32_t> defTypes, bool first);
   // The DEFtype lines that turn the printed defaults into `needed`.
   void SwitchDefaults(const LetterTypes& needed);
 

@@ -373,7 +373,7 @@ class Renderer {
   bool framingLost_ = false;        // words were skipped, first at `firstLost_`
   size_t firstLost_ = 0;
   // The buffers of the open line, which keep their room from line to line.
-  TextBuffer text_;  // the line being built
+  TextBuffer& text_;  // the line being built: the printer's open line
   TextBuffer pool_;
   FragStack stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped

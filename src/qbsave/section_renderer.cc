@@ -36,7 +36,7 @@ bool IsLineHeader(uint16_t word) { return (word & 0x3FF) <= 5; }
 
 Renderer::Renderer(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71,
                    LinePrinter& printer)
-    : bytes_(bytes), section_(section), names_(names), qbx71_(qbx71), printer_(printer) {}
+    : bytes_(bytes), section_(section), names_(names), qbx71_(qbx71), printer_(printer), text_(printer.OpenLine()) {}
 
 std::string RenderSection(std::string_view bytes, const Section& section, const SaveNames& names, bool qbx71,
                           LinePrinter& printer) {
@@ -571,7 +571,7 @@ void Renderer::StartLine(uint16_t word, const OpcodeRow& row, const Operands& op
     if (kept > 0) text.Truncate(kept);
   }
   text.append("\r\n", 2);
-  printer_.Line(text.view(), line_.record, defTypes_);
+  printer_.Line(line_.record, defTypes_);
   lineOpen_ = false;
   stack_.clear();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -21,10 +22,12 @@ class TextBuffer {
   // into it, and out of it, may move whole 16-byte blocks (CopyPadded).
   static constexpr size_t kSlack = 16;
 
-  TextBuffer() : store_(std::make_unique_for_overwrite<char[]>(kFirstSize)), data_(store_.get()), room_(kFirstSize) {}
+  TextBuffer() : store_(kFirstSize, '\0'), data_(store_.data()), room_(kFirstSize) {}
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
 
+  // The text is what was added since the origin (the start, or the last
+  // Advance): sizes, offsets and views below count from there.
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const char* data() const { return data_; }
@@ -107,22 +110,52 @@ class TextBuffer {
     if (room_ - size_ < n + kSlack) Grow(n);
   }
 
- private:
-  static constexpr size_t kFirstSize = 256;
-
-  [[gnu::noinline]] void Grow(size_t n) {
-    size_t room = 2 * (size_ + n) + kSlack;
-    auto store = std::make_unique_for_overwrite<char[]>(room);
-    std::memcpy(store.get(), data_, size_);
-    store_ = std::move(store);
-    data_ = store_.get();
-    room_ = room;
+  // The decoded text is built in one buffer, line after line: each line is
+  // the text from the origin, and Advance keeps it and moves the origin to
+  // the end. Offset() is where the origin stands from the start.
+  void Advance() {
+    data_ += size_;
+    room_ -= size_;
+    size_ = 0;
+  }
+  size_t Offset() const { return static_cast<size_t>(data_ - store_.data()); }
+  // Keeps room for `n` bytes in all without clearing it (the room is
+  // cleared in steps as the text grows into it).
+  void ReserveWhole(size_t n) {
+    const size_t offset = Offset();
+    store_.reserve(n + kSlack);
+    data_ = store_.data() + offset;
+  }
+  // Hands over every byte from the start to the end; the buffer is empty
+  // after it.
+  std::string TakeWhole() {
+    store_.resize(Offset() + size_);
+    std::string whole = std::move(store_);
+    store_.assign(kFirstSize, '\0');
+    data_ = store_.data();
+    room_ = kFirstSize;
+    size_ = 0;
+    return whole;
   }
 
-  std::unique_ptr<char[]> store_;
-  char* data_;
-  size_t room_;
-  size_t size_ = 0;
+ private:
+  static constexpr size_t kFirstSize = 256;
+  // The room is cleared in steps of this size: the string's capacity grows
+  // by doubling, but only the step is written, by vector stores, where
+  // clearing all of a larger capacity at once would cost a store a byte.
+  static constexpr size_t kStep = 1024;
+
+  [[gnu::noinline]] void Grow(size_t n) {
+    const size_t offset = Offset();
+    store_.resize(offset + size_ + n + kSlack + kStep);
+    data_ = store_.data() + offset;
+    room_ = store_.size() - offset;
+  }
+
+  std::string store_;  // the text, then room cleared ahead
+  char* data_;         // the origin, in store_
+  size_t room_;        // from data_ to the end of store_
+  size_t size_ = 0;    // from data_
 };
 
 // Copies `n` bytes from `from` to `to` in 16-byte blocks: it reads up to 15
