@@ -163,7 +163,12 @@ class TextBuffer {
 // in storage with that much room after them (a TextBuffer's slack, or a
 // padded template), and the two must not overlap.
 inline void CopyPadded(char* to, const char* from, size_t n) {
-  size_t i = 0;
+  char first[16];
+  std::memcpy(first, from, 16);
+  std::memcpy(to, first, 16);
+  // Most copies are of names, operators and short operands: one block.
+  if (n <= 16) [[likely]] return;
+  size_t i = 16;
   do {
     char block[16];
     std::memcpy(block, from + i, 16);
