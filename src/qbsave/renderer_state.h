@@ -279,6 +279,7 @@ class Renderer {
   // Appends the operands from `from` to `to`, joined by ", ".
   template <class Out>
   void JoinArgs(Out& out, size_t from, size_t to);
+  void JoinSpans(TextBuffer& out, size_t from, size_t to);
   // Appends the name at `ref` (marking the line when there is none).
   void AppendName(TextBuffer& out, uint16_t ref);
   const Frag& Arg(size_t i) const;

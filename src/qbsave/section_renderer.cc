@@ -846,30 +846,71 @@ void Renderer::Render(Out& out, std::string_view text, const Operands& ops) {
   }
 }
 
+void Renderer::JoinSpans(TextBuffer& out, size_t from, size_t to) {
+  if (from >= to) return;
+  // The size first, then one check of the room: the operands and the
+  // blanks are copied in blocks (the pool's slack and the buffer's).
+  size_t need = 2 * (to - from - 1);
+  for (size_t i = from; i < to; ++i) need += argv_[i].text.size;
+  char* at = out.Extend(need);
+  // Taken after Extend, which may move the pool when `out` is the pool;
+  // the operands lie before the bytes it adds, so none is overwritten
+  // before it is read.
+  const char* pool = pool_.data();
+  for (size_t i = from; i < to; ++i) {
+    if (i > from) {
+      at[0] = ',';
+      at[1] = ' ';
+      at += 2;
+    }
+    const Span span = argv_[i].text;
+    CopyPadded(at, pool + span.begin, span.size);
+    at += span.size;
+  }
+}
+
 void Renderer::RenderRow(TextBuffer& out, const OpcodeRow& row, uint16_t name) {
   // The template's pieces: its plain text is padded, so it is copied in
   // whole blocks.
   const char* text = row.text.data();
   for (unsigned i = 0; i < row.pieceCount; ++i) {
     const TemplatePiece piece = row.pieces[i];
-    if (piece.token == 0) {
-      CopyPadded(out.Extend(piece.size), text + piece.begin, piece.size);
-    } else if (size_t{piece.token} - kArg1 < 9) {
-      if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
-    } else if (piece.token == kNameText) {
-      // Names and suffixes, the commonest tokens after the operands, are
-      // copied here rather than through the token renderer.
-      AppendName(out, name);
-    } else if (piece.token == kSuffix) {
-      out += Suffix(param_);
-    } else {
-      RenderToken(out, piece.token, name);
-      // An empty list keeps the blank after a keyword (`CLOSE : x`), but an
-      // implicit CALL without arguments is its name alone (`Foo: x`).
-      if (piece.token == kAllArgs && argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() &&
-          out.back() == ' ') {
-        out.pop_back();
-      }
+    switch (piece.token) {
+      case 0:
+        CopyPadded(out.Extend(piece.size), text + piece.begin, piece.size);
+        break;
+      case kArg1:
+      case kArg1 + 1:
+      case kArg1 + 2:
+      case kArg1 + 3:
+      case kArg1 + 4:
+      case kArg1 + 5:
+      case kArg1 + 6:
+      case kArg1 + 7:
+      case kArg1 + 8:
+        if (size_t{piece.token} - kArg1 < argc_) AppendSpan(out, argv_[piece.token - kArg1].text);
+        break;
+      // Names, suffixes and lists of operands, the commonest tokens after
+      // the operands, are copied here rather than through the token
+      // renderer.
+      case kNameText:
+        AppendName(out, name);
+        break;
+      case kSuffix:
+        out += Suffix(param_);
+        break;
+      case kAllArgs:
+        JoinSpans(out, 0, argc_);
+        // An empty list keeps the blank after a keyword (`CLOSE : x`), but
+        // an implicit CALL without arguments is its name alone (`Foo: x`).
+        if (argc_ == 0 && row.pieces[0].token == kNameText && !out.empty() && out.back() == ' ') out.pop_back();
+        break;
+      case kRestArgs:
+        JoinSpans(out, argc_ > 0 ? 1 : 0, argc_);
+        break;
+      default:
+        RenderToken(out, piece.token, name);
+        break;
     }
   }
 }
