@@ -279,6 +279,7 @@ bool QuickStatement::Items(int position, QuickItems& items) const {
     }
     if (depth > 0 || !add(p, q - p)) return false;
     Join(p, q - 1, items.text[items.count]);
+    items.semicolon[items.count] = q < end_ && TrimBlanks(TokenAt(q)) == ";";
     if (q == end_) return true;
     p = q + 1;
   }
@@ -323,17 +324,26 @@ void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
   while (!text.empty() && text.back() == ',') text.pop_back();
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (parenthesized) text += ")";
-  // The list DeleteStatementTail and InsertTokens leave, made by storing
-  // the two tokens over the statement's first two, so that the entries
-  // after them move once: the statement's tokens give way to the text and
-  // a ":"; when a ":" stands both before the statement and after it, the
-  // one after it takes the place of the one before.
-  const int s = start_;
-  const bool colonBoth = KeywordIs(Tok(ctx, s - 1), ":") && KeywordIs(TokenAt(end_), ":");
-  if (colonBoth) SetToken(ctx, s - 1, TokenAt(end_));
-  SetToken(ctx, s, text);
-  SetToken(ctx, s + 1, ":");
-  DeleteTokens(ctx, s + 2, end_ - s - (colonBoth ? 1 : 2));
+  const std::string_view texts[] = {text, ":"};
+  ReplaceTail(ctx, start_, texts, 2);
+}
+
+void QuickStatement::ReplaceTail(Context& ctx, int from, const std::string_view* texts,
+                                 int count) const {
+  // The new tokens are stored over the old ones, so that the entries after
+  // them move once. When there are old tokens and a ":" stands both before
+  // them and after them, DeleteStatementTail drops the one before: the one
+  // after takes its place, and the new tokens come after it.
+  int at = from;
+  int old = end_ - from;
+  if (old > 0 && KeywordIs(Tok(ctx, from - 1), ":") && KeywordIs(TokenAt(end_), ":")) {
+    SetToken(ctx, from - 1, TokenAt(end_));
+    ++old;
+  }
+  const int stored = count < old ? count : old;
+  for (int i = 0; i < stored; ++i) SetToken(ctx, at++, texts[i]);
+  for (int i = stored; i < count; ++i) InsertToken(ctx, at++, texts[i]);
+  DeleteTokens(ctx, at, old - stored);
 }
 
 }  // namespace verto

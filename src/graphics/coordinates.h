@@ -29,6 +29,7 @@ struct QuickItems {
   std::string text[kMax + 1];
   int first[kMax + 1] = {};   // the index of the item's first token
   int tokens[kMax + 1] = {};  // its number of tokens
+  bool semicolon[kMax + 1] = {};  // whether a ";" ends it
 };
 
 // A statement of the graphics stage read in one walk over its tokens, for
@@ -66,6 +67,10 @@ class QuickStatement {
   void ReplaceWithCall(Context& ctx, std::string_view name,
                        std::initializer_list<std::string_view> first,
                        const QuickItems& items) const;
+  // Replaces the tokens from `from` (the keyword's index or the one after
+  // it) up to the terminator by `count` tokens, leaving the list that
+  // DeleteStatementTail(from) and then InsertTokens(from, ...) leave.
+  void ReplaceTail(Context& ctx, int from, const std::string_view* texts, int count) const;
 
  private:
   enum class Kind : uint8_t { kOther, kOpen, kClose, kSeparator, kTerminator };

@@ -289,6 +289,27 @@ void RewritePaint(Context& ctx, int s) {
 }
 
 void RewriteColor(Context& ctx, int s) {
+  {
+    // The tokens RebuildAsCall makes: the name, item 1 and ",", item 2.
+    QuickStatement st;
+    QuickItems items;
+    if (st.Read(ctx, s) && st.Items(s + 1, items)) {
+      std::string* item = items.text;
+      if (items.count == 1) item[2] = "BackGround%";
+      if (item[1].empty()) item[1] = " ForeGround%";
+      std::string_view name = " COLOR13";
+      if (item[1][0] == '(') {
+        name = "CALL  COLOR13";
+        item[1].insert(0, "(");
+        item[2] += ")";
+      }
+      item[1] += ",";
+      SetToken(ctx, s, name);
+      const std::string_view texts[] = {item[1], item[2]};
+      st.ReplaceTail(ctx, s + 1, texts, 2);
+      return;
+    }
+  }
   SetToken(ctx, s, " COLOR13");
   SplitFrom(ctx, s + 1);
   if (ctx.statement.argCount == 1) ArgTextRef(ctx.statement, 2) = "BackGround%";
