@@ -71,6 +71,7 @@ TEST(GraphicsStatements, LineForms) {
       {"LINE (0, 0)-STEP(9, 9), 2, B, &HFF00", {"PattternBOX13 0, 0,9 + 0, 9 + 0, 2, &HFF00:"}},
       {"LINE -STEP(5, 5)", {"LINE13 LprX%,LprY%,5 + LprX%, 5 + LprY%,ForeGround%:"}},
       {"X = 1: LINE (0,0)-(1,1)", {"X = 1: LINE13 0,0,1,1,ForeGround%"}},
+      {"X = 1 : LINE (0,0)-(1,1) : Y = 2", {"X = 1 : LINE13 0,0,1,1,ForeGround%: Y = 2"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
 }
@@ -95,6 +96,8 @@ TEST(GraphicsStatements, GetAndPutForms) {
       // The action is compared as a whole word, never replaced inside one.
       {"PUT (x, y), A, XORX", {"PUTLOGIC13 x, y, A(0), XORX:"}},
       {"PUT STEP(1, 0), A", {"PUTLOGIC 1 + LprX%, 0 + LprY%, A(0),%XOR:"}},
+      // With a third item the action stays as written.
+      {"PUT (x, y), A(1), XOR, 9", {"PUTLOGIC x, y, A(1), XOR, 9:"}},
       {"PUT #1, , rec", {"PUT #1, , rec"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
@@ -109,6 +112,8 @@ TEST(GraphicsStatements, CircleForms) {
       {"CIRCLE (50,50), 20, 4, 0, 3.14, .5", {"TRIGCIRCLE13 50,50, 20, 4, .5, 0, 3.14:"}},
       {"CIRCLE (50,50), 20, , 0, 1", {"TRIGCIRCLE13 50,50, 20,ForeGround%,1, 0, 1:"}},
       {"CIRCLE STEP(5, 5), 10", {"CIRCLE13 5 + LprX%, 5 + LprY%, 10,ForeGround%,1:"}},
+      // Items after the aspect are dropped.
+      {"CIRCLE (1,1), 2, 3, 4, 5, 6, 7", {"TRIGCIRCLE13 1,1, 2, 3,1, 4, 5:"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
 }
@@ -125,6 +130,7 @@ TEST(GraphicsStatements, PsetAndPresetKeepTheSourceKeywordToken) {
       {"X = 1:PSET (1,1)", {"X = 1:PSET13 1,1,ForeGround%"}},
       // A first coordinate in parentheses turns the statement into a CALL.
       {"PSET ((x), 5)", {"CALL  PSET13((x), 5,ForeGround%):"}},
+      {"PSET (1,1) ' dot", {"PSET13 1,1,ForeGround%: ' dot"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
 }
@@ -137,6 +143,7 @@ TEST(GraphicsStatements, PaintForms) {
       {"PAINT (5,5), , 15", {"PAINT13 5,5,ForeGround%, 15:"}},
       {"PAINT (5,5), 3, 15, bg$", {"PAINT13 5,5, 3, 15:"}},
       {"PAINT STEP(1, 1), 2", {"PAINT13 1 + LprX%, 1 + LprY%, 2, 2:"}},
+      {"PAINT (1,1) , 2", {"PAINT13 1,1, 2, 2:"}},
   };
   ExpectAll(std::begin(cases), std::end(cases), InScreen13);
 }

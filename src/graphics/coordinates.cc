@@ -118,4 +118,232 @@ void ParseTwoPoints(Context& ctx, int& position, std::string& x1, std::string& y
   ParsePointFrom(ctx, position, x2, y2, AsOperand(x1), AsOperand(y1));
 }
 
+bool QuickStatement::Read(const Context& ctx, int s) {
+  ctx_ = &ctx;
+  start_ = s;
+  tokenCount_ = ctx.line.tokenCount;
+  const int last = LastEntry(ctx);
+  for (int i = s;; ++i) {
+    if (i > last || i - s >= kMaxTokens) return false;
+    const std::string_view token = Tok(ctx, i);
+    tokens_[i - s] = Piece{token.data(), token.size()};
+    Kind kind = Kind::kOther;
+    size_t b = 0;
+    while (b < token.size() && token[b] == ' ') ++b;
+    if (b < token.size()) {
+      // The scans of the general way trim blanks in some places and tabs
+      // too in others: a token where that differs is left to them.
+      const char back = token.back();
+      if (token[b] == '\t' || back == ' ' || back == '\t') return false;
+      if (b + 1 == token.size()) {
+        switch (back) {
+          case '(': kind = Kind::kOpen; break;
+          case ')': kind = Kind::kClose; break;
+          case ',':
+          case ';': kind = Kind::kSeparator; break;
+          case ':':
+          case '\'': kind = Kind::kTerminator; break;
+          default: break;
+        }
+      } else if (b + 4 == token.size() && (UpperChar(back) == 'N' || UpperChar(back) == 'E')) {
+        const std::string_view t = token.substr(b);
+        if (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE")) kind = Kind::kTerminator;
+      }
+    }
+    kinds_[i - s] = kind;
+    if (kind == Kind::kTerminator) {
+      end_ = i;
+      break;
+    }
+  }
+  return end_ >= s + 2 && end_ <= tokenCount_ + 1;
+}
+
+bool QuickStatement::IsDash(int i) const {
+  return i > start_ && i < end_ && TrimBlanks(TokenAt(i)) == "-";
+}
+
+void QuickStatement::Join(int from, int to, std::string& text) const {
+  // As JoinTokens: one copy when the tokens lie side by side.
+  const char* start = nullptr;
+  const char* end = nullptr;
+  for (int i = from; i <= to; ++i) {
+    const std::string_view token = TokenAt(i);
+    if (token.empty()) continue;
+    if (start == nullptr) {
+      start = token.data();
+    } else if (token.data() != end) {
+      text.clear();
+      for (int j = from; j <= to; ++j) text += TokenAt(j);
+      return;
+    }
+    end = token.data() + token.size();
+  }
+  if (start == nullptr) {
+    text.clear();
+  } else {
+    text.assign(start, static_cast<size_t>(end - start));
+  }
+}
+
+bool QuickStatement::AbsolutePoint(int& position, std::string& x, std::string& y) const {
+  const int open = position;
+  if (open <= start_ || open >= end_ || KindAt(open) != Kind::kOpen) return false;
+  int depth = 1;
+  int separator = 0;
+  int close = 0;
+  for (int i = open + 1; i < end_ && close == 0; ++i) {
+    switch (KindAt(i)) {
+      case Kind::kOpen: ++depth; break;
+      case Kind::kClose:
+        if (--depth == 0) close = i;
+        break;
+      case Kind::kSeparator:
+        if (depth == 1 && separator == 0) separator = i;
+        break;
+      default: break;
+    }
+  }
+  if (close == 0 || separator == 0) return false;
+  Join(open + 1, separator - 1, x);
+  Join(separator + 1, close - 1, y);
+  position = close;
+  return true;
+}
+
+bool QuickStatement::PointFrom(int& position, std::string& x, std::string& y,
+                               std::string_view originX, std::string_view originY) const {
+  const bool step = position < end_ && KeywordIs(TokenAt(position), "STEP");
+  if (step) ++position;
+  if (!AbsolutePoint(position, x, y)) return false;
+  if (step) {
+    x.append(" + ").append(originX);
+    y.append(" + ").append(originY);
+  }
+  return true;
+}
+
+bool QuickStatement::Point(int& position, std::string& x, std::string& y) const {
+  return PointFrom(position, x, y, "LprX%", "LprY%");
+}
+
+bool QuickStatement::TwoPoints(int& position, std::string& x1, std::string& y1, std::string& x2,
+                               std::string& y2) const {
+  if (IsDash(position)) {
+    ++position;
+    x1 = "LprX%";
+    y1 = "LprY%";
+  } else {
+    if (!Point(position, x1, y1) || !IsDash(position + 1)) return false;
+    position += 2;
+  }
+  // The operands are made only for a STEP second point, which needs them.
+  if (position < end_ && KeywordIs(TokenAt(position), "STEP")) {
+    return PointFrom(position, x2, y2, AsOperand(x1), AsOperand(y1));
+  }
+  return PointFrom(position, x2, y2, {}, {});
+}
+
+bool QuickStatement::Items(int position, QuickItems& items) const {
+  items.count = 0;
+  auto add = [&items](int first, int tokens) {
+    if (items.count == QuickItems::kMax) return false;
+    ++items.count;
+    items.first[items.count] = first;
+    items.tokens[items.count] = tokens;
+    return true;
+  };
+  for (int p = position;;) {
+    if (p > tokenCount_) return true;
+    if (p > end_) return false;
+    if (p == end_) {
+      // A ":", THEN or ELSE first makes an empty item; a comment none.
+      return TrimBlanks(TokenAt(p)) == "'" || add(p, 0);
+    }
+    if (KindAt(p) == Kind::kSeparator) {
+      if (!add(p, 0)) return false;
+      ++p;
+      continue;
+    }
+    int q = p;
+    int depth = 0;
+    for (; q < end_; ++q) {
+      const Kind kind = KindAt(q);
+      if (kind == Kind::kOpen) {
+        ++depth;
+      } else if (kind == Kind::kClose) {
+        if (depth > 0) --depth;
+      } else if (kind == Kind::kSeparator && depth == 0) {
+        break;
+      }
+    }
+    if (depth > 0 || !add(p, q - p)) return false;
+    Join(p, q - 1, items.text[items.count]);
+    items.semicolon[items.count] = q < end_ && TrimBlanks(TokenAt(q)) == ";";
+    if (q == end_) return true;
+    p = q + 1;
+  }
+}
+
+bool QuickStatement::ItemsAfter(int close, QuickItems& items) const {
+  const int after = close + 1;
+  if (after == end_) {
+    items.count = 0;
+    return close + 2 > tokenCount_;
+  }
+  return after < end_ && KindAt(after) == Kind::kSeparator && Items(close + 2, items);
+}
+
+void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
+                                     std::initializer_list<std::string_view> first,
+                                     const QuickItems& items) const {
+  // The text as ReplaceWithCall (core/argument_list.cc) makes it.
+  const bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
+  size_t length = name.size() + first.size() + 9;
+  for (std::string_view part : first) length += part.size();
+  for (int k = 1; k <= items.count; ++k) length += items.text[k].size() + 1;
+  std::string& text = ctx.statement.callText;
+  text.clear();
+  text.reserve(length);
+  if (parenthesized) {
+    text.append(" CALL ").append(name).append("(");
+  } else {
+    text.append(name).append(" ");
+  }
+  bool firstPart = true;
+  for (std::string_view part : first) {
+    if (!firstPart) text += ",";
+    text.append(part);
+    firstPart = false;
+  }
+  text += ",";
+  for (int k = 1; k <= items.count; ++k) {
+    const std::string& item = items.text[k];
+    if (!item.empty()) text.append(item).append(",");
+  }
+  while (!text.empty() && text.back() == ',') text.pop_back();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (parenthesized) text += ")";
+  const std::string_view texts[] = {text, ":"};
+  ReplaceTail(ctx, start_, texts, 2);
+}
+
+void QuickStatement::ReplaceTail(Context& ctx, int from, const std::string_view* texts,
+                                 int count) const {
+  // The new tokens are stored over the old ones, so that the entries after
+  // them move once. When there are old tokens and a ":" stands both before
+  // them and after them, DeleteStatementTail drops the one before: the one
+  // after takes its place, and the new tokens come after it.
+  int at = from;
+  int old = end_ - from;
+  if (old > 0 && KeywordIs(Tok(ctx, from - 1), ":") && KeywordIs(TokenAt(end_), ":")) {
+    SetToken(ctx, from - 1, TokenAt(end_));
+    ++old;
+  }
+  const int stored = count < old ? count : old;
+  for (int i = 0; i < stored; ++i) SetToken(ctx, at++, texts[i]);
+  for (int i = stored; i < count; ++i) InsertToken(ctx, at++, texts[i]);
+  DeleteTokens(ctx, at, old - stored);
+}
+
 }  // namespace verto

@@ -35,6 +35,68 @@ void SplitAfterPoint(Context& ctx, int s, std::string& x, std::string& y) {
   SplitFrom(ctx, close + 2);
 }
 
+// CompleteArrayElement for item 1 of a quick reading.
+void CompleteQuickArrayElement(const Context& ctx, QuickItems& items) {
+  auto token = [&](int j) {
+    return j < items.tokens[1] ? TrimBlanks(Tok(ctx, items.first[1] + j)) : std::string_view();
+  };
+  const std::string_view second = token(1);
+  const std::string_view third = token(2);
+  if (second == "(" && third == ")") {
+    items.text[1] = std::string(items.tokens[1] > 0 ? Tok(ctx, items.first[1]) : "") + "(0)";
+  } else if (second.empty() && third.empty()) {
+    items.text[1] += "(0)";
+  }
+}
+
+// The quick forms of the rewrites below: each reads the whole statement
+// before it changes anything, and returns false, having changed nothing,
+// when the statement is not of a form QuickStatement follows.
+
+bool QuickLine(Context& ctx, int s) {
+  QuickStatement st;
+  if (!st.Read(ctx, s)) return false;
+  int close = s + 1;
+  std::string x1, y1, x2, y2;
+  if (!st.TwoPoints(close, x1, y1, x2, y2)) return false;
+  QuickItems items;
+  int n = 0;
+  if (ctx.line.tokenCount > close) {
+    if (!st.ItemsAfter(close, items) || close + 1 == st.End()) return false;
+    n = items.count;
+    if (items.text[1].empty()) items.text[1] = "ForeGround%";
+  } else {
+    if (close + 1 != st.End()) return false;
+    items.text[1] = "ForeGround%";
+    items.count = 1;
+  }
+  std::string_view name = " LINE13";
+  if (n == 3 || n == 2) {
+    const KeywordForm second(items.text[2]);
+    if (n == 3) {
+      name = second == "B" ? " PattternBOX13" : " Bline13";
+      items.text[2].clear();
+    } else if (second == "B") {
+      name = " BOX13 ";
+      items.text[2].clear();
+    } else if (second == "BF") {
+      name = " FILL13";
+      items.text[2].clear();
+    }
+  }
+  // LINE with the items of ItemsAfter, whose count stays 0 after a ","
+  // that ends the line: the colour set above then stays out of the call.
+  st.ReplaceWithCall(ctx, name, {x1, y1, x2, y2}, items);
+  return true;
+}
+
+// The point after the keyword at `s` and the items after it.
+bool QuickPointAndItems(const QuickStatement& st, int s, std::string& x, std::string& y,
+                        QuickItems& items) {
+  int close = s + 1;
+  return st.Point(close, x, y) && st.ItemsAfter(close, items);
+}
+
 }  // namespace
 
 void NoteNotConverted(Context& ctx, std::string_view keyword) {
@@ -49,6 +111,7 @@ void RewriteLine(Context& ctx, int s, std::string_view next) {
     if (!StartsWith(TrimBlanksAndTabs(Tok(ctx, s + 2)), "#")) NoteNotConverted(ctx, "LINE INPUT");
     return;
   }
+  if (QuickLine(ctx, s)) return;
   SetToken(ctx, s, " LINE13");
   int close = s + 1;
   std::string x1, y1, x2, y2;
@@ -81,6 +144,17 @@ void RewriteLine(Context& ctx, int s, std::string_view next) {
 
 void RewriteGet(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
+  {
+    QuickStatement st;
+    int close = s + 1;
+    std::string x1, y1, x2, y2;
+    QuickItems items;
+    if (st.Read(ctx, s) && st.TwoPoints(close, x1, y1, x2, y2) && st.ItemsAfter(close, items)) {
+      CompleteQuickArrayElement(ctx, items);
+      st.ReplaceWithCall(ctx, " GET13", {x1, y1, x2, y2}, items);
+      return;
+    }
+  }
   SetToken(ctx, s, " GET13");
   int close = s + 1;
   std::string x1, y1, x2, y2;
@@ -92,6 +166,29 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
 
 void RewritePut(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
+  {
+    QuickStatement st;
+    std::string x, y;
+    QuickItems items;
+    if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
+      CompleteQuickArrayElement(ctx, items);
+      std::string_view name = " PUTLOGIC";
+      if (items.count == 2) {
+        name = " PUTLOGIC13";
+        const KeywordForm action(items.text[2]);
+        for (const char* word : {"AND", "OR", "XOR", "PRESET", "PSET"}) {
+          if (action == word) {
+            items.text[2] = std::string("%") + word;
+            break;
+          }
+        }
+      } else if (items.count == 1) {
+        items.text[1] += ",%XOR";
+      }
+      st.ReplaceWithCall(ctx, name, {x, y}, items);
+      return;
+    }
+  }
   SetToken(ctx, s, " PUTLOGIC");
   std::string x, y;
   SplitAfterPoint(ctx, s, x, y);
@@ -112,6 +209,22 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
 }
 
 void RewriteCircle(Context& ctx, int s) {
+  {
+    QuickStatement st;
+    std::string x, y;
+    QuickItems items;
+    if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
+      std::string* item = items.text;
+      if (item[2].empty()) item[2] = "ForeGround%";
+      std::string aspect = items.count == 5 && !item[5].empty() ? item[5] : "1";
+      for (int k = 6; k > 3; --k) item[k] = item[k - 1];
+      item[3] = std::move(aspect);
+      items.count = 5;
+      const bool trig = !item[4].empty() || !item[5].empty();
+      st.ReplaceWithCall(ctx, trig ? " TRIGCIRCLE13" : " CIRCLE13", {x, y}, items);
+      return;
+    }
+  }
   SetToken(ctx, s, " CIRCLE13");
   std::string x, y;
   SplitAfterPoint(ctx, s, x, y);
@@ -130,6 +243,19 @@ void RewriteCircle(Context& ctx, int s) {
 }
 
 void RewritePset(Context& ctx, int s, std::string_view keyword) {
+  {
+    QuickStatement st;
+    std::string x, y;
+    QuickItems items;
+    if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
+      if (items.count == 0) {
+        items.count = 1;
+        items.text[1] = keyword == "PSET" ? "ForeGround%" : "BackGround%";
+      }
+      st.ReplaceWithCall(ctx, std::string(Tok(ctx, s)) + "13", {x, y}, items);
+      return;
+    }
+  }
   std::string x, y;
   SplitAfterPoint(ctx, s, x, y);
   if (ctx.statement.argCount == 0) {
@@ -141,6 +267,18 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
 }
 
 void RewritePaint(Context& ctx, int s) {
+  {
+    QuickStatement st;
+    std::string x, y;
+    QuickItems items;
+    if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
+      if (items.text[1].empty()) items.text[1] = "ForeGround%";
+      if (items.text[2].empty()) items.text[2] = items.text[1];
+      items.count = 2;
+      st.ReplaceWithCall(ctx, " PAINT13", {x, y}, items);
+      return;
+    }
+  }
   SetToken(ctx, s, " PAINT13");
   std::string x, y;
   SplitAfterPoint(ctx, s, x, y);
@@ -151,6 +289,27 @@ void RewritePaint(Context& ctx, int s) {
 }
 
 void RewriteColor(Context& ctx, int s) {
+  {
+    // The tokens RebuildAsCall makes: the name, item 1 and ",", item 2.
+    QuickStatement st;
+    QuickItems items;
+    if (st.Read(ctx, s) && st.Items(s + 1, items)) {
+      std::string* item = items.text;
+      if (items.count == 1) item[2] = "BackGround%";
+      if (item[1].empty()) item[1] = " ForeGround%";
+      std::string_view name = " COLOR13";
+      if (item[1][0] == '(') {
+        name = "CALL  COLOR13";
+        item[1].insert(0, "(");
+        item[2] += ")";
+      }
+      item[1] += ",";
+      SetToken(ctx, s, name);
+      const std::string_view texts[] = {item[1], item[2]};
+      st.ReplaceTail(ctx, s + 1, texts, 2);
+      return;
+    }
+  }
   SetToken(ctx, s, " COLOR13");
   SplitFrom(ctx, s + 1);
   if (ctx.statement.argCount == 1) ArgTextRef(ctx.statement, 2) = "BackGround%";

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/token_list.h"
 #include "declarations/declared_names.h"
+#include "graphics/coordinates.h"
 
 namespace verto {
 
@@ -17,8 +18,7 @@ struct StringTest {
 };
 
 // Whether a PRINT item, judged by its first token, is a string expression.
-StringTest TestPrintItem(const Context& ctx, int k) {
-  const std::string_view token = ArgToken(ctx.statement, k, 1);
+StringTest TestPrintItem(const Context& ctx, std::string_view token) {
   std::string_view first = TrimBlanks(token);
   // The first character of the token's keyword form.
   const std::string_view bare = TrimBlanksAndTabs(token);
@@ -72,6 +72,57 @@ bool EndsInput(std::string_view token) {
   return (!keyword.empty() && keyword[0] == ':') || IsTerminator(token);
 }
 
+const char kFormattedNote[] =
+    "'VERTO Ver 2 Comment: PRINT with USING, TAB or SPC is not converted for SCREEN 13.";
+
+// RewriteScreen13Print through a quick reading of the statement: the calls
+// are made in one buffer and stored over the statement's tokens. False,
+// with nothing changed, for a form the quick reading does not follow.
+bool QuickPrint(Context& ctx, int s, std::string_view next) {
+  QuickStatement st;
+  QuickItems items;
+  if (!st.Read(ctx, s) || !st.Items(s + 1, items)) return false;
+  bool formatted = next == "USING";
+  for (int k = 1; k <= items.count && !formatted; ++k) {
+    if (items.text[k].empty()) continue;
+    const KeywordForm first(Tok(ctx, items.first[k]));
+    formatted = first == "TAB" || first == "SPC";
+  }
+  if (formatted) {
+    EmitNoteLine(ctx, kFormattedNote);
+    return true;
+  }
+  // One call per item at most, and the ":" after them; the calls are made
+  // in the statement's call text, whose storage is kept.
+  std::string& buffer = ctx.statement.callText;
+  buffer.clear();
+  size_t ends[QuickItems::kMax + 1];
+  int calls = 0;
+  for (int k = 1; k <= items.count; ++k) {
+    const std::string& item = items.text[k];
+    if (item.empty()) continue;  // an empty item prints nothing
+    StringTest test = TestPrintItem(ctx, Tok(ctx, items.first[k]));
+    buffer += test.isFixed ? " PRINT13 (" : " PRINT13 ";
+    if (test.isString) {
+      buffer += item;
+    } else {
+      buffer.append("STR$(").append(item).append(")");
+    }
+    if (test.isFixed) buffer += ")";
+    buffer += items.semicolon[k] ? ",0:" : ",1:";
+    ends[calls++] = buffer.size();
+  }
+  std::string_view texts[QuickItems::kMax + 1];
+  for (int i = 0; i < calls; ++i) {
+    const size_t begin = i == 0 ? 0 : ends[i - 1];
+    texts[i] = std::string_view(buffer).substr(begin, ends[i] - begin);
+  }
+  int count = calls;
+  if (ctx.line.colonCount > 1) texts[count++] = ":";
+  st.ReplaceTail(ctx, s, texts, count);
+  return true;
+}
+
 }  // namespace
 
 void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
@@ -80,6 +131,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     SetToken(ctx, s, " PRINT13\"\",1");
     return;
   }
+  if (QuickPrint(ctx, s, next)) return;
   int position = s + 1;
   SplitArguments(ctx, position);
   // PRINT13 has no form for USING, TAB or SPC: such a PRINT stays as it is.
@@ -90,7 +142,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
     formatted = first == "TAB" || first == "SPC";
   }
   if (formatted) {
-    EmitNoteLine(ctx, "'VERTO Ver 2 Comment: PRINT with USING, TAB or SPC is not converted for SCREEN 13.");
+    EmitNoteLine(ctx, kFormattedNote);
     return;
   }
   std::vector<std::string> calls;
@@ -98,7 +150,7 @@ void RewriteScreen13Print(Context& ctx, int s, std::string_view next) {
   for (int k = 1; k <= ctx.statement.argCount; ++k) {
     const std::string& item = ArgText(ctx.statement, k);
     if (item.empty()) continue;  // an empty item prints nothing
-    StringTest test = TestPrintItem(ctx, k);
+    StringTest test = TestPrintItem(ctx, ArgToken(ctx.statement, k, 1));
     // PRINT13 item or PRINT13 (item), the item in STR$( ) unless a string.
     std::string& text = calls.emplace_back(test.isFixed ? " PRINT13 (" : " PRINT13 ");
     if (test.isString) {
