@@ -25,8 +25,14 @@ constexpr RegisterField kRegisterFields[] = {
 };
 
 const char* RegisterConstant(std::string_view field) {
+  // The fields are two or five characters: the length and the first two
+  // characters rule out all but one before the whole is compared.
+  if (field.size() < 2) return nullptr;
   for (const RegisterField& entry : kRegisterFields) {
-    if (entry.field == field) return entry.constant;
+    if (entry.field.size() == field.size() && entry.field[0] == field[0] &&
+        entry.field[1] == field[1] && entry.field == field) {
+      return entry.constant;
+    }
   }
   return nullptr;
 }
@@ -98,9 +104,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
       const int i = fields[k].at;
       const bool afterOpen = TrimBlanks(Tok(ctx, i - 1)) == "(";
       SetToken(ctx, i, afterOpen ? "REG" : " REG");
-      InsertToken(ctx, i + 1, ")");
-      InsertToken(ctx, i + 1, fields[k].constant);
-      InsertToken(ctx, i + 1, "(");
+      InsertTokens(ctx, i + 1, {"(", fields[k].constant, ")"});
     }
     return;
   }

@@ -165,13 +165,22 @@ class KeywordIndex {
       // The length and the first character rule out most keywords before
       // the whole of one is compared.
       if (slot.keyword.size() == keyword.size() && slot.keyword[0] == keyword[0] &&
-          slot.keyword == keyword) {
+          SameRest(slot.keyword, keyword)) {
         return slot.entry;
       }
     }
   }
 
  private:
+  // For two words of the same length and first character: true when the
+  // rest is the same too. The keywords are short: compared here rather
+  // than by a call.
+  static bool SameRest(std::string_view a, std::string_view b) {
+    for (size_t i = 1; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
   static constexpr size_t kSlots = 128;  // well over the keywords: a free slot ends each search
   static size_t SlotOf(std::string_view word) {
     return (word.size() * 7 + static_cast<unsigned char>(word[0]) * 3 +
