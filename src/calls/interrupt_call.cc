@@ -37,6 +37,18 @@ const char* RegisterConstant(std::string_view field) {
   return nullptr;
 }
 
+// RegisterVariables::Holds, with the names compared in place: the pass
+// asks this of every token that begins like a record's name.
+bool HoldsRecord(const RegisterVariables& records, std::string_view name) {
+  for (const std::string& held : records.names()) {
+    if (held.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < name.size() && held[i] == name[i]) ++i;
+    if (i == name.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* RegisterFieldConstant(const ProgramState& program, std::string_view keyword,
@@ -49,7 +61,7 @@ const char* RegisterFieldConstant(const ProgramState& program, std::string_view 
   size_t dot = 1;
   while (dot < keyword.size() && keyword[dot] != '.') ++dot;
   if (!records.MayBe(keyword[0], dot)) return nullptr;
-  if (!records.Holds(keyword.substr(0, dot))) return nullptr;
+  if (!HoldsRecord(records, keyword.substr(0, dot))) return nullptr;
   named = true;
   return RegisterConstant(dot == keyword.size() ? keyword : keyword.substr(dot + 1));
 }
