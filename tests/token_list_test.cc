@@ -329,5 +329,21 @@ TEST(EmitCodeLine, DropsAColonThatComesFirstAndSkipsALineOfBlanks) {
   }
 }
 
+TEST(EmitJoinedLine, WritesThePiecesJoinedAtEveryLength) {
+  // Lines shorter than the stack buffer of 256 bytes, as long (n = 249)
+  // and longer, pieces empty or not.
+  for (size_t n : {size_t{0}, size_t{1}, size_t{200}, size_t{249}, size_t{250}, size_t{1000}}) {
+    SCOPED_TRACE(n);
+    TestRun run;
+    Context& ctx = run.ctx();
+    ctx.file.outputLines.clear();
+    const std::string middle(n, 'x');
+    EmitJoinedLine(ctx, {"A = ", "", middle, "(1)"});
+    EmitJoinedLine(ctx, {});
+    EXPECT_EQ(ctx.file.outputLines.ToVector(),
+              (std::vector<std::string>{"A = " + middle + "(1)", ""}));
+  }
+}
+
 }  // namespace
 }  // namespace verto::testing

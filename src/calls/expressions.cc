@@ -190,7 +190,8 @@ int CommaFollows(const Context& ctx, int p, int* stop) {
   }
 }
 
-WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched) {
+WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched,
+                             const NameFilter& passWords) {
   ctx.statement.renamedWords.clear();
   WordsSeen seen;
   const bool screen13 = InScreen13(ctx);
@@ -204,26 +205,38 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
   const bool registers = !ctx.program.registerVariables.empty();
   bool registerNamed = false;
   int firstField = -1;
-  const NameFilter& renamedAlways = NamesRenamedAlways();
-  for (int i = first; i <= last; ++i) {
+  // Entries past the list's end read as "", which the pass passes over;
+  // the pass replaces tokens but neither adds nor removes any.
+  const int end = std::min(last, LastEntry(ctx));
+  for (int i = std::max(first, 0); i <= end; ++i) {
     // Only names are renamed or rewritten, and a name begins with a letter.
-    std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));
-    if (bare.empty() || !IsLetter(bare[0])) continue;
+    // Tokens carry their blanks in front: the first character after them
+    // rules out most tokens before the token is trimmed.
+    const std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
+    size_t begin = 0;
+    while (begin < token.size() && IsBlankOrTab(token[begin])) ++begin;
+    if (begin == token.size() || !IsLetter(token[begin])) continue;
+    const std::string_view bare = TrimBlanksAndTabs(token.substr(begin));
     // Most names are in no table and renamed by no rule, which their
     // filter bit tells without the lookups, and begin like no register
     // record or are of no record's length: those are passed over before
     // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
-    if (bare.back() == '@' || watched.filter.HasBit(bit)) [[unlikely]] {
-      seen.watched = seen.watched || bare.back() == '@' || watched.holds(bare);
-    }
-    if (bare.size() == 4 && (UpperChar(bare[0]) == 'T' || UpperChar(bare[0]) == 'E') &&
-        (KeywordIs(bare, "THEN") || KeywordIs(bare, "ELSE"))) {
-      seen.thenOrElse = true;
-    }
-    const bool mayChange = renamedAlways.HasBit(bit) || NameTablesMayHold(ctx, bit);
+    const bool mayMatter = passWords.HasBit(bit) || bare.back() == '@';
     const bool mayBeField =
         registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
+    if (!mayMatter && !mayBeField) continue;
+    bool mayChange = false;
+    if (mayMatter) {
+      if (bare.back() == '@' || watched.filter.HasBit(bit)) [[unlikely]] {
+        seen.watched = seen.watched || bare.back() == '@' || watched.holds(bare);
+      }
+      if (bare.size() == 4 && (UpperChar(bare[0]) == 'T' || UpperChar(bare[0]) == 'E') &&
+          (KeywordIs(bare, "THEN") || KeywordIs(bare, "ELSE"))) {
+        seen.thenOrElse = true;
+      }
+      mayChange = NamesRenamedAlways().HasBit(bit) || NameTablesMayHold(ctx, bit);
+    }
     if (!mayChange && !mayBeField) continue;
     const KeywordForm keyword(bare);
     const std::string_view t = keyword;

@@ -27,7 +27,12 @@ struct WordsSeen {
 // screen 13, and finally the register fields. Tells which of `watched` and
 // THEN or ELSE it saw, so that the steps that ask for them need not look
 // at other statements.
-WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched);
+// `passWords` lets through (NameFilter::HasBit) every name the pass renames
+// or rewrites, every name of the tables it asks (NameTablesMayHold), the
+// watched words and THEN and ELSE: a word whose bit it does not hold is
+// passed over at once unless it may name a register record.
+WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched,
+                             const NameFilter& passWords);
 // What the pass may do with a token whose keyword form is `word` (a name:
 // it begins with a letter): leave it alone, only rename it (a function
 // PowerBASIC spells differently, or the "249" suffix), or anything else

@@ -16,26 +16,26 @@ namespace {
 // The six lines that pass string argument n through a QbString record.
 void EmitQbStringLines(Context& ctx, const std::string& p, const std::string& copyName,
                        const std::string& arg) {
-  EmitLine(ctx, copyName + " = " + arg);
-  EmitLine(ctx, "DIM " + p + "295 AS QbString");
-  EmitLine(ctx, p + "296?? = STRPTR(" + copyName + ")");
-  EmitLine(ctx, p + "295.StringLen = LEN(" + copyName + ")");
-  EmitLine(ctx, p + "295.Address = " + p + "296??");
-  EmitLine(ctx, p + "296?? = VARPTR(" + p + "295)");
+  EmitJoinedLine(ctx, {copyName, " = ", arg});
+  EmitJoinedLine(ctx, {"DIM ", p, "295 AS QbString"});
+  EmitJoinedLine(ctx, {p, "296?? = STRPTR(", copyName, ")"});
+  EmitJoinedLine(ctx, {p, "295.StringLen = LEN(", copyName, ")"});
+  EmitJoinedLine(ctx, {p, "295.Address = ", p, "296??"});
+  EmitJoinedLine(ctx, {p, "296?? = VARPTR(", p, "295)"});
   ctx.program.qbStringNeeded = true;
 }
 
 // The eight lines that pass string argument n through a PdsString record.
 void EmitPdsStringLines(Context& ctx, const std::string& p, const std::string& copyName,
                         const std::string& arg) {
-  EmitLine(ctx, copyName + " = " + arg);
-  EmitLine(ctx, "DIM " + p + "295 AS PdsString");
-  EmitLine(ctx, copyName + " = MKI$(LEN(" + copyName + ")) + " + copyName);
-  EmitLine(ctx, p + "296?? = VARPTR(" + p + "295)");
-  EmitLine(ctx, p + "295.StringAddressPtr = " + p + "296?? + 4");
-  EmitLine(ctx, p + "295.StringSegmentPtr = " + p + "296?? + 6");
-  EmitLine(ctx, p + "295.StringSegment = STRSEG(" + copyName + ")");
-  EmitLine(ctx, p + "295.StringAddress = STRPTR(" + copyName + ")");
+  EmitJoinedLine(ctx, {copyName, " = ", arg});
+  EmitJoinedLine(ctx, {"DIM ", p, "295 AS PdsString"});
+  EmitJoinedLine(ctx, {copyName, " = MKI$(LEN(", copyName, ")) + ", copyName});
+  EmitJoinedLine(ctx, {p, "296?? = VARPTR(", p, "295)"});
+  EmitJoinedLine(ctx, {p, "295.StringAddressPtr = ", p, "296?? + 4"});
+  EmitJoinedLine(ctx, {p, "295.StringSegmentPtr = ", p, "296?? + 6"});
+  EmitJoinedLine(ctx, {p, "295.StringSegment = STRSEG(", copyName, ")"});
+  EmitJoinedLine(ctx, {p, "295.StringAddress = STRPTR(", copyName, ")"});
   ctx.program.pdsStringNeeded = true;
 }
 
@@ -77,15 +77,15 @@ std::string ConvertArgument(Context& ctx, int k, ForeignCall variant) {
         return text + ", ";
       }
       if (HasPointerWord(lower)) {
-        EmitLine(ctx, pointerName + " = " + text);
+        EmitJoinedLine(ctx, {pointerName, " = ", text});
         return "BYVAL " + pointerName + ", ";
       }
       if (isString != 0) {
         EmitQbStringLines(ctx, p, copyName, arg);
         return "BYVAL " + recordPointerName + ", ";
       }
-      EmitLine(ctx, copyName + " = " + arg);
-      EmitLine(ctx, pointerName + " = VARPTR(" + copyName + ")");
+      EmitJoinedLine(ctx, {copyName, " = ", arg});
+      EmitJoinedLine(ctx, {pointerName, " = VARPTR(", copyName, ")"});
       return "BYVAL " + pointerName + ", ";
     case ForeignCall::kPdsNear:
       if (isString == 0) return text + ", ";

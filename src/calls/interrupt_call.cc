@@ -25,10 +25,28 @@ constexpr RegisterField kRegisterFields[] = {
 };
 
 const char* RegisterConstant(std::string_view field) {
+  // The fields are two or five characters: the length and the first two
+  // characters rule out all but one before the whole is compared.
+  if (field.size() < 2) return nullptr;
   for (const RegisterField& entry : kRegisterFields) {
-    if (entry.field == field) return entry.constant;
+    if (entry.field.size() == field.size() && entry.field[0] == field[0] &&
+        entry.field[1] == field[1] && entry.field == field) {
+      return entry.constant;
+    }
   }
   return nullptr;
+}
+
+// RegisterVariables::Holds, with the names compared in place: the pass
+// asks this of every token that begins like a record's name.
+bool HoldsRecord(const RegisterVariables& records, std::string_view name) {
+  for (const std::string& held : records.names()) {
+    if (held.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < name.size() && held[i] == name[i]) ++i;
+    if (i == name.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,7 +61,7 @@ const char* RegisterFieldConstant(const ProgramState& program, std::string_view 
   size_t dot = 1;
   while (dot < keyword.size() && keyword[dot] != '.') ++dot;
   if (!records.MayBe(keyword[0], dot)) return nullptr;
-  if (!records.Holds(keyword.substr(0, dot))) return nullptr;
+  if (!HoldsRecord(records, keyword.substr(0, dot))) return nullptr;
   named = true;
   return RegisterConstant(dot == keyword.size() ? keyword : keyword.substr(dot + 1));
 }
@@ -98,9 +116,7 @@ void RewriteRegisterFields(Context& ctx, int begin, int last) {
       const int i = fields[k].at;
       const bool afterOpen = TrimBlanks(Tok(ctx, i - 1)) == "(";
       SetToken(ctx, i, afterOpen ? "REG" : " REG");
-      InsertToken(ctx, i + 1, ")");
-      InsertToken(ctx, i + 1, fields[k].constant);
-      InsertToken(ctx, i + 1, "(");
+      InsertTokens(ctx, i + 1, {"(", fields[k].constant, ")"});
     }
     return;
   }

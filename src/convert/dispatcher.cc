@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,10 +31,31 @@ namespace {
 enum class Then { kEnd, kGraphicsStage };
 
 struct Statement {
+  Statement(Context& context, int& statementStart, std::string_view statementKeyword)
+      : ctx(context), start(statementStart), keyword(statementKeyword), nextAt_(statementStart + 1) {}
+
+  // The keyword form of the token after the keyword, as it stood when the
+  // statement came: made when first asked for, as most rewrites do not
+  // read it. A rewrite asks before it changes the tokens, and the graphics
+  // stage's is made before the general stage's rewrite runs.
+  std::string_view Next() {
+    if (!next_) next_.emplace(Tok(ctx, nextAt_));
+    return *next_;
+  }
+
+  // Reads the next token as `other` does (and has read it, if it did).
+  void TakeNextOf(const Statement& other) {
+    nextAt_ = other.nextAt_;
+    if (other.next_) next_.emplace(other.next_->view());
+  }
+
   Context& ctx;
   int& start;
   std::string_view keyword;
-  std::string_view next;
+
+ private:
+  int nextAt_;
+  std::optional<KeywordForm> next_;
 };
 
 using Rewrite = Then (*)(Statement&);
@@ -67,16 +89,16 @@ const Entry kGeneralStage[] = {
     {{"SCREEN"}, Always,
      [](Statement& st) {
        if (st.ctx.run.screen13Option) {
-         RewriteScreen(st.ctx, st.start, st.next);
+         RewriteScreen(st.ctx, st.start, st.Next());
          return kEnd;
        }
        // Without /SCREEN13 the statement stays; the run says afterwards
        // that the program draws in SCREEN 13.
-       if (st.next == "13") st.ctx.program.setsScreen13 = true;
+       if (st.Next() == "13") st.ctx.program.setsScreen13 = true;
        return kGraphics;
      }},
     {{"$SCREEN"}, Screen13,
-     [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.next); return kEnd; }},
+     [](Statement& st) { RewriteScreenDirective(st.ctx, st.start, st.Next()); return kEnd; }},
     {{"CALL"}, Always,
      [](Statement& st) {
        // The statement's words have had their notes.
@@ -89,29 +111,29 @@ const Entry kGeneralStage[] = {
     {{"CASE"}, Always, [](Statement& st) { RewriteCaseIs(st.ctx, st.start); return kEnd; }, true},
     {{"CLS"}, Always,
      [](Statement& st) {
-       RewriteCls(st.ctx, st.start, st.next);
-       return st.next == "1" || st.next == "2" ? kEnd : kGraphics;
+       RewriteCls(st.ctx, st.start, st.Next());
+       return st.Next() == "1" || st.Next() == "2" ? kEnd : kGraphics;
      }},
-    {{"CLEAR"}, Always, [](Statement& st) { RewriteClear(st.ctx, st.start, st.next); return kEnd; }},
+    {{"CLEAR"}, Always, [](Statement& st) { RewriteClear(st.ctx, st.start, st.Next()); return kEnd; }},
     {{"CONST"}, Always,
      [](Statement& st) {
        DeleteToken(st.ctx, st.start);
        RewriteConstants(st.ctx, st.start);
        return kEnd;
      }},
-    {{"COMMON"}, Always, [](Statement& st) { RewriteCommon(st.ctx, st.start, st.next); return kEnd; }},
+    {{"COMMON"}, Always, [](Statement& st) { RewriteCommon(st.ctx, st.start, st.Next()); return kEnd; }},
     {{"STATIC"}, Always, [](Statement& st) { RewriteStatic(st.ctx, st.start); return kGraphics; }},
     {{"SHARED"}, Always, [](Statement& st) { RewriteShared(st.ctx, st.start); return kGraphics; }},
     {{"DIM", "REDIM"}, Always,
      [](Statement& st) { ScanDeclarations(st.ctx, DeclarationKind::kDim, st.start); return kEnd; }},
     {{"END"}, Always,
      [](Statement& st) {
-       if (st.next == "SUB" || st.next == "FUNCTION") st.ctx.program.insideProcedure = false;
+       if (st.Next() == "SUB" || st.Next() == "FUNCTION") st.ctx.program.insideProcedure = false;
        return kEnd;
      },
      true},
     {{"INTERRUPT", "INTERRUPTX"}, Always,
-     [](Statement& st) { ConvertInterruptCall(st.ctx, st.start, st.next); return kEnd; }},
+     [](Statement& st) { ConvertInterruptCall(st.ctx, st.start, st.Next()); return kEnd; }},
     {{"CALLQB"}, Always,
      [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kQb); return kEnd; }},
     {{"CALLPDSNEAR"}, Always,
@@ -120,20 +142,20 @@ const Entry kGeneralStage[] = {
      [](Statement& st) { ConvertForeignCall(st.ctx, st.start, ForeignCall::kPdsFar); return kEnd; }},
     {{"ABSOLUTE"}, Always, [](Statement& st) { ConvertAbsoluteCall(st.ctx, st.start); return kEnd; }},
     {{"SUB", "FUNCTION"}, Always, [](Statement& st) { st.ctx.program.insideProcedure = true; return kEnd; }},
-    {{"REG"}, Always, [](Statement& st) { RewriteReg(st.ctx, st.start, st.next); return kEnd; }},
+    {{"REG"}, Always, [](Statement& st) { RewriteReg(st.ctx, st.start, st.Next()); return kEnd; }},
     {{"VIEW"}, Always,
      [](Statement& st) {
-       if (st.next == "PRINT") {
-         RewriteViewPrint(st.ctx, st.start, st.next);
+       if (st.Next() == "PRINT") {
+         RewriteViewPrint(st.ctx, st.start, st.Next());
        } else if (InScreen13(st.ctx)) {
          NoteNotConverted(st.ctx, "VIEW");
        }
        return kEnd;
      }},
     {{"DEFINT", "DEFSNG", "DEFDBL", "DEFLNG", "DEFSTR"}, Always,
-     [](Statement& st) { RecordDefType(st.ctx, st.start, st.keyword, st.next); return kEnd; }},
+     [](Statement& st) { RecordDefType(st.ctx, st.start, st.keyword, st.Next()); return kEnd; }},
     {{"PCOPY"}, Always, [](Statement& st) { RewritePcopy(st.ctx, st.start); return kEnd; }},
-    {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.next); return kGraphics; }},
+    {{"TYPE"}, Always, [](Statement& st) { RewriteType(st.ctx, st.Next()); return kGraphics; }},
     {{"DECLARE"}, Always,
      [](Statement& st) { return RewriteDeclare(st.ctx, st.start) ? kEnd : kGraphics; }, true},
     {{"ON"}, Always, [](Statement& st) { RewriteOnLocalError(st.ctx, st.start); return kGraphics; },
@@ -165,13 +187,22 @@ class KeywordIndex {
       // The length and the first character rule out most keywords before
       // the whole of one is compared.
       if (slot.keyword.size() == keyword.size() && slot.keyword[0] == keyword[0] &&
-          slot.keyword == keyword) {
+          SameRest(slot.keyword, keyword)) {
         return slot.entry;
       }
     }
   }
 
  private:
+  // For two words of the same length and first character: true when the
+  // rest is the same too. The keywords are short: compared here rather
+  // than by a call.
+  static bool SameRest(std::string_view a, std::string_view b) {
+    for (size_t i = 1; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
   static constexpr size_t kSlots = 128;  // well over the keywords: a free slot ends each search
   static size_t SlotOf(std::string_view word) {
     return (word.size() * 7 + static_cast<unsigned char>(word[0]) * 3 +
@@ -204,9 +235,9 @@ struct GraphicsEntry {
 // PALETTE and the GET and PUT of arrays. The first entry whose keyword and
 // mode match is applied.
 const GraphicsEntry kGraphicsStage[] = {
-    {"LINE", Mode::kScreen13, [](Statement& st) { RewriteLine(st.ctx, st.start, st.next); }},
-    {"GET", Mode::kScreen13, [](Statement& st) { RewriteGet(st.ctx, st.start, st.next); }},
-    {"PUT", Mode::kScreen13, [](Statement& st) { RewritePut(st.ctx, st.start, st.next); }},
+    {"LINE", Mode::kScreen13, [](Statement& st) { RewriteLine(st.ctx, st.start, st.Next()); }},
+    {"GET", Mode::kScreen13, [](Statement& st) { RewriteGet(st.ctx, st.start, st.Next()); }},
+    {"PUT", Mode::kScreen13, [](Statement& st) { RewritePut(st.ctx, st.start, st.Next()); }},
     {"CIRCLE", Mode::kScreen13, [](Statement& st) { RewriteCircle(st.ctx, st.start); }},
     {"PSET", Mode::kScreen13, [](Statement& st) { RewritePset(st.ctx, st.start, st.keyword); }},
     {"PRESET", Mode::kScreen13, [](Statement& st) { RewritePset(st.ctx, st.start, st.keyword); }},
@@ -214,16 +245,16 @@ const GraphicsEntry kGraphicsStage[] = {
     {"COLOR", Mode::kScreen13, [](Statement& st) { RewriteColor(st.ctx, st.start); }},
     {"CLS", Mode::kScreen13, [](Statement& st) { RewriteScreen13Cls(st.ctx, st.start); }},
     {"INPUT", Mode::kScreen13,
-     [](Statement& st) { RewriteScreen13Input(st.ctx, st.start, st.next); }},
+     [](Statement& st) { RewriteScreen13Input(st.ctx, st.start, st.Next()); }},
     {"PRINT", Mode::kScreen13,
-     [](Statement& st) { RewriteScreen13Print(st.ctx, st.start, st.next); }},
+     [](Statement& st) { RewriteScreen13Print(st.ctx, st.start, st.Next()); }},
     {"DRAW", Mode::kScreen13, [](Statement& st) { NoteNotConverted(st.ctx, st.keyword); }},
     {"WINDOW", Mode::kScreen13, [](Statement& st) { NoteNotConverted(st.ctx, st.keyword); }},
-    {"PALETTE", Mode::kEither, [](Statement& st) { RewritePalette(st.ctx, st.start, st.next); }},
+    {"PALETTE", Mode::kEither, [](Statement& st) { RewritePalette(st.ctx, st.start, st.Next()); }},
     {"GET", Mode::kOtherMode,
-     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
+     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.Next()); }},
     {"PUT", Mode::kOtherMode,
-     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.next); }},
+     [](Statement& st) { RewriteGraphicsArray(st.ctx, st.start, st.keyword, st.Next()); }},
 };
 
 // For each keyword length and first letter, where the graphics stage's
@@ -264,15 +295,19 @@ const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyw
   return nullptr;
 }
 
-void GraphicsStage(Context& ctx, int s, std::string_view keyword, std::string_view next) {
+void GraphicsStage(Statement& general, int s) {
+  Context& ctx = general.ctx;
   // The fields of a register-record TYPE block go with the block.
   if (ctx.program.dropRegTypeBlock) {
     DeleteStatementTail(ctx, s);
     return;
   }
-  const GraphicsEntry* entry = FindGraphicsEntry(ctx, keyword);
+  const GraphicsEntry* entry = FindGraphicsEntry(ctx, general.keyword);
   if (entry == nullptr) return;
-  Statement st{ctx, s, keyword, next};
+  // The statement from where the general stage left its start, with the
+  // token after the keyword as it came.
+  Statement st(ctx, s, general.keyword);
+  st.TakeNextOf(general);
   entry->rewrite(st);
 }
 
@@ -294,11 +329,14 @@ void ConvertStatement(Context& ctx, int& statementStart, std::string_view keywor
   const Entry* entry = FindEntry(keyword);
   // Without an entry, and with the graphics stage idle, nothing acts on the
   // statement: the next token's keyword form is not needed.
-  if (entry == nullptr && !ctx.program.dropRegTypeBlock && !GraphicsStageActive(ctx)) return;
-  const KeywordForm next(Tok(ctx, statementStart + 1));
-  Statement st{ctx, statementStart, keyword, next};
+  const bool graphics = GraphicsStageActive(ctx);
+  if (entry == nullptr && !ctx.program.dropRegTypeBlock && !graphics) return;
+  Statement st(ctx, statementStart, keyword);
+  // Only the graphics stage reads the next token after the rewrite, which
+  // may have changed it: it is read before.
+  if (graphics) st.Next();
   if (entry != nullptr && entry->condition(ctx) && entry->rewrite(st) == Then::kEnd) return;
-  GraphicsStage(ctx, statementStart, keyword, next);
+  GraphicsStage(st, statementStart);
 }
 
 void AddRewritingKeywords(NameFilter& filter) {

@@ -79,6 +79,19 @@ const WatchedWords& NotedWords() {
   return watched;
 }
 
+// The filter the expression pass passes names over by: the word test's
+// filter of the words that may matter, which holds every word the pass
+// acts on or watches. With the shortcuts turned off (the tests compare the
+// two) it lets every word through.
+const NameFilter& PassWords(const Context& ctx) {
+  static const NameFilter everyWord = [] {
+    NameFilter all;
+    all.Fill();
+    return all;
+  }();
+  return ctx.run.copyUntouchedLines ? WordTestFiltersFor(ctx).words : everyWord;
+}
+
 }  // namespace
 
 void ProcessStatement(Context& ctx, int statementStart, int last) {
@@ -88,7 +101,8 @@ void ProcessStatement(Context& ctx, int statementStart, int last) {
     statementStart = 2;
     if (statementStart > last) return;
   }
-  const WordsSeen seen = RewriteExpressions(ctx, statementStart, last, NotedWords());
+  const WordsSeen seen =
+      RewriteExpressions(ctx, statementStart, last, NotedWords(), PassWords(ctx));
   ctx.statement.mayHoldNotedWords = seen.watched;
   ConvertFrom(ctx, statementStart, seen.thenOrElse);
 }

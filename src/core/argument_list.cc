@@ -143,6 +143,16 @@ void ScanListItem(Context& ctx, int start, int& itemEnd, std::string_view& separ
   }
 }
 
+// True when the two texts are the same. Separators are a character or a
+// keyword: compared here rather than by a call.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void NextListItem(Context& ctx, int start, int& itemEnd, std::string& separator) {
@@ -191,7 +201,7 @@ void SplitArguments(Context& ctx, int& position) {
       // Most items end as the item before them did: the separator is
       // copied only when it differs.
       std::string& storedSeparator = ctx.statement.argSeparator[static_cast<size_t>(k)];
-      if (storedSeparator != separator) storedSeparator = separator;
+      if (!SameText(storedSeparator, separator)) storedSeparator = separator;
       ++ctx.statement.nonEmptyArgCount;
       auto& item = ctx.statement.argTokens[static_cast<size_t>(k)];
       std::string& text = ctx.statement.argText[static_cast<size_t>(k)];

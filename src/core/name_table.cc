@@ -102,12 +102,24 @@ void AddName(const std::string& name, NameTable& table, std::mt19937& random) {
   Insert(name, table, random);
 }
 
+namespace {
+
+bool SameBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int FindFilteredName(std::string_view name, const NameTable& table) {
   int i = NameHash(name, table.size);
   for (;;) {
     const std::string& key = table.keys[i];
     if (key.empty()) return 0;
-    if (key.size() == name.size() && key == name) return i;
+    // Names are short: compared here, byte by byte, rather than by a call.
+    if (key.size() == name.size() && SameBytes(key.data(), name.data(), name.size())) return i;
     i = table.links[i];
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "core/run_error.h"
 
@@ -85,6 +86,27 @@ void EmitLine(Context& ctx, std::string_view text) {
 void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
   ctx.file.outputLines.Add(head, text);
   AfterEmit(ctx);
+}
+
+void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces) {
+  // Most such lines are short: they are joined in a buffer on the stack,
+  // so that the rewrites that write many lines allocate nothing for them.
+  char joined[256];
+  size_t length = 0;
+  for (std::string_view piece : pieces) length += piece.size();
+  if (length > sizeof joined) {
+    std::string line;
+    line.reserve(length);
+    for (std::string_view piece : pieces) line.append(piece);
+    EmitLine(ctx, line);
+    return;
+  }
+  size_t at = 0;
+  for (std::string_view piece : pieces) {
+    CopyBytes(joined + at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  EmitLine(ctx, std::string_view(joined, length));
 }
 
 void EmitNoteLine(Context& ctx, std::string_view text, std::string_view words) {

@@ -62,6 +62,8 @@ void DeleteTokens(Context& ctx, int position, int count);
 // Appends a line to the output line list (the line `head` + `text`).
 void EmitLine(Context& ctx, std::string_view text);
 void EmitLine(Context& ctx, std::string_view head, std::string_view text);
+// Appends the line made of `pieces` joined, without a string made of them.
+void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces);
 // What a note's line says: the text after "VERTO Ver 2 Comment: ", or after
 // the apostrophe (and "QB: ") of another comment.
 std::string_view NoteWords(std::string_view text);

@@ -119,6 +119,10 @@ void WriteConvertedLine(Context& ctx) {
     size_t total = 0;
     const int last = std::min(ctx.line.tokenCount, LastEntry(ctx));
     bool fits = true;
+    // Tokens that lie side by side in memory (pieces of the line that no
+    // rewrite moved apart) are copied as one run.
+    const char* run = nullptr;
+    size_t runLength = 0;
     for (int i = 1; i <= last; ++i) {
       std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
       if (i == 1) token = TrimLeadingBlanks(token);
@@ -126,10 +130,16 @@ void WriteConvertedLine(Context& ctx) {
         fits = false;
         break;
       }
-      CopyBytes(joined + total, token.data(), token.size());
+      if (token.data() != run + runLength) {
+        CopyBytes(joined + total - runLength, run, runLength);
+        run = token.data();
+        runLength = 0;
+      }
+      runLength += token.size();
       total += token.size();
     }
     if (fits) {
+      CopyBytes(joined + total - runLength, run, runLength);
       EmitCodeLine(ctx, ctx.text.indentation, std::string_view(joined, total));
       WriteDeferredLines(ctx);
       return;
