@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -56,6 +57,16 @@ class OutputLines {
     at[1] = '\n';
     ends_.push_back(size_ + length);
     size_ += length + 2;
+  }
+  // Adds the lines that `bytes` holds one after the other, each ended by
+  // CR LF as here: `lineEnds` gives where each line's CR stands in `bytes`,
+  // `count` of them in order. Lines copied as they stand from the source
+  // go in so, in one copy.
+  void AddLines(std::string_view bytes, const uint32_t* lineEnds, size_t count) {
+    Reserve(size_ + bytes.size());
+    if (!bytes.empty()) std::memcpy(text_.get() + size_, bytes.data(), bytes.size());
+    for (size_t i = 0; i < count; ++i) ends_.push_back(size_ + lineEnds[i]);
+    size_ += bytes.size();
   }
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }

@@ -34,6 +34,17 @@ class LineReader {
   // or AtEnd, may refill the buffer and move its bytes). False, with `line`
   // empty, when the text is already at its end.
   bool ReadLineView(std::string_view& line);
+  // The bytes not yet read that the buffer holds (none when it holds no
+  // more), for a caller that takes many lines at once where they stand;
+  // the view holds until the next call on the reader. Such a caller takes
+  // only lines that end in the view by CR LF, LF or a CR with a byte after
+  // it, and that hold no Ctrl-Z, and marks them read by Skip: every other
+  // line it leaves to ReadLineView, which knows the rest of the rules.
+  std::string_view Buffered() const {
+    return std::string_view(buffer_.data() + pos_, size_ - pos_);
+  }
+  // Marks the first `count` bytes of Buffered() as read.
+  void Skip(size_t count) { pos_ += count; }
   // Skips `prefix` when the bytes not yet read begin with it; true if so.
   bool SkipPrefix(std::string_view prefix);
   // Reads one byte; -1 at the end of the text (Ctrl-Z is returned as a byte).

@@ -7,7 +7,7 @@
 
 namespace verto {
 
-bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source) {
+bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source, bool tryCopy) {
   ctx.line = LineState();
   const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
   size_t end = line.size();
@@ -22,7 +22,7 @@ bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source)
   ++ctx.file.lineCounter;
   // The copy writes the indentation from the line itself, next to the text.
   const std::string_view indentation(line.data(), n);
-  if (ctx.run.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
+  if (tryCopy && ctx.run.copyUntouchedLines && CopyUntouchedLine(ctx, indentation, trimmed)) return false;
   ctx.text.indentation.assign(indentation);
   ctx.text.sourceLineText.reserve(trimmed.size() + 2);
   ctx.text.sourceLineText.assign(" ");

@@ -19,8 +19,10 @@ namespace verto {
 // is copied as it stands (when copyUntouchedLines is on). `line` is not
 // read once the continuation lines are: it may view the buffer of the
 // reader they come from. ctx.text.indentation is set for a line that is cut
-// into tokens, and only for such a line.
-bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source);
+// into tokens, and only for such a line. `tryCopy` false: the line is not
+// tried by the copy (CopyUntouchedLines found that it would not take it).
+bool TokenizeSourceLine(Context& ctx, std::string_view line, LineSource* source,
+                        bool tryCopy = true);
 // The 1-based position of the first character that is neither a blank nor a
 // tab; the length plus 1 when there is none; 1 for an empty text. Inline:
 // every source line asks it.

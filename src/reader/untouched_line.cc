@@ -1,6 +1,7 @@
 #include "reader/untouched_line.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,10 +10,17 @@
 #include "core/text.h"
 #include "core/token_list.h"
 #include "reader/char_classes.h"
+#include "reader/source_line.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace verto {
 
 namespace {
+
+constexpr char kCtrlZ = 26;
 
 // The tokenizer takes REM for a remark where it begins a word after a
 // blank, a tab or ":" (or at the start of the line) and no letter, digit
@@ -231,8 +239,8 @@ struct LineScan {
 // check is on the safe side: it may find a word where the tokenizer sees
 // none, never the other way round, and renames only the words the
 // tokenizer cuts as they are.
-Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Renames& renames) {
-  const StatementWordTest test(ctx);
+Verdict JudgeWords(const StatementWordTest& test, std::string_view text, size_t& remark,
+                   Renames& renames) {
   const LineScan scan{text, test, remark, renames};
   const char* const begin = text.data();
   const char* const end = begin + text.size();
@@ -289,9 +297,9 @@ Verdict JudgeWords(const Context& ctx, std::string_view text, size_t& remark, Re
   }
 }
 
-}  // namespace
-
-bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_view text) {
+// False when the line (with `indentation`, `text` trimmed and not empty)
+// is cut into tokens whatever its words.
+bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
   // The writer joins the tokens of a line as they stand unless the line is
   // too long or holds a string literal too long (no longer than the line).
   if (text.size() > kLiteralLimit || indentation.size() + text.size() > kLineLimit) return false;
@@ -299,10 +307,15 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   // tokenizer puts after the line, and are not written with it.
   if (text.back() == '.') return false;
   // Inside a TYPE block every statement is judged by its first word.
-  if (ctx.program.inTypeBlock || ctx.program.dropRegTypeBlock) return false;
-  size_t remark = 0;
-  Renames renames;
-  switch (JudgeWords(ctx, text, remark, renames)) {
+  return !ctx.program.inTypeBlock && !ctx.program.dropRegTypeBlock;
+}
+
+// Writes a line that MayCopy let through and JudgeWords judged as the
+// writer would write it; false (nothing written) when the line is to be
+// cut into tokens after all.
+bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_view text,
+                     Verdict verdict, size_t remark, const Renames& renames) {
+  switch (verdict) {
     case Verdict::kConverted:
       return false;
     case Verdict::kAlone:
@@ -335,6 +348,126 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   if (indentation.size() + line.size() > kLineLimit) return false;
   EmitCodeLine(ctx, indentation, line);
   return true;
+}
+
+// The first CR, LF or Ctrl-Z from `from` on and before `end`, or `end`:
+// the line ends the source's reader finds, sixteen bytes compared at a
+// time where sixteen are left.
+const char* FindLineEnd(const char* from, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+        _mm_cmpeq_epi8(bytes, ctrlZ))));
+    if (hits != 0) return from + std::countr_zero(hits);
+  }
+#endif
+  while (from < end && *from != '\r' && *from != '\n' && *from != kCtrlZ) ++from;
+  return from;
+}
+
+}  // namespace
+
+CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flushBytes) {
+  CopiedLines copied;
+  // Inside a TYPE block every statement is judged by its first word.
+  if (ctx.program.inTypeBlock || ctx.program.dropRegTypeBlock) return copied;
+  // Nothing a copied line does changes what the test asks: its filters
+  // are looked up once for all the lines.
+  const StatementWordTest test(ctx);
+  OutputLines& out = ctx.file.outputLines;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  // Lines that come out as they stand, CR LF included, are added as one
+  // piece of the source's bytes when a line that does not breaks the run,
+  // or when the room for their line ends is full.
+  constexpr size_t kRunMost = 256;
+  uint32_t runEnds[kRunMost];
+  size_t runCount = 0;
+  const char* runStart = begin;
+  const auto addRun = [&](const char* runEnd) {
+    if (runCount > 0) {
+      out.AddLines(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)), runEnds,
+                   runCount);
+    }
+    runCount = 0;
+  };
+  bool anyText = false;  // a line not blank was copied
+  const char* p = begin;
+  while (p < end && out.bytes() < flushBytes) {
+    const char* const lineEnd = FindLineEnd(p, end);
+    // A line not whole in the bytes (a CR last: an LF may follow), or one
+    // that holds a Ctrl-Z, is left to the reader.
+    if (lineEnd == end || *lineEnd == kCtrlZ || (*lineEnd == '\r' && lineEnd + 1 == end)) break;
+    const bool crLf = *lineEnd == '\r' && lineEnd[1] == '\n';
+    const char* const next = lineEnd + (crLf ? 2 : 1);
+    const std::string_view line(p, static_cast<size_t>(lineEnd - p));
+    const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
+    size_t stop = line.size();
+    while (stop > n && IsBlankOrTab(line[stop - 1])) --stop;
+    if (stop == n) {
+      // A blank line becomes a line of one blank (as TokenizeSourceLine
+      // writes it).
+      addRun(p);
+      out.Add(" ");
+    } else {
+      const std::string_view indentation = line.substr(0, n);
+      const std::string_view text = line.substr(n, stop - n);
+      // What CopyUntouchedLine does, with the filters it asks looked up
+      // once; a line it would not copy is cut into tokens.
+      if (!MayCopy(ctx, indentation, text)) {
+        copied.nextConverted = true;
+        break;
+      }
+      size_t remark = 0;
+      Renames renames;
+      const Verdict verdict = JudgeWords(test, text, remark, renames);
+      if (verdict == Verdict::kConverted) {
+        copied.nextConverted = true;
+        break;
+      }
+      if (verdict == Verdict::kAlone && renames.count == 0 && text[0] != ':') {
+        if (crLf && stop == line.size()) {
+          if (runCount == kRunMost) addRun(p);
+          if (runCount == 0) runStart = p;
+          runEnds[runCount++] = static_cast<uint32_t>(lineEnd - runStart);
+        } else {
+          addRun(p);
+          out.Add(indentation, text);
+        }
+      } else {
+        addRun(p);
+        if (!WriteJudgedLine(ctx, indentation, text, verdict, remark, renames)) {
+          copied.nextConverted = true;
+          break;
+        }
+      }
+      anyText = true;
+      ++ctx.file.lineCounter;
+    }
+    ++copied.lines;
+    p = next;
+  }
+  addRun(p);
+  copied.bytes = static_cast<size_t>(p - begin);
+  if (copied.lines > 0) {
+    // What TokenizeSourceLine leaves after such lines.
+    ctx.line = LineState();
+    if (anyText) ctx.text.tokens.clear();
+  }
+  return copied;
+}
+
+bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_view text) {
+  if (!MayCopy(ctx, indentation, text)) return false;
+  size_t remark = 0;
+  Renames renames;
+  const Verdict verdict = JudgeWords(StatementWordTest(ctx), text, remark, renames);
+  return WriteJudgedLine(ctx, indentation, text, verdict, remark, renames);
 }
 
 }  // namespace verto

@@ -15,6 +15,26 @@ namespace verto {
 // and returns true; otherwise changes nothing and returns false.
 bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_view text);
 
+// What CopyUntouchedLines did.
+struct CopiedLines {
+  size_t bytes = 0;  // of the lines it wrote, their line ends included
+  long lines = 0;    // how many lines that is
+  // The line after them is whole in the bytes and a rewrite may touch it:
+  // it is to be cut into tokens without being tried again.
+  bool nextConverted = false;
+};
+
+// Writes the source lines at the start of `bytes` (as read, from the start
+// of a line, line ends included) as TokenizeSourceLine would, while each
+// is blank or copied as it stands by CopyUntouchedLine, ends in `bytes`
+// (by CR LF, LF, or CR with a byte after it) and holds no Ctrl-Z; stops
+// before any other line, and once the output lines hold `flushBytes`.
+// Counts the lines in FileState::lineCounter as TokenizeSourceLine does.
+// Most lines of a program take this way, with the word test's filters
+// looked up once and the lines that come out as they went in copied in
+// one piece.
+CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flushBytes);
+
 }  // namespace verto
 
 #endif  // VERTO_READER_UNTOUCHED_LINE_H_

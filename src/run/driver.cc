@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "reader/source_line.h"
+#include "reader/untouched_line.h"
 #include "run/basic_errors.h"
 #include "run/binary_source.h"
 #include "run/command_line.h"
@@ -57,6 +58,11 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
   FileOutput& out = *run.current();
   const bool keepPieces = run.options.diff;
   const bool undecoded = !out.undecoded.empty();
+  // Runs of lines that the copy takes are written straight from the
+  // reader's buffer (but with --diff, which cuts the output where each
+  // source line ends, and for a binary save's undecoded lines).
+  const bool copyRuns = ctx.run.copyUntouchedLines && !keepPieces && !undecoded;
+  bool tryCopy = true;
   FileLineSource following(source);
   // Each line is converted where the reader holds it: the view lasts until
   // the reader reads again, for a continuation line or for the next line.
@@ -69,7 +75,7 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     ++ctx.file.physicalLineNumber;
     ctx.file.lineStartNumber = ctx.file.physicalLineNumber;
     if (!undecoded) {
-      ConvertSourceLine(ctx, line, &following);
+      ConvertSourceLine(ctx, line, &following, tryCopy);
     } else {
       // A binary save's line that could not be decoded is noted where its
       // output lines begin, among the line's own notes.
@@ -91,14 +97,25 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     if (ctx.file.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
     if (including) ConvertInclude(run, include, ConvertLines);
     if (progress != nullptr) progress->Update();
+    if (copyRuns) {
+      const CopiedLines copied = CopyUntouchedLines(ctx, source.Buffered(), kFlushBytes);
+      if (copied.lines > 0) {
+        source.Skip(copied.bytes);
+        ctx.file.physicalLineNumber += copied.lines;
+        ctx.file.lineStartNumber = ctx.file.physicalLineNumber;
+        if (ctx.file.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
+        if (progress != nullptr) progress->Update();
+      }
+      tryCopy = !copied.nextConverted;
+    }
   } while (source.ReadLineView(line));
   if (source.error() != 0) FailToRead(source);
 }
 
 }  // namespace
 
-void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source) {
-  if (TokenizeSourceLine(ctx, line, source)) WriteConvertedLine(ctx);
+void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source, bool tryCopy) {
+  if (TokenizeSourceLine(ctx, line, source, tryCopy)) WriteConvertedLine(ctx);
 }
 
 void ConvertFile(RunContext& run, std::string fileName) {

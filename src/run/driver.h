@@ -28,7 +28,9 @@ void ConvertFile(RunContext& run, std::string fileName);
 // Converts one physical source line (continuation lines come from
 // `source`) and writes it to the output line list. `line` is not read once
 // the continuation lines are (it may view the reader's buffer).
-void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source);
+// `tryCopy` as for TokenizeSourceLine.
+void ConvertSourceLine(Context& ctx, std::string_view line, LineSource* source,
+                       bool tryCopy = true);
 
 }  // namespace verto
 
