@@ -403,5 +403,26 @@ TEST_F(WholeOutput, TheOutputIsTheSameWhereverItsLinesWaited) {
   }
 }
 
+TEST(HeldOutput, KeepsEveryByteInOrderAcrossItsBlocks) {
+  // Pieces that end exactly at a block's end, cross one, and span several.
+  std::string expected;
+  HeldOutput held;
+  int next = 0;
+  for (size_t size : {size_t{1}, (size_t{256} << 10) - 1, size_t{1}, size_t{5} << 20, size_t{0},
+                      size_t{7}, (size_t{2} << 20) + 3}) {
+    std::string piece(size, '\0');
+    for (char& c : piece) c = static_cast<char>(next++ * 31 % 251);
+    held.Add(piece);
+    expected += piece;
+  }
+  EXPECT_EQ(held.bytes(), expected.size());
+  std::string joined;
+  for (std::string_view piece : held.Pieces()) joined += piece;
+  EXPECT_TRUE(joined == expected);
+  held.Clear();
+  EXPECT_EQ(held.bytes(), 0u);
+  EXPECT_TRUE(held.Pieces().empty());
+}
+
 }  // namespace
 }  // namespace verto::testing
