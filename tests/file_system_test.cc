@@ -3,6 +3,7 @@
 #include "support/memory_file_system.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "support/e2e.h"
 
@@ -84,6 +86,77 @@ TEST(FileSystems, CreateTemporaryTakesOnlyAFreeName) {
     EXPECT_TRUE(files.Rename(at + "FREE", at + "OUT"));
     EXPECT_EQ(Bytes(files, at + "OUT"), "lines\r\n");
   });
+}
+
+// Bytes of every value, Ctrl-Z and line ends among them, over several
+// read buffers.
+std::string VariedBytes(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + i / 4096) % 256);
+  return bytes;
+}
+
+TEST(FileSystems, AppendFileToCopiesTheWholeFileAfterWhatIsWritten) {
+  OnEachFileSystem([](FileSystem& files, const std::string& at) {
+    const std::string body = VariedBytes((3u << 20) + 11);
+    {
+      auto writer = files.OpenForWriting(at + "BODY", WriteMode::kCreate);
+      ASSERT_TRUE(writer);
+      writer->WriteRaw(body);
+      ASSERT_TRUE(writer->Close());
+    }
+    Put(files, at + "EMPTY", "");
+    auto writer = files.OpenForWriting(at + "OUT", WriteMode::kCreate);
+    ASSERT_TRUE(writer);
+    writer->WriteLine("head");
+    EXPECT_TRUE(files.AppendFileTo(at + "BODY", *writer));
+    writer->WriteLine("middle");
+    EXPECT_TRUE(files.AppendFileTo(at + "EMPTY", *writer));
+    EXPECT_FALSE(files.AppendFileTo(at + "MISSING", *writer));
+    EXPECT_EQ(files.LastError(), ENOENT);
+    EXPECT_EQ(writer->error(), 0) << "a file that cannot be read is no failed write";
+    writer->WriteLine("tail");
+    ASSERT_TRUE(writer->Close());
+    EXPECT_TRUE(Bytes(files, at + "OUT") == "head\r\n" + body + "middle\r\n\r\ntail\r\n");
+    EXPECT_TRUE(Bytes(files, at + "BODY") == body) << "the copied file stays as it was";
+  });
+}
+
+// Where the system cannot copy between the two files (a device, a pipe),
+// the bytes are read and written: every byte arrives, and a failed write
+// is the writer's error.
+TEST(DiskFileSystem, AppendFileToCopiesByHandWhereTheSystemCannot) {
+  ScratchDir dir;
+  DiskFileSystem files;
+  const std::string body = VariedBytes((2u << 20) + 3);
+  {
+    auto writer = files.OpenForWriting(dir.path() + "/BODY", WriteMode::kCreate);
+    ASSERT_TRUE(writer);
+    writer->WriteRaw(body);
+    ASSERT_TRUE(writer->Close());
+  }
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[1 << 16];
+    for (long n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    close(ends[0]);
+  });
+  {
+    TextWriter writer(ends[1]);
+    writer.WriteLine("head");
+    EXPECT_TRUE(files.AppendFileTo(dir.path() + "/BODY", writer));
+    EXPECT_TRUE(writer.Close());
+  }
+  reader.join();
+  EXPECT_TRUE(received == "head\r\n" + body);
+
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  TextWriter writer(full);
+  EXPECT_FALSE(files.AppendFileTo(dir.path() + "/BODY", writer));
+  EXPECT_EQ(writer.error(), ENOSPC);
 }
 
 TEST(DiskFileSystem, RenameLeavesAReadOnlyTargetAlone) {

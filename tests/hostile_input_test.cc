@@ -175,12 +175,12 @@ TEST(HostileInput, UnwritableCurrentDirectoryFailsWithoutLeftovers) {
   ProgramRun run = RunVertoIn(cwd, {dir.path() + "/P.BAS"}, "", TestHome());
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("Error = "), std::string::npos);
-  EXPECT_NE(run.err.find("work file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot create the output file"), std::string::npos) << run.err;
   EXPECT_EQ(dir.Read("P.BAS"), "CLS 1\r\n");
 }
 
 TEST(HostileInput, UnwritableCurrentDirectoryDoesNotStopAnOutputThatGoesElsewhere) {
-  // The work file goes beside the output, in the TO directory.
+  // The temporary files go beside the output, in the TO directory.
   ScratchDir dir;
   dir.Write("P.BAS", "CLS 1\r\n");
   std::filesystem::create_directory(dir.path() + "/out");

@@ -38,10 +38,10 @@ const std::string& Big() {
   return text;
 }
 
-// The temporary files in `folder` and whether any holds bytes yet.
+// The temporary files in `folder` and how many hold bytes yet.
 struct Temporaries {
   int count = 0;
-  bool written = false;
+  int written = 0;
 };
 Temporaries TemporariesIn(const std::string& folder) {
   Temporaries found;
@@ -49,7 +49,7 @@ Temporaries TemporariesIn(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (!IsWorkFileName(entry.path().filename().string())) continue;
     ++found.count;
-    if (fs::file_size(entry.path(), ec) > 0 && !ec) found.written = true;
+    if (fs::file_size(entry.path(), ec) > 0 && !ec) ++found.written;
   }
   return found;
 }
@@ -127,11 +127,16 @@ TEST(Interrupts, EachSignalWhileConvertingRemovesTheWorkFileAndKeepsTheOldOutput
 }
 
 TEST(Interrupts, WhileTheOutputIsWrittenItsTemporaryFileGoesAndTheOldOutputStays) {
-  // Two temporary files: the work file, and the output being written from it.
+  // Two temporary files with bytes: the work file, and the output's, made
+  // at the start, being written from memory and the work file.
   std::unique_ptr<ScratchDir> dir;
   ProgramRun run = InterruptAt(
       OneBigSource, {"BIG.BAS"},
-      [](const ScratchDir& d) { return TemporariesIn(d.path()).count == 2; }, SIGINT, dir);
+      [](const ScratchDir& d) {
+        Temporaries found = TemporariesIn(d.path());
+        return found.count == 2 && found.written == 2;
+      },
+      SIGINT, dir);
   EXPECT_EQ(run.status, 130) << run.err;
   EXPECT_EQ(run.err, "verto: interrupted; BIG.VRT was not written\n");
   EXPECT_EQ(dir->Entries(), (std::vector<std::string>{"BIG.BAS", "BIG.VRT"}));
@@ -179,7 +184,8 @@ TEST(Interrupts, DuringAnIncludeNeitherFileIsWrittenAndTheSourcesOutputIsNamed) 
       {"--includes", "-y", "src/MAIN.BAS", "TO", "out"},
       [](const ScratchDir& d) {
         Temporaries found = TemporariesIn(d.path() + "/out");
-        return found.count == 2 && found.written;  // the include's work file
+        // The outputs' temporary files of both, and the include's work file.
+        return found.count == 3 && found.written == 1;
       },
       SIGHUP, dir);
   EXPECT_EQ(run.status, 129) << run.err;
@@ -195,26 +201,35 @@ TEST(Interrupts, DuringAnIncludeNeitherFileIsWrittenAndTheSourcesOutputIsNamed) 
 // The file-size limit is a write error like a full disk: the run fails
 // cleanly, naming the output, and no signal ends it.
 TEST(FileSizeLimit, FailsTheRunCleanlyWhereverTheLimitIsMet) {
-  std::string source;
-  for (int i = 0; i < 40000; ++i) source += "X = " + std::to_string(i) + ": CLS 1\r\n";
-  ScratchDir unlimited;
-  unlimited.Write("P.BAS", source);
-  ASSERT_EQ(RunVerto(unlimited, {"P.BAS"}).status, 0);
-  const long outputSize = static_cast<long>(unlimited.Read("P.VRT").size());
+  // A small output is held in memory until it is written; a big one's
+  // lines past the memory budget go to the work file.
+  std::string small;
+  for (int i = 0; i < 40000; ++i) small += "X = " + std::to_string(i) + ": CLS 1\r\n";
+  const auto outputSize = [](const std::string& source) {
+    ScratchDir unlimited;
+    unlimited.Write("P.BAS", source);
+    EXPECT_EQ(RunVerto(unlimited, {"P.BAS"}).status, 0);
+    return static_cast<long>(unlimited.Read("P.VRT").size());
+  };
   const struct {
     const char* moment;
+    const std::string& source;
     long limit;
     std::string message;
   } cases[] = {
       // The work file meets the limit while the source is converted.
-      {"converting", 64 << 10, "cannot write the work file for P.VRT: File too large"},
-      // The work file fits; the output, with its head, does not.
-      {"writing the output", outputSize - 1, "cannot write the output file P.VRT: File too large"},
+      {"converting", Big(), 64 << 10, "cannot write the work file for P.VRT: File too large"},
+      // The lines fit in memory; the output, with its head, does not.
+      {"writing the output", small, outputSize(small) - 1,
+       "cannot write the output file P.VRT: File too large"},
+      // The work file fits; the output does not, copied from it.
+      {"copying the work file", Big(), outputSize(Big()) - 1,
+       "cannot write the output file P.VRT: File too large"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.moment);
     ScratchDir dir;
-    dir.Write("P.BAS", source);
+    dir.Write("P.BAS", c.source);
     dir.Write("P.VRT", kOldOutput);
     VertoProcess process(dir.path(), {"P.BAS"}, c.limit);
     ProgramRun run = process.Wait();
@@ -225,7 +240,7 @@ TEST(FileSizeLimit, FailsTheRunCleanlyWhereverTheLimitIsMet) {
     EXPECT_NE(run.err.find("No output file was written.\n"), std::string::npos) << run.err;
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"P.BAS", "P.VRT"}));
     EXPECT_EQ(dir.Read("P.VRT"), kOldOutput);
-    EXPECT_EQ(dir.Read("P.BAS"), source);
+    EXPECT_TRUE(dir.Read("P.BAS") == c.source);
   }
 }
 

@@ -182,11 +182,13 @@ TEST(SupportFile, StringTypesOnlyForTheirCalls) {
 }
 
 // Memory files on which temporary files meet a full disk: from the
-// `fullFrom`-th one made (1 the first), their bytes go to /dev/full, whose
-// writes fail with ENOSPC. Renames can be refused too.
+// `fullFrom`-th one made (1 the first) to the `fullUntil`-th (0: to the
+// last), their bytes go to /dev/full, whose writes fail with ENOSPC.
+// Renames can be refused too.
 class FaultyFiles : public MemoryFileSystem {
  public:
   size_t fullFrom = 0;
+  size_t fullUntil = 0;
   bool refuseRename = false;
   std::vector<std::string> made;  // the temporary files made, in order
 
@@ -196,6 +198,7 @@ class FaultyFiles : public MemoryFileSystem {
     if (!writer) return writer;
     made.push_back(path);
     if (fullFrom == 0 || made.size() < fullFrom) return writer;
+    if (fullUntil != 0 && made.size() > fullUntil) return writer;
     int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
     return fd < 0 ? nullptr : std::make_unique<TextWriter>(fd);
   }
@@ -217,6 +220,7 @@ class WholeOutput : public ::testing::Test {
     console_ = MemoryConsole();
     RunContext run(files_, console_);
     run.ctx.run.random.seed(1);
+    run.heldOutputBudget = budget_;
     return RunVerto(run, args, kTestHome, "/default-home");
   }
   // The files other than the keyword tables.
@@ -232,12 +236,14 @@ class WholeOutput : public ::testing::Test {
 
   FaultyFiles files_;
   MemoryConsole console_;
+  // 0: every output line goes to the work file.
+  size_t budget_ = kHeldOutputBudget;
 };
 
 const std::string kOld = "old\r\n";
 
 std::string LongSource() {
-  // More than the 256 KiB that the driver keeps before writing to the work file.
+  // More than the 256 KiB of lines that the driver keeps before handing them out.
   std::string text;
   for (int i = 0; i < 30000; ++i) text += "X = " + std::to_string(i) + "\r\n";
   return text;
@@ -247,19 +253,23 @@ TEST_F(WholeOutput, AFailedWriteOrRenameLeavesTheOldOutputAndNoTemporaryFile) {
   const struct {
     const char* what;
     std::string source;
-    size_t fullFrom;
+    size_t budget;    // of output bytes held in memory
+    size_t fullFrom;  // the output's temporary file is the first made, the work file the second
     bool refuseRename;
     std::string message;
   } cases[] = {
-      {"full disk while converting", LongSource(), 1, false,
+      {"full disk while converting", LongSource(), 0, 2, false,
        "Error = 61 Address = 230\nVERTO stopped: disk full: cannot write the work file for P.VRT: "
        "No space left on device (source line "},
-      {"full disk at the last lines", "CLS 1\r\n", 1, false,
+      {"full disk at the last lines", "CLS 1\r\n", 0, 2, false,
        "VERTO stopped: disk full: cannot write the work file for P.VRT: No space left on device."},
-      {"full disk writing the output", LongSource(), 2, false,
+      {"full disk writing the output", LongSource(), kHeldOutputBudget, 1, false,
        "Error = 61 Address = 620\nVERTO stopped: disk full: cannot write the output file P.VRT: "
        "No space left on device."},
-      {"rename refused", "CLS 1\r\n", 0, true,
+      {"full disk copying the work file into the output", LongSource(), 100000, 1, false,
+       "Error = 61 Address = 620\nVERTO stopped: disk full: cannot write the output file P.VRT: "
+       "No space left on device."},
+      {"rename refused", "CLS 1\r\n", kHeldOutputBudget, 0, true,
        "Error = 70 Address = 620\nVERTO stopped: permission denied: cannot replace the output "
        "file P.VRT: Permission denied."},
   };
@@ -268,7 +278,9 @@ TEST_F(WholeOutput, AFailedWriteOrRenameLeavesTheOldOutputAndNoTemporaryFile) {
     files_.files().erase("P.VRT");
     File("P.BAS") = c.source;
     File("P.VRT") = kOld;
+    budget_ = c.budget;
     files_.fullFrom = c.fullFrom;
+    files_.fullUntil = c.fullFrom;
     files_.refuseRename = c.refuseRename;
     files_.made.clear();
     EXPECT_EQ(Run({"P.BAS"}), 1);
@@ -287,7 +299,7 @@ TEST_F(WholeOutput, OutputsDoneBeforeAFailureStayWhole) {
   File("B.BAS") = "CLS 2\r\n";
   File("A.VRT") = kOld;
   File("B.VRT") = kOld;
-  files_.fullFrom = 3;  // B's work file
+  files_.fullFrom = 2;  // B's output's temporary file
   EXPECT_EQ(Run({"A.BAS", "B.BAS"}), 1);
   EXPECT_TRUE(Has("No output file was written for B.BAS.\n")) << console_.err();
   EXPECT_EQ(Files(), (std::set<std::string>{"A.BAS", "A.VRT", "B.BAS", "B.VRT"}));
@@ -300,12 +312,13 @@ TEST_F(WholeOutput, OutputsDoneBeforeAFailureStayWhole) {
 }
 
 TEST_F(WholeOutput, AnIncludeDoneBeforeItsSourceFailsStaysWhole) {
-  // The temporary files in turn: MAIN's work file, INC's work file, INC's
-  // output, MAIN's output.
+  // The temporary files in turn: MAIN's output's, INC's output's (their
+  // lines fit in memory: no work file); only the one is on a full disk.
   const struct {
     size_t fullFrom;
+    size_t made;
     std::string include;
-  } cases[] = {{2, kOld}, {4, "CLS GRAPHICS\r\n"}};
+  } cases[] = {{2, 2, kOld}, {1, 2, "CLS GRAPHICS\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fullFrom);
     File("MAIN.BAS") = "'$INCLUDE: 'INC.BI'\r\nPRINT 1\r\n";
@@ -314,9 +327,10 @@ TEST_F(WholeOutput, AnIncludeDoneBeforeItsSourceFailsStaysWhole) {
     File("/mem/out/INC.BI") = kOld;
     files_.AddDirectory("/mem/out");
     files_.fullFrom = c.fullFrom;
+    files_.fullUntil = c.fullFrom;
     files_.made.clear();
     EXPECT_EQ(Run({"--includes", "-y", "MAIN.BAS", "TO", "out"}), 1);
-    EXPECT_EQ(files_.made.size(), c.fullFrom);
+    EXPECT_EQ(files_.made.size(), c.made);
     EXPECT_EQ(File("/mem/out/MAIN.BAS"), kOld);
     EXPECT_EQ(File("/mem/out/INC.BI"), c.include);
     EXPECT_EQ(Files(), (std::set<std::string>{"INC.BI", "MAIN.BAS", "/mem/out/INC.BI",
@@ -326,6 +340,7 @@ TEST_F(WholeOutput, AnIncludeDoneBeforeItsSourceFailsStaysWhole) {
 }
 
 TEST_F(WholeOutput, TemporaryFilesAreMadeBesideTheirOutputs) {
+  budget_ = 0;  // the work files too: each output's, then each work file
   File("MAIN.BAS") = "'$INCLUDE: 'INC.BI'\r\nPRINT 1\r\n";
   File("INC.BI") = "CLS 1\r\n";
   files_.AddDirectory("/mem/out");
@@ -344,6 +359,69 @@ TEST_F(WholeOutput, TemporaryFilesAreMadeBesideTheirOutputs) {
   ASSERT_EQ(files_.made.size(), 2u);
   EXPECT_EQ(files_.made[0].size(), 8u) << files_.made[0];
   EXPECT_EQ(File("INC.VRT").substr(0, 41), "'Converted by VERTO Version 2 from INC.BI");
+}
+
+// The output without its date line (its second).
+std::string Undated(const std::string& text) {
+  const size_t first = text.find("\r\n");
+  const size_t second = text.find("\r\n", first + 2);
+  return text.substr(0, first) + text.substr(second);
+}
+
+TEST_F(WholeOutput, TheOutputIsTheSameWhereverItsLinesWaited) {
+  // In memory, in the work file, or split between them within one hand-out
+  // of lines; with an include, whose lines count against the same budget
+  // as those its source holds.
+  std::string main;
+  for (int i = 0; i < 30000; ++i) main += "X = " + std::to_string(i) + "\r\n";
+  main += "'$INCLUDE: 'INC.BI'\r\n" + main;
+  File("INC.BI") = LongSource();
+  File("MAIN.BAS") = main;
+  files_.AddDirectory("/mem/out");
+  std::string expectedMain;
+  std::string expectedInclude;
+  const struct {
+    size_t budget;
+    size_t made;  // temporary files: the two outputs' and the work files
+  } cases[] = {{kHeldOutputBudget, 2}, {0, 4}, {1000, 4}, {400000, 4}, {600000, 3}, {700000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    budget_ = c.budget;
+    files_.made.clear();
+    ASSERT_EQ(Run({"--includes", "-y", "MAIN.BAS", "TO", "out"}), 0) << console_.err();
+    EXPECT_EQ(files_.made.size(), c.made);
+    EXPECT_EQ(Files(), (std::set<std::string>{"INC.BI", "MAIN.BAS", "/mem/out/INC.BI",
+                                              "/mem/out/MAIN.BAS"}));
+    if (expectedMain.empty()) {
+      expectedMain = Undated(File("/mem/out/MAIN.BAS"));
+      expectedInclude = File("/mem/out/INC.BI");
+      EXPECT_EQ(CrLfLines(expectedMain).size(), 60005u);
+      EXPECT_EQ(CrLfLines(expectedInclude).size(), 30000u);
+    }
+    EXPECT_TRUE(Undated(File("/mem/out/MAIN.BAS")) == expectedMain);
+    EXPECT_TRUE(File("/mem/out/INC.BI") == expectedInclude);
+  }
+}
+
+TEST(HeldOutput, KeepsEveryByteInOrderAcrossItsBlocks) {
+  // Pieces that end exactly at a block's end, cross one, and span several.
+  std::string expected;
+  HeldOutput held;
+  int next = 0;
+  for (size_t size : {size_t{1}, (size_t{256} << 10) - 1, size_t{1}, size_t{5} << 20, size_t{0},
+                      size_t{7}, (size_t{2} << 20) + 3}) {
+    std::string piece(size, '\0');
+    for (char& c : piece) c = static_cast<char>(next++ * 31 % 251);
+    held.Add(piece);
+    expected += piece;
+  }
+  EXPECT_EQ(held.bytes(), expected.size());
+  std::string joined;
+  for (std::string_view piece : held.Pieces()) joined += piece;
+  EXPECT_TRUE(joined == expected);
+  held.Clear();
+  EXPECT_EQ(held.bytes(), 0u);
+  EXPECT_TRUE(held.Pieces().empty());
 }
 
 }  // namespace

@@ -564,6 +564,38 @@ TEST(TextWriter, WritesLargeFilesToADescriptor) {
   EXPECT_EQ(back[29999], "PRINT 29999" + std::string(29999 % 50, ' '));
 }
 
+TEST(TextWriter, GatheredPiecesFollowWhatIsBufferedInOrder) {
+  // Empty pieces, a block of several buffers' worth, and more pieces than
+  // one system call takes.
+  std::vector<std::string> kept = {"", "b", std::string(3 * kChunk + 7, 'r'), ""};
+  for (int i = 0; i < 150; ++i) kept.push_back(std::to_string(i) + ",");
+  std::vector<std::string_view> pieces(kept.begin(), kept.end());
+  std::string expected = "A\r\n";
+  for (const std::string& piece : kept) expected += piece;
+  expected += "Z\r\n";
+  const auto write = [&](TextWriter& writer) {
+    writer.WriteLine("A");
+    writer.WriteGathered(pieces);
+    writer.WriteLine("Z");
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(writer.error(), 0);
+  };
+  std::string target;
+  {
+    TextWriter writer(&target);
+    write(writer);
+  }
+  EXPECT_TRUE(target == expected);
+  ScratchDir dir;
+  int fd = open((dir.path() + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    TextWriter writer(fd);
+    write(writer);
+  }
+  EXPECT_TRUE(dir.Read("out.txt") == expected);
+}
+
 TEST(TextWriter, WriteFailureIsReported) {
   int fd = open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
@@ -571,6 +603,12 @@ TEST(TextWriter, WriteFailureIsReported) {
   writer.WriteLine("A");
   EXPECT_FALSE(writer.Close());
   EXPECT_EQ(writer.error(), ENOSPC);
+  int again = open("/dev/full", O_WRONLY);
+  ASSERT_GE(again, 0);
+  TextWriter gathered(again);
+  gathered.WriteGathered({"A", "B"});
+  EXPECT_EQ(gathered.error(), ENOSPC);
+  EXPECT_FALSE(gathered.Close());
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "platform/descriptor.h"
 
 #include <errno.h>
+#include <limits.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace verto {
 
@@ -18,6 +23,22 @@ long WriteDescriptor(int fd, const char* bytes, size_t size) {
   ssize_t n;
   do {
     n = write(fd, bytes, size);
+  } while (n < 0 && errno == EINTR);
+  return static_cast<long>(n);
+}
+
+long WriteDescriptorPieces(int fd, const std::string_view* pieces, size_t count) {
+  // As many pieces as one call takes (IOV_MAX, at least 16 by POSIX); the
+  // caller writes the rest.
+  iovec vectors[64];
+  const int used = static_cast<int>(std::min<size_t>({count, std::size(vectors), static_cast<size_t>(IOV_MAX)}));
+  for (int i = 0; i < used; ++i) {
+    vectors[i].iov_base = const_cast<char*>(pieces[i].data());
+    vectors[i].iov_len = pieces[i].size();
+  }
+  ssize_t n;
+  do {
+    n = writev(fd, vectors, used);
   } while (n < 0 && errno == EINTR);
   return static_cast<long>(n);
 }

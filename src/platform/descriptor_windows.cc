@@ -29,6 +29,12 @@ long WriteDescriptor(int fd, const char* bytes, size_t size) {
   return _write(fd, bytes, count);
 }
 
+long WriteDescriptorPieces(int fd, const std::string_view* pieces, size_t count) {
+  // One piece a call: the caller writes the rest.
+  if (count == 0) return 0;
+  return WriteDescriptor(fd, pieces[0].data(), pieces[0].size());
+}
+
 long long RegularFileSize(int fd) {
   struct _stat64 info;
   if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return -1;

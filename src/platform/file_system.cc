@@ -20,6 +20,21 @@ std::unique_ptr<TextWriter> DiskFileSystem::CreateTemporary(const std::string& p
   return writer;
 }
 
+bool FileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
+  auto reader = OpenForReading(path);
+  if (!reader) return false;
+  std::string chunk;
+  while (reader->ReadChunk(chunk)) {
+    to.WriteRaw(chunk);
+    if (to.error() != 0) return false;
+  }
+  if (reader->error() != 0) {
+    last_error_ = reader->error();
+    return false;
+  }
+  return true;
+}
+
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   const std::string key = IdentityKey(a);
   return !key.empty() && key == IdentityKey(b);

@@ -38,6 +38,12 @@ class FileSystem {
   // nullptr (and LastError()) on failure.
   virtual std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
                                                       const std::string& output) = 0;
+  // Appends the bytes of the file `path` to those written to `to` (what it
+  // buffers first). False on failure: with LastError() when `path` could
+  // not be opened or read, with to.error() when writing failed. The disk's
+  // files copy without passing the bytes through the program where the
+  // system allows it; here they are read in chunks.
+  virtual bool AppendFileTo(const std::string& path, TextWriter& to);
   // Renames the file `from` to `to`, replacing a file `to` in one step,
   // unless that one may not be written (EACCES: a read-only output stays
   // protected, as Windows keeps it); false (and LastError()) on failure,
@@ -77,6 +83,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<TextWriter> OpenForWriting(const std::string& path, WriteMode mode) override;
   std::unique_ptr<TextWriter> CreateTemporary(const std::string& path,
                                               const std::string& output) override;
+  bool AppendFileTo(const std::string& path, TextWriter& to) override;
   bool Rename(const std::string& from, const std::string& to) override;
   std::string CanonicalPath(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 #include <filesystem>
 #include <system_error>
 
@@ -63,6 +65,78 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
     return nullptr;
   }
   return std::make_unique<TextWriter>(fd);
+}
+
+namespace {
+
+// The copy by the system failed: true when the failure only says that this
+// pair of files cannot be copied so (an old kernel, another file system, a
+// kind of file that takes no such copy), so that a plain copy may go on
+// from where it stopped.
+bool CopyUnsupported(int err) {
+  return err == ENOSYS || err == EXDEV || err == EINVAL || err == EOPNOTSUPP || err == ENOTSUP ||
+         err == EBADF || err == EPERM;
+}
+
+}  // namespace
+
+bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
+  if (!to.Flush()) return false;
+  if (to.fd_ < 0) return FileSystem::AppendFileTo(path, to);
+  const int from = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    last_error_ = errno;
+    return false;
+  }
+  struct stat st;
+  const size_t size = fstat(from, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  bool ok = true;
+  bool plain = true;
+#if defined(__linux__)
+  // The kernel moves the bytes from file to file (or shares their blocks,
+  // where the file system can), none of them through this process; each
+  // call goes on from where the last stopped, in both files.
+  plain = false;
+  for (;;) {
+    const ssize_t n = copy_file_range(from, nullptr, to.fd_, nullptr, size_t{1} << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (CopyUnsupported(errno)) {
+      plain = true;
+    } else {
+      // Mostly a full disk or the file-size limit; either way the output.
+      to.error_ = errno;
+      ok = false;
+    }
+    break;
+  }
+#endif
+  if (plain) {
+    // Read in chunks of the file's size up to 1 MiB, without zero-filling
+    // the buffer, and written as they stand.
+    const size_t chunk = std::clamp<size_t>(size, size_t{1} << 12, size_t{1} << 20);
+    std::unique_ptr<char[]> buffer(new char[chunk]);
+    for (;;) {
+      ssize_t n;
+      do {
+        n = read(from, buffer.get(), chunk);
+      } while (n < 0 && errno == EINTR);
+      if (n == 0) break;
+      if (n < 0) {
+        last_error_ = errno;
+        ok = false;
+        break;
+      }
+      to.Deliver(std::string_view(buffer.get(), static_cast<size_t>(n)));
+      if (to.error() != 0) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  close(from);
+  return ok;
 }
 
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {

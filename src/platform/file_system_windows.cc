@@ -138,6 +138,11 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
   return std::make_unique<TextWriter>(fd);
 }
 
+// A plain copy in chunks.
+bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
+  return FileSystem::AppendFileTo(path, to);
+}
+
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
   const std::wstring target = WideText(to);
   // A read-only output is left alone, as the POSIX side does.

@@ -282,6 +282,33 @@ void TextWriter::WriteRaw(std::string_view bytes) {
   if (buffer_.size() >= kWriteChunk) Flush();
 }
 
+void TextWriter::WriteGathered(const std::vector<std::string_view>& pieces) {
+  if (target_ != nullptr || fd_ < 0) {
+    for (std::string_view piece : pieces) WriteRaw(piece);
+    return;
+  }
+  std::vector<std::string_view> left;
+  left.reserve(pieces.size() + 1);
+  if (!buffer_.empty()) left.push_back(buffer_);
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) left.push_back(piece);
+  }
+  // A write may take fewer bytes than given: the rest is written again,
+  // from the piece where it stopped.
+  size_t first = 0;
+  while (first < left.size() && error_ == 0) {
+    const long n = WriteDescriptorPieces(fd_, left.data() + first, left.size() - first);
+    if (n < 0) {
+      error_ = errno;
+      break;
+    }
+    size_t done = static_cast<size_t>(n);
+    while (first < left.size() && done >= left[first].size()) done -= left[first++].size();
+    if (first < left.size()) left[first].remove_prefix(done);
+  }
+  buffer_.clear();
+}
+
 void TextWriter::Deliver(std::string_view bytes) {
   if (target_ != nullptr) {
     target_->append(bytes);

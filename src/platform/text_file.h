@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace verto {
 
@@ -105,6 +106,10 @@ class TextWriter {
   void WriteLine(std::string_view text);
   // Appends bytes as they stand.
   void WriteRaw(std::string_view bytes);
+  // Appends the pieces in turn, with what is buffered before them, in as
+  // few writes as the system allows (one, where it takes several pieces at
+  // once): for an output assembled from parts held apart.
+  void WriteGathered(const std::vector<std::string_view>& pieces);
   // Writes out what is buffered; false (with error() set) when writing failed.
   bool Flush();
   // Flushes and closes; false when any write failed.
@@ -112,6 +117,10 @@ class TextWriter {
   int error() const { return error_; }
 
  private:
+  // Copies a file onto the descriptor, by the system, and records a
+  // failed write.
+  friend class DiskFileSystem;
+
   // Writes bytes to the descriptor or the target string.
   void Deliver(std::string_view bytes);
 

@@ -166,7 +166,7 @@ void ConvertFile(RunContext& run, std::string fileName) {
   out.searchTop = std::move(place.searchTop);
   out.treeRoot = std::move(place.treeRoot);
   if (!run.options.diff && run.treeSources.count(fileName) > 0) MakeOutputFolder(run, output);
-  if (!run.options.diff) OpenWorkFile(run);
+  if (!run.options.diff) StartOutputFile(run);
   auto source = StartSourceLines(run, text, out);
   ctx.program.flushOutput = [&run] { FlushOutputLines(run); };
   double start = MonotonicSeconds();

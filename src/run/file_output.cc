@@ -97,8 +97,10 @@ void FinishFile(RunContext& run, FileOutput& out, bool head) {
     if (first) ShowDiff(run, out, headLines);
     return;
   }
-  if (first) AssembleOutputFile(run, headLines, out.work, out.output);  // takes the work file
+  if (first) AssembleOutputFile(run, headLines, out);  // takes the temporary files
   out.work.Discard();
+  out.temporary.Discard();
+  out.held.Clear();
 }
 
 FileOutput& OpenFile(RunContext& run, const std::string& source, const std::string& output,

@@ -137,7 +137,7 @@ void ConvertInclude(RunContext& run, const PendingInclude& include, LinesConvert
   if (text.binary()) EmitLine(run.ctx, DecodedFromLine(text.version));
   if (!run.options.diff) {
     MakeOutputFolder(run, output);
-    OpenWorkFile(run);
+    StartOutputFile(run);
   }
   // An include ends at the end of its file, like any source; one that is
   // empty has nothing to convert.

@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "run/held_output.h"
 #include "run/temp_file.h"
 #include "run/unified_diff.h"
 
@@ -69,8 +70,9 @@ struct ByteSum {
   }
 };
 
-// The file being converted: where its converted lines go (its work file,
-// or memory for --diff), and what identifies the bytes written so far.
+// The file being converted: where its converted lines go (memory and its
+// work file, or memory for --diff), and what identifies the bytes written
+// so far.
 struct FileOutput {
   std::string source;      // as given, or as found for an include
   std::string output;      // the output file's path
@@ -81,8 +83,13 @@ struct FileOutput {
   std::string treeRoot;
   size_t row = 0;          // its row of RunContext::results
   bool byteOrderMark = false;  // it began with a UTF-8 byte order mark, left out
-  // Its work file, beside its output (none for --diff): removed with it
-  // unless its lines went into the output.
+  // Its output's temporary file, made beside the output when the file's
+  // conversion starts, which takes the output's name once written whole
+  // (none for --diff). Its lines wait in memory up to the run's budget,
+  // and the rest in its work file, made beside it when needed. Both files
+  // go with it unless its lines went into the output.
+  TempFile temporary;
+  HeldOutput held;
   TempFile work;
   // --diff: the source's bytes, the output's bytes (lines with their CR LF),
   // and for each source line read (with its continuations) where it ends
@@ -122,9 +129,12 @@ struct RunContext {
   RunOptions options;
 
   // The files being converted: a source, then the includes it is in; the
-  // last is the one whose lines are being written. Each owns its work file,
-  // so clearing the list removes them.
+  // last is the one whose lines are being written. Each owns its temporary
+  // files, so clearing the list removes them.
   std::vector<std::unique_ptr<FileOutput>> openFiles;
+  // How many output bytes the open files hold in memory at most, together
+  // (tests make it smaller to reach the work file with small sources).
+  size_t heldOutputBudget = kHeldOutputBudget;
   // The file whose lines are being written; nullptr when none is open.
   FileOutput* current() const { return openFiles.empty() ? nullptr : openFiles.back().get(); }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "core/run_error.h"
 #include "core/text.h"
@@ -101,6 +103,14 @@ const std::vector<std::string>& AbsoluteRoutineLines() {
   return lines;
 }
 
+void CreateOutputTemporary(RunContext& run, TempFile& temporary, const std::string& output,
+                           const std::string& what) {
+  if (temporary.Create(run.files, run.console, run.ctx.run.random, output)) return;
+  const int err = temporary.error();
+  if (err == EEXIST) Fail(75, kSiteOutputFile, "no free name for a temporary file for " + output);
+  FileFailure(kSiteOutputFile, "cannot create the " + what, output, err);
+}
+
 void WriteWholeFile(RunContext& run, const std::string& output, const std::string& what,
                     const std::function<void(TextWriter&)>& fill) {
   // The file is written whole into a temporary file beside it, which then
@@ -108,11 +118,7 @@ void WriteWholeFile(RunContext& run, const std::string& output, const std::strin
   // was, and a file is never left cut off. A failure, here or in `fill`,
   // leaves the temporary file to its owner, which removes it.
   TempFile temporary;
-  if (!temporary.Create(run.files, run.console, run.ctx.run.random, output)) {
-    const int err = temporary.error();
-    if (err == EEXIST) Fail(75, kSiteOutputFile, "no free name for a temporary file for " + output);
-    FileFailure(kSiteOutputFile, "cannot create the " + what, output, err);
-  }
+  CreateOutputTemporary(run, temporary, output, what);
   fill(temporary.writer());
   if (!temporary.Close())
     FileFailure(kSiteOutputFile, "cannot write the " + what, output, temporary.error());
@@ -121,27 +127,46 @@ void WriteWholeFile(RunContext& run, const std::string& output, const std::strin
   }
 }
 
-void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, TempFile& work,
-                        const std::string& output) {
-  WriteWholeFile(run, output, "output file", [&](TextWriter& writer) {
-    for (const std::string& line : head) writer.WriteLine(line);
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, FileOutput& out) {
+  // Written into the output's temporary file, made when the file's
+  // conversion started, which then takes the output's name in one step: an
+  // output is whole or not written. A failure leaves both files to `out`,
+  // which removes them.
+  TextWriter& writer = out.temporary.writer();
+  std::string headText;
+  size_t headBytes = 0;
+  for (const std::string& line : head) headBytes += line.size() + 2;
+  headText.reserve(headBytes);
+  for (const std::string& line : head) {
+    headText += line;
+    headText += "\r\n";
+  }
+  // The head and the bytes held in memory go out together, in one write
+  // where the system allows it.
+  std::vector<std::string_view> pieces = out.held.Pieces();
+  pieces.insert(pieces.begin(), headText);
+  writer.WriteGathered(pieces);
+  if (writer.error() != 0)
+    FileFailure(kSiteOutputFile, "cannot write the output file", out.output, writer.error());
+  out.held.Clear();
+  if (out.work.made()) {
     // The work file was written by this run, every line ended by CR LF, so
-    // its bytes are copied as they stand.
-    if (!run.files.IsFile(work.path())) return;
-    auto reader = run.files.OpenForReading(work.path());
-    if (!reader) FileFailure(kSiteOutputFile, "cannot read", work.path(), run.files.LastError());
-    std::string chunk;
-    while (reader->ReadChunk(chunk)) {
-      writer.WriteRaw(chunk);
-      if (writer.error() != 0) break;
+    // its bytes are copied as they stand, by the system where it can.
+    if (!run.files.AppendFileTo(out.work.path(), writer)) {
+      if (writer.error() != 0)
+        FileFailure(kSiteOutputFile, "cannot write the output file", out.output, writer.error());
+      FileFailure(kSiteOutputFile, "cannot read", out.work.path(), run.files.LastError());
     }
-    if (reader->error() != 0)
-      FileFailure(kSiteOutputFile, "cannot read", work.path(), reader->error());
-    reader.reset();
     // Gone before the output takes its place, so that an interrupt from
     // now on finds only the output's temporary file to remove.
-    work.Discard();
-  });
+    out.work.Discard();
+  }
+  if (!out.temporary.Close())
+    FileFailure(kSiteOutputFile, "cannot write the output file", out.output, out.temporary.error());
+  if (!out.temporary.Commit()) {
+    FileFailure(kSiteOutputFile, "cannot replace the output file", out.output,
+                out.temporary.error());
+  }
 }
 
 }  // namespace verto

@@ -30,18 +30,22 @@ void WriteQbStringType(Context& ctx);
 void WriteRegisterEquates(Context& ctx);
 // The 26 lines of the QBABSOLUTE routine.
 const std::vector<std::string>& AbsoluteRoutineLines();
+// Creates `temporary` for `output`, beside it; fails the run ("cannot
+// create the `what` OUTPUT") when it cannot be made.
+void CreateOutputTemporary(RunContext& run, TempFile& temporary, const std::string& output,
+                           const std::string& what);
 // Writes `output` whole: `fill` writes its bytes into a temporary file
 // beside it, which then replaces it. On a failure (reported as "cannot ...
 // the `what` OUTPUT") the file is as it was and the temporary file is gone.
 void WriteWholeFile(RunContext& run, const std::string& output, const std::string& what,
                     const std::function<void(TextWriter&)>& fill);
 
-// Writes the output file whole from `head` (the support lines of a source)
-// followed by the work file, which it removes: into a temporary file beside
-// the output that then replaces it. On a failure the output is as it was
-// and the temporary file is gone.
-void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, TempFile& work,
-                        const std::string& output);
+// Writes the output of `out` whole from `head` (the support lines of a
+// source), the bytes it holds in memory and its work file, which it
+// removes: into its temporary file, which then replaces the output. On a
+// failure the output is as it was, and the temporary files are left to
+// `out`, whose discarding removes them.
+void AssembleOutputFile(RunContext& run, const std::vector<std::string>& head, FileOutput& out);
 
 }  // namespace verto
 

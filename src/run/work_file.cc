@@ -14,14 +14,35 @@ namespace {
   FileFailure(kSiteWorkFile, std::string(action) + " the work file for", out.output, err);
 }
 
-// Hands lines to the file being converted: its work file, or memory for
-// --diff; with --includes their bytes are counted into its checksum.
+// The output bytes that the open files hold in memory.
+size_t HeldBytes(const RunContext& run) {
+  size_t bytes = 0;
+  for (const auto& open : run.openFiles) bytes += open->held.bytes();
+  return bytes;
+}
+
+// Hands lines to the file being converted: to memory while the open files'
+// held bytes stay within the budget, then to its work file, which takes
+// every later line (so that the memory holds the output's first bytes and
+// the work file the rest); or to memory for --diff. With --includes their
+// bytes are counted into its checksum.
 void WriteOutputLines(RunContext& run, const OutputLines& lines) {
   FileOutput& out = *run.current();
   if (run.options.includes) out.sum.Add(lines.text());
   if (run.options.diff) {
     out.text.append(lines.text());
     return;
+  }
+  if (!out.work.made()) {
+    if (HeldBytes(run) + lines.bytes() <= run.heldOutputBudget) {
+      out.held.Add(lines.text());
+      return;
+    }
+    if (!out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) {
+      const int err = out.work.error();
+      if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
+      FailWorkFile(out, "cannot create", err);
+    }
   }
   // The lines are held with their CR LF ends: they go out as they stand.
   TextWriter& work = out.work.writer();
@@ -40,12 +61,9 @@ void MakeOutputFolder(RunContext& run, const std::string& output) {
   }
 }
 
-void OpenWorkFile(RunContext& run) {
+void StartOutputFile(RunContext& run) {
   FileOutput& out = *run.current();
-  if (out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) return;
-  const int err = out.work.error();
-  if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
-  FailWorkFile(out, "cannot create", err);
+  CreateOutputTemporary(run, out.temporary, out.output, "output file");
 }
 
 void CloseWorkFile(RunContext& run) {

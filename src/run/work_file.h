@@ -1,5 +1,6 @@
-// The work file of the file being converted: its output lines as they are
-// handed out, beside its output, until the output is assembled.
+// Where the output lines of the file being converted wait, as they are
+// handed out, until the output is assembled: in memory up to the run's
+// budget, past it in a work file beside the output.
 #ifndef VERTO_RUN_WORK_FILE_H_
 #define VERTO_RUN_WORK_FILE_H_
 
@@ -10,20 +11,21 @@
 
 namespace verto {
 
-// The waiting output lines go to the work file once they hold this many
-// bytes after a source line: enough for the work file to take them in one
-// write, without a copy.
+// The waiting output lines are handed out once they hold this many bytes
+// after a source line: a work file takes them in one write, without a copy.
 constexpr size_t kFlushBytes = 256u << 10;
 
 // Makes the folder of a tree source's output when it is missing.
 void MakeOutputFolder(RunContext& run, const std::string& output);
-// Creates the work file of the file being converted, beside its output, so
-// that a folder that takes the output takes it too.
-void OpenWorkFile(RunContext& run);
-// Closes the work file of the file being converted (nothing for --diff).
+// Creates the output's temporary file of the file being converted, beside
+// its output, so that a folder that cannot take the output fails the file
+// before it is converted.
+void StartOutputFile(RunContext& run);
+// Closes the work file of the file being converted, if it has one.
 void CloseWorkFile(RunContext& run);
-// Appends the waiting output lines to the work file (for --diff, to the
-// output's bytes in memory) and empties the list.
+// Hands the waiting output lines out (to memory, or to the work file once
+// the memory budget is spent; for --diff, to the output's bytes in memory)
+// and empties the list.
 void FlushOutputLines(RunContext& run);
 
 }  // namespace verto

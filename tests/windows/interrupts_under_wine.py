@@ -9,8 +9,10 @@ source is untouched. Wine starts the handler's thread a little after the
 signal, so near the end of a run the output may be finished first: then
 the new one must be whole and the message name no output.
 
-  converting  the work file is being written
-  output      the work file is read back into the output's temporary file
+  converting  the work file is being written (the output's first lines
+              wait in memory, the rest in the work file; the output's
+              temporary file, made at the start, stays empty until then)
+  output      memory and the work file go into the output's temporary file
   include     an include's work file is written beside its source's
   second      the first of two outputs is done, the second is converted
   spread      the work file, and then the output's temporary file, a
@@ -72,12 +74,12 @@ def undated(data):
 
 
 def temporaries(folder):
-    """The work-file names in `folder` and whether any holds bytes."""
+    """The work-file names in `folder` and how many hold bytes."""
     names = [n for n in os.listdir(folder) if WORK_NAME.match(n)]
-    written = False
+    written = 0
     for n in names:
         try:
-            written = written or os.path.getsize(os.path.join(folder, n)) > 0
+            written += os.path.getsize(os.path.join(folder, n)) > 0
         except OSError:
             pass
     return names, written
@@ -205,7 +207,7 @@ def main():
     elif MOMENT == 'output':
         expected = reference({'BIG.BAS': BIG}, ['BIG.BAS'], 'BIG.BAS', 'BIG.VRT')
         one_moment('output', {'BIG.BAS': BIG, 'BIG.VRT': OLD}, ['BIG.BAS'],
-                   lambda d: len(temporaries(d)[0]) == 2, {'BIG.VRT': OLD},
+                   lambda d: (lambda t: len(t[0]) == 2 and t[1] == 2)(temporaries(d)), {'BIG.VRT': OLD},
                    r'verto: interrupted; BIG\.VRT was not written\n', finished={'BIG.VRT': expected})
     elif MOMENT == 'include':
         main_source = b"CLS 1\r\n'$INCLUDE: 'BIG.BI'\r\nPRINT count\r\n"
@@ -213,7 +215,7 @@ def main():
                    {'src/MAIN.BAS': main_source, 'src/BIG.BI': BIG,
                     'out/MAIN.BAS': OLD, 'out/BIG.BI': OLD},
                    ['--includes', '-y', 'src\\MAIN.BAS', 'TO', 'out'],
-                   lambda d: (lambda t: len(t[0]) == 2 and t[1])(temporaries(os.path.join(d, 'out'))),
+                   lambda d: (lambda t: len(t[0]) == 3 and t[1] == 1)(temporaries(os.path.join(d, 'out'))),
                    {'out/MAIN.BAS': OLD, 'out/BIG.BI': OLD, 'src/MAIN.BAS': main_source},
                    r'verto: interrupted; Z:\\.*\\out\\MAIN\.BAS was not written\n',
                    source='src/BIG.BI')
@@ -230,22 +232,41 @@ def main():
         whole = len(expected)
 
         def sizes(folder):
-            sized = []
+            sized = {}
             for n in temporaries(folder)[0]:
                 try:
-                    sized.append(os.path.getsize(os.path.join(folder, n)))
+                    sized[n] = os.path.getsize(os.path.join(folder, n))
                 except OSError:
                     pass
-            return sorted(sized)
+            return sized
 
+        # The output's temporary file is the one that stays empty while the
+        # work file is written (the output's first 8 MiB wait in memory).
+        seen = {}
+
+        def parts(folder):
+            """The sizes of the output's temporary file and of the work file;
+            (0, 0) until both are there."""
+            z = sizes(folder)
+            if len(z) != 2:
+                return (0, 0)
+            if min(z.values()) == 0:
+                seen['output'] = min(z, key=z.get)
+            out = seen.get('output')
+            if out not in z:
+                return (0, 0)
+            work = [n for n in z if n != out][0]
+            return (z[out], z[work])
+
+        work_part = whole - (8 << 20)
         for part in (0.1, 0.3, 0.5, 0.7, 0.9):
             # The work file that far written, and then the output's
-            # temporary file that far copied from it.
+            # temporary file that far written from memory and the work file.
             one_moment('work file %d%% written' % (part * 100), {'BIG.BAS': BIG, 'BIG.VRT': OLD},
-                       ['BIG.BAS'], lambda d: (lambda z: len(z) == 1 and z[0] >= part * whole)(sizes(d)),
+                       ['BIG.BAS'], lambda d: (lambda z: z[0] == 0 and z[1] >= part * work_part)(parts(d)),
                        {'BIG.VRT': OLD}, r'verto: interrupted; BIG\.VRT was not written\n')
             one_moment('output %d%% written' % (part * 100), {'BIG.BAS': BIG, 'BIG.VRT': OLD},
-                       ['BIG.BAS'], lambda d: (lambda z: len(z) == 2 and z[0] >= part * whole)(sizes(d)),
+                       ['BIG.BAS'], lambda d: (lambda z: z[0] >= part * whole)(parts(d)),
                        {'BIG.VRT': OLD}, r'verto: interrupted; BIG\.VRT was not written\n',
                        finished={'BIG.VRT': expected})
     else:
