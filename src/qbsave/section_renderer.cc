@@ -56,12 +56,14 @@ std::string Renderer::Run() {
   const uint8_t* fast = kNoFastKinds;
   pool_.Reserve(1024);
   Operands ops;
+  // Far from the stream's end (before `roomy`) one test of the room serves
+  // every short path.
+  const char* const roomy = stop - std::min<ptrdiff_t>(stop - p, kFastRoom - 1);
   while (true) {
     opAt_ = p;
     // The commonest rows need no more than their words: they are taken by
-    // their short paths, when their operands are there. Far from the
-    // stream's end one test of the room serves every short path.
-    if (stop - p >= kFastRoom) [[likely]] {
+    // their short paths, when their operands are there.
+    if (p < roomy) [[likely]] {
       const char* next = ShortPath(fast, lookup, p, stop);
       if (next != nullptr) {
         p = next;
@@ -174,7 +176,8 @@ std::string Renderer::Run() {
       if (static_cast<size_t>(stop - words) - 2 < size + size % 2) return nullptr;  // the general path says what is short
       const std::string_view bytes(words + 2, size);
       line_.record.onlyDefType = false;
-      if ((fastKind & 15) == kFastString) {
+      // The row tells the two apart, so that the kind need not be kept.
+      if (lookup[op]->rule == Rule::kString) {
         StringLiteral(bytes);
       } else {
         Comment(bytes);
