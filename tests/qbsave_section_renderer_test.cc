@@ -140,6 +140,17 @@ TEST(QbsaveSectionRenderer, ThePostfixStackPrintsExactlyTheStoredParentheses) {
          s.Line().Op(kArrayRef, {0x8000, m}).Op(0x0128).Op(kAssign, {b.Name("lo")});
        },
        {"m(i, 2) = 9", "v = m(i, 1)", "lo = LBOUND(m)"}},
+      {"expressions over expressions, the bounds REDIM keeps, and names past 16 characters",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t n = b.Name("n"), m = b.Name("m"), t = b.Name("AVeryLongNameOfText"), k = b.Name("k");
+         s.Line().Op(kVar, {n}).Small(1).Op(kPlus).Op(kVar, {m}).Small(2).Op(kTimes).Op(kParen);
+         s.Op(kAsString, {0, 30, 26}).Op(kArrayRef, {2, b.Name("a")}).Op(kRedim);
+         s.Line().Op(kVar, {n}).Small(1).Op(kPlus).Small(2).Op(kArrayRef, {2, m}).Op(kVar, {t}, 5);
+         s.Op(kVar, {k}).Small(1).Op(kPlus).Op(kLeft).Op(kPlus).Op(kParen).Op(kAssign, {b.Name("v")});
+         s.Line().Op(kVar, {t}).Op(kVar, {t}).Op(kPlus).Op(kVar, {t}).Op(kParen).Op(kTimes).Op(kAssign, {k});
+       },
+       {"REDIM a(n + 1 TO (m * 2)) AS STRING * 30", "v = (m(n + 1, 2) + LEFT$(AVeryLongNameOfText$, k + 1))",
+        "k = AVeryLongNameOfText + AVeryLongNameOfText * (AVeryLongNameOfText)"}},
       {"literal forms",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          Long(s.Line(), 100).Op(kAssign, {b.Name("a")});

@@ -262,6 +262,9 @@ class Renderer {
   void PushDigits();
   void PushInt(uint16_t value);
   void PushArgs(const OpcodeRow& row, uint16_t word);
+  // PushArgs over operands that end the pool: writes the result in their
+  // place, or returns false when they are not so placed.
+  bool InPlace(const OpcodeRow& row, size_t base, size_t n);
   void StatementText(const OpcodeRow& row, uint16_t word);
   void Assign(const OpcodeRow& row, uint16_t ref, uint16_t word);
   // The size of the pieces of `row` with the `n` operands at `args`, and

@@ -439,12 +439,51 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
+[[gnu::always_inline]] inline bool Renderer::InPlace(const OpcodeRow& row, size_t base, size_t n) {
+  // The operands of most expressions are the last texts of the pool, in
+  // order, each short: then the result is written over them, with no copy
+  // of them elsewhere first. The pool's bytes from the first operand on
+  // belong to these operands alone (any text kept elsewhere, such as an
+  // array's parts, lies before the text it was taken into), so nothing
+  // else reads them.
+  const Span a = stack_[base].text;
+  const Span b = n == 2 ? stack_[base + 1].text : Span{a.begin + a.size, 0};
+  if (a.begin + a.size != b.begin || b.begin + b.size != pool_.size() || a.size > 16 || b.size > 16) return false;
+  // Both are read whole first (the pool keeps its slack after its end), as
+  // the result overwrites them.
+  char first[16], second[16];
+  std::memcpy(first, pool_.data() + a.begin, 16);
+  std::memcpy(second, pool_.data() + b.begin, 16);
+  const size_t need = row.constSize + a.size + b.size;
+  pool_.Truncate(a.begin);
+  char* to = pool_.Extend(need);
+  // The pieces from left to right, each in whole blocks: the bytes a block
+  // writes past its piece are written again by the next piece.
+  const char* text = row.text.data();
+  const TemplatePiece* piece = row.pieces;
+  CopyPadded(to, text + piece[0].begin, piece[0].size);
+  to += piece[0].size;
+  std::memcpy(to, first, 16);
+  to += a.size;
+  CopyPadded(to, text + piece[2].begin, piece[2].size);
+  if (n == 2) {
+    to += piece[2].size;
+    std::memcpy(to, second, 16);
+    to += b.size;
+    CopyPadded(to, text + piece[4].begin, piece[4].size);
+  }
+  stack_[base] = Frag{FragKind::kExpr, 0, {a.begin, static_cast<uint32_t>(need)}};
+  stack_.Truncate(base + 1);
+  return true;
+}
+
 [[gnu::always_inline]] inline void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
   // Plain text and operands: the operands lie on the top of the stack, and
   // the result takes their place. Its size is known first, so it is
   // written with one check of the room.
   const size_t base = OperandBase(row.pops, word);
   const size_t n = stack_.size() - base;
+  if (row.ordered && n == row.pops && (n == 1 || n == 2) && InPlace(row, base, n)) return;
   const size_t need = PieceSize(row, stack_.data() + base, n);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(need);

@@ -162,7 +162,7 @@ class TextBuffer {
 // bytes past `from + n` and writes as many past `to + n`, so both must lie
 // in storage with that much room after them (a TextBuffer's slack, or a
 // padded template), and the two must not overlap.
-inline void CopyPadded(char* to, const char* from, size_t n) {
+[[gnu::always_inline]] inline void CopyPadded(char* to, const char* from, size_t n) {
   char first[16];
   std::memcpy(first, from, 16);
   std::memcpy(to, first, 16);
