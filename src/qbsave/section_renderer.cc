@@ -122,7 +122,11 @@ std::string Renderer::Run() {
     case kFastColon:
       EndStatement();
       BeginText();
-      text_.append(": ", 2);
+      {
+        char* to = text_.Extend(2);
+        to[0] = ':';
+        to[1] = ' ';
+      }
       return words;
     case kFastVariable:
       param_ = static_cast<uint16_t>(word >> 10);
@@ -370,8 +374,11 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::PushInt(uint16_t value) {
-  char digits[8];
-  char* const last = digits + sizeof digits;
+  // The five digits at most end at `last`, and the 16 bytes from the first
+  // lie in the array: they are copied as one block (the pool keeps its
+  // slack).
+  char digits[24];
+  char* const last = digits + 8;
   char* p = last;
   unsigned v = value;
   do {
@@ -380,7 +387,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   } while (v != 0);
   const auto size = static_cast<uint32_t>(last - p);
   const auto begin = static_cast<uint32_t>(pool_.size());
-  CopyBytes(pool_.Extend(size), p, size);
+  CopyPadded(pool_.Extend(size), p, size);
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
