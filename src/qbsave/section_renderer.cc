@@ -519,7 +519,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
+[[gnu::always_inline]] inline void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
   // As the general path renders a row without a rule, reading only the
   // name and the count of its words.
   const uint16_t name = row.nameField < row.operandCount ? LoadWord(words + 2 * row.nameField) : uint16_t{0xFFFF};
