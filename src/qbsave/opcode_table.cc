@@ -51,6 +51,7 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
       if (row.rule == Rule::kNone && row.kind != OpKind::kLineHeader && row.popKind != PopKind::kAll) {
         kind = kFastRow;
       }
+      if (row.rule == Rule::kNext && row.popKind == PopKind::kFixed && row.pops == 1) kind = kFastNext;
       break;
   }
   if (kind == kSlowPath) return kSlowPath;

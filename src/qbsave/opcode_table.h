@@ -150,6 +150,7 @@ enum FastKind : uint8_t {
   kFastComment,   // the ' comment (0097): its bytes after their length word
   kFastRow,       // a template without a rule of other shapes, its operands all words and its stack use
                   // fixed or counted: rendered by the template's pieces
+  kFastNext,      // @next: one more item of a NEXT list
   kFastKindCount,
 };
 // The kinds fit the low four bits.

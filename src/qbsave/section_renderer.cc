@@ -173,6 +173,17 @@ std::string Renderer::Run() {
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
       return after();
+    case kFastNext: {
+      // As the rule's family renders it (ApplyBlock), without the general
+      // path's copy of the operands.
+      line_.record.onlyDefType = false;
+      param_ = static_cast<uint16_t>(word >> 10);
+      const size_t base = OperandBase(1, word);
+      const Span item = base < stack_.size() ? stack_[base].text : Span{};
+      stack_.Truncate(base);
+      ListItem(ListKind::kNext, "NEXT", View(item));
+      return after();
+    }
     case kFastString:
     case kFastComment: {
       // A length word, the bytes, and a pad byte to an even length.
