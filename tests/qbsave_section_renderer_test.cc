@@ -241,6 +241,15 @@ TEST(QbsaveSectionRenderer, CallsCasesJumpsAndFileStatements) {
          s.Line().Op(0x0038, {0, draw}).Op(kColon).Small(2).Op(0x0038, {1, draw});
        },
        {"CALL DrawBox(1, x): CALL DrawBox", "DrawBox: DrawBox 2"}},
+      {"implicit calls and array elements of several operands; NEXT lists",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t draw = b.Name("DrawBox"), m = b.Name("m"), i = b.Name("i"), j = b.Name("j");
+         s.Line().Small(1).Op(kVar, {i}).Op(kVar, {j}).Small(2).Op(kPlus).Op(0x0038, {3, draw});
+         s.Line().Small(9).Op(kVar, {i}).Op(kVar, {j}).Small(2).Op(kArrayAssign, {3, m}, 1);
+         s.Line().Op(kVar, {i}).Small(1).Small(3).Op(0x0056, {0, 0}).Op(kColon).Op(kVar, {i}).Op(0x0066, {0, 0});
+         s.Line().Op(kVar, {j}).Op(0x0066, {0, 0}).Op(kVar, {i}).Op(0x0066, {0, 0});
+       },
+       {"DrawBox 1, i, j + 2", "m%(i, j, 2) = 9", "FOR i = 1 TO 3: NEXT i", "NEXT j, i"}},
       {"SELECT CASE with items, ranges and IS",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          s.Line().Op(kVar, {b.Name("k")}).Op(0x0074, {0});

@@ -50,6 +50,11 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
       if (row.rule == Rule::kColon && row.operandCount == 0) kind = kFastColon;
       if (row.rule == Rule::kNone && row.kind != OpKind::kLineHeader && row.popKind != PopKind::kAll) {
         kind = kFastRow;
+        // Two statements of names and lists, common in every program.
+        const bool named = row.kind == OpKind::kStatement && row.nameField < row.operandCount &&
+                           row.countField < row.operandCount && row.popKind == PopKind::kCountPlus;
+        if (named && row.pops == 0 && row.text == std::string_view("\x0f \x0a")) kind = kFastCall;
+        if (named && row.pops == 1 && row.text == std::string_view("\x0f\x10(\x0b) = \x01")) kind = kFastStore;
       }
       if (row.rule == Rule::kNext && row.popKind == PopKind::kFixed && row.pops == 1) kind = kFastNext;
       break;

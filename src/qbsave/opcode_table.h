@@ -151,6 +151,8 @@ enum FastKind : uint8_t {
   kFastRow,       // a template without a rule of other shapes, its operands all words and its stack use
                   // fixed or counted: rendered by the template's pieces
   kFastNext,      // @next: one more item of a NEXT list
+  kFastCall,      // {n} $*, the implicit CALL, as kFastRow renders it
+  kFastStore,     // {n}{t}($R) = $1, an array element assigned, as kFastRow renders it
   kFastKindCount,
 };
 // The kinds fit the low four bits.

@@ -245,6 +245,9 @@ class Renderer {
   // The short path of a row without a rule (kFastRow), whose operand words
   // start at `words`.
   void TemplateRow(const OpcodeRow& row, uint16_t word, const char* words);
+  // The short paths kFastCall (`call`) and kFastStore: the implicit CALL
+  // and the assigned array element, as TemplateRow would render them.
+  void NamedStatement(const OpcodeRow& row, uint16_t word, const char* words, bool call);
   // Where the `n` operands of the opcode `word` start on the stack: all of
   // it, and the line marked, when it holds fewer.
   size_t OperandBase(size_t n, uint16_t word) {

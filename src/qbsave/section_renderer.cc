@@ -173,6 +173,12 @@ std::string Renderer::Run() {
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
       return after();
+    case kFastCall:
+      NamedStatement(*lookup[op], word, words, true);
+      return after();
+    case kFastStore:
+      NamedStatement(*lookup[op], word, words, false);
+      return after();
     case kFastNext: {
       // As the rule's family renders it (ApplyBlock), without the general
       // path's copy of the operands.
@@ -528,6 +534,33 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
     text_ += ' ';
     ResetStatement();
   }
+}
+
+[[gnu::always_inline]] inline void Renderer::NamedStatement(const OpcodeRow& row, uint16_t word, const char* words,
+                                                            bool call) {
+  line_.record.onlyDefType = false;
+  param_ = static_cast<uint16_t>(word >> 10);
+  const uint16_t name = LoadWord(words + 2 * row.nameField);
+  const size_t base = OperandBase(size_t{row.pops} + (LoadWord(words + 2 * row.countField) & 0x7FFF), word);
+  argv_ = stack_.data() + base;
+  argc_ = stack_.size() - base;
+  BeginText();
+  AppendName(text_, name);
+  if (call) {
+    // Without arguments the name stands alone (`Foo: x`).
+    if (argc_ > 0) {
+      text_ += ' ';
+      JoinSpans(text_, 0, argc_);
+    }
+  } else {
+    text_ += Suffix(param_);
+    text_ += '(';
+    JoinSpans(text_, argc_ > 0 ? 1 : 0, argc_);
+    text_ += ") = ";
+    if (argc_ > 0) AppendSpan(text_, argv_[0].text);
+  }
+  line_.verbatimEnd = false;
+  stack_.Truncate(base);
 }
 
 [[gnu::always_inline]] inline void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
