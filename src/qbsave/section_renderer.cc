@@ -179,6 +179,9 @@ std::string Renderer::Run() {
     case kFastStore:
       NamedStatement(*lookup[op], word, words, false);
       return after();
+    case kFastList:
+      PositionalStatement(*lookup[op], word, words);
+      return after();
     case kFastNext: {
       // As the rule's family renders it (ApplyBlock), without the general
       // path's copy of the operands.
@@ -190,8 +193,7 @@ std::string Renderer::Run() {
       ListItem(ListKind::kNext, "NEXT", View(item));
       return after();
     }
-    case kFastString:
-    case kFastComment: {
+    case kFastBytes: {
       // A length word, the bytes, and a pad byte to an even length.
       const size_t size = LoadWord(words);
       if (static_cast<size_t>(stop - words) - 2 < size + size % 2) return nullptr;  // the general path says what is short
@@ -536,7 +538,23 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-[[gnu::always_inline]] inline void Renderer::NamedStatement(const OpcodeRow& row, uint16_t word, const char* words,
+void Renderer::PositionalStatement(const OpcodeRow& row, uint16_t word, const char* words) {
+  line_.record.onlyDefType = false;
+  size_t n = row.pops;
+  if (row.popKind == PopKind::kCountPlus && row.countField < row.operandCount) {
+    n += LoadWord(words + 2 * row.countField) & 0x7FFF;
+  }
+  const size_t base = OperandBase(n, word);
+  argv_ = stack_.data() + base;
+  argc_ = stack_.size() - base;
+  BeginText();
+  CopyPadded(text_.Extend(row.pieces[0].size), row.text.data(), row.pieces[0].size);
+  AppendPositional(text_, 0, row.pieces[1].token == kPositional);
+  line_.verbatimEnd = false;
+  stack_.Truncate(base);
+}
+
+void Renderer::NamedStatement(const OpcodeRow& row, uint16_t word, const char* words,
                                                             bool call) {
   line_.record.onlyDefType = false;
   param_ = static_cast<uint16_t>(word >> 10);
@@ -563,7 +581,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   stack_.Truncate(base);
 }
 
-[[gnu::always_inline]] inline void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
+void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {
   // As the general path renders a row without a rule, reading only the
   // name and the count of its words.
   const uint16_t name = row.nameField < row.operandCount ? LoadWord(words + 2 * row.nameField) : uint16_t{0xFFFF};
