@@ -140,6 +140,17 @@ TEST(QbsaveSectionRenderer, ThePostfixStackPrintsExactlyTheStoredParentheses) {
          s.Line().Op(kArrayRef, {0x8000, m}).Op(0x0128).Op(kAssign, {b.Name("lo")});
        },
        {"m(i, 2) = 9", "v = m(i, 1)", "lo = LBOUND(m)"}},
+      {"expressions over expressions, the bounds REDIM keeps, and names past 16 characters",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t n = b.Name("n"), m = b.Name("m"), t = b.Name("AVeryLongNameOfText"), k = b.Name("k");
+         s.Line().Op(kVar, {n}).Small(1).Op(kPlus).Op(kVar, {m}).Small(2).Op(kTimes).Op(kParen);
+         s.Op(kAsString, {0, 30, 26}).Op(kArrayRef, {2, b.Name("a")}).Op(kRedim);
+         s.Line().Op(kVar, {n}).Small(1).Op(kPlus).Small(2).Op(kArrayRef, {2, m}).Op(kVar, {t}, 5);
+         s.Op(kVar, {k}).Small(1).Op(kPlus).Op(kLeft).Op(kPlus).Op(kParen).Op(kAssign, {b.Name("v")});
+         s.Line().Op(kVar, {t}).Op(kVar, {t}).Op(kPlus).Op(kVar, {t}).Op(kParen).Op(kTimes).Op(kAssign, {k});
+       },
+       {"REDIM a(n + 1 TO (m * 2)) AS STRING * 30", "v = (m(n + 1, 2) + LEFT$(AVeryLongNameOfText$, k + 1))",
+        "k = AVeryLongNameOfText + AVeryLongNameOfText * (AVeryLongNameOfText)"}},
       {"literal forms",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          Long(s.Line(), 100).Op(kAssign, {b.Name("a")});
@@ -230,6 +241,15 @@ TEST(QbsaveSectionRenderer, CallsCasesJumpsAndFileStatements) {
          s.Line().Op(0x0038, {0, draw}).Op(kColon).Small(2).Op(0x0038, {1, draw});
        },
        {"CALL DrawBox(1, x): CALL DrawBox", "DrawBox: DrawBox 2"}},
+      {"implicit calls and array elements of several operands; NEXT lists",
+       [](BinarySaveBuilder& b, BinarySaveSection& s) {
+         uint16_t draw = b.Name("DrawBox"), m = b.Name("m"), i = b.Name("i"), j = b.Name("j");
+         s.Line().Small(1).Op(kVar, {i}).Op(kVar, {j}).Small(2).Op(kPlus).Op(0x0038, {3, draw});
+         s.Line().Small(9).Op(kVar, {i}).Op(kVar, {j}).Small(2).Op(kArrayAssign, {3, m}, 1);
+         s.Line().Op(kVar, {i}).Small(1).Small(3).Op(0x0056, {0, 0}).Op(kColon).Op(kVar, {i}).Op(0x0066, {0, 0});
+         s.Line().Op(kVar, {j}).Op(0x0066, {0, 0}).Op(kVar, {i}).Op(0x0066, {0, 0});
+       },
+       {"DrawBox 1, i, j + 2", "m%(i, j, 2) = 9", "FOR i = 1 TO 3: NEXT i", "NEXT j, i"}},
       {"SELECT CASE with items, ranges and IS",
        [](BinarySaveBuilder& b, BinarySaveSection& s) {
          s.Line().Op(kVar, {b.Name("k")}).Op(0x0074, {0});

@@ -26,10 +26,10 @@ constexpr Lookup kLookup71 = BuildLookup(kOnly71);
 constexpr uint8_t FastKindOf(const OpcodeRow& row) {
   // Strings and comments read their length word there, and their bytes.
   if (row.operandCount == 1 && row.operands[0] == Operand::kBytes && row.rule == Rule::kString) {
-    return static_cast<uint8_t>(kFastString | 1 << 4);
+    return static_cast<uint8_t>(kFastBytes | 1 << 4);
   }
   if (row.operandCount == 1 && row.operands[0] == Operand::kComment && row.rule == Rule::kComment) {
-    return static_cast<uint8_t>(kFastComment | 1 << 4);
+    return static_cast<uint8_t>(kFastBytes | 1 << 4);
   }
   // The end pair's words never take a short path: the loop looks for them.
   if (!row.wordsOnly || row.opcode == kEndPrefix || row.opcode == kEndWord) return kSlowPath;
@@ -50,7 +50,17 @@ constexpr uint8_t FastKindOf(const OpcodeRow& row) {
       if (row.rule == Rule::kColon && row.operandCount == 0) kind = kFastColon;
       if (row.rule == Rule::kNone && row.kind != OpKind::kLineHeader && row.popKind != PopKind::kAll) {
         kind = kFastRow;
+        // Two statements of names and lists, common in every program.
+        const bool named = row.kind == OpKind::kStatement && row.nameField < row.operandCount &&
+                           row.countField < row.operandCount && row.popKind == PopKind::kCountPlus;
+        if (named && row.pops == 0 && row.text == std::string_view("\x0f \x0a")) kind = kFastCall;
+        if (named && row.pops == 1 && row.text == std::string_view("\x0f\x10(\x0b) = \x01")) kind = kFastStore;
+        if (row.kind == OpKind::kStatement && row.pieceCount == 2 && row.pieces[0].token == 0 &&
+            (row.pieces[1].token == kPositional || row.pieces[1].token == kAbsentList)) {
+          kind = kFastList;
+        }
       }
+      if (row.rule == Rule::kNext && row.popKind == PopKind::kFixed && row.pops == 1) kind = kFastNext;
       break;
   }
   if (kind == kSlowPath) return kSlowPath;

@@ -146,10 +146,14 @@ enum FastKind : uint8_t {
   kFastAssign,    // kAssign with its name in its one word
   kFastLine,      // a line header of the indent alone (0000)
   kFastColon,     // a separator without a column (0006)
-  kFastString,    // @string: its bytes after its length word
-  kFastComment,   // the ' comment (0097): its bytes after their length word
+  kFastBytes,     // @string, or the ' comment (0097): its bytes after their length word (the row's
+                  // rule tells which)
   kFastRow,       // a template without a rule of other shapes, its operands all words and its stack use
                   // fixed or counted: rendered by the template's pieces
+  kFastNext,      // @next: one more item of a NEXT list
+  kFastCall,      // {n} $*, the implicit CALL, as kFastRow renders it
+  kFastStore,     // {n}{t}($R) = $1, an array element assigned, as kFastRow renders it
+  kFastList,      // a keyword and a positional list (@P or @A), as kFastRow renders it
   kFastKindCount,
 };
 // The kinds fit the low four bits.

@@ -243,8 +243,15 @@ class Renderer {
   // was built) into `out`, `name` standing for {n}.
   void RenderRow(TextBuffer& out, const OpcodeRow& row, uint16_t name);
   // The short path of a row without a rule (kFastRow), whose operand words
-  // start at `words`.
-  void TemplateRow(const OpcodeRow& row, uint16_t word, const char* words);
+  // start at `words`. This and the two below are kept out of the loop:
+  // inline, they crowd its registers and slow the commoner paths.
+  [[gnu::noinline]] void TemplateRow(const OpcodeRow& row, uint16_t word, const char* words);
+  // The short paths kFastCall (`call`) and kFastStore: the implicit CALL
+  // and the assigned array element, as TemplateRow would render them.
+  [[gnu::noinline]] void NamedStatement(const OpcodeRow& row, uint16_t word, const char* words, bool call);
+  // The short path kFastList: a keyword and a positional list, as
+  // TemplateRow would render them.
+  [[gnu::noinline]] void PositionalStatement(const OpcodeRow& row, uint16_t word, const char* words);
   // Where the `n` operands of the opcode `word` start on the stack: all of
   // it, and the line marked, when it holds fewer.
   size_t OperandBase(size_t n, uint16_t word) {
@@ -262,6 +269,9 @@ class Renderer {
   void PushDigits();
   void PushInt(uint16_t value);
   void PushArgs(const OpcodeRow& row, uint16_t word);
+  // PushArgs over operands that end the pool: writes the result in their
+  // place, or returns false when they are not so placed.
+  bool InPlace(const OpcodeRow& row, size_t base, size_t n);
   void StatementText(const OpcodeRow& row, uint16_t word);
   void Assign(const OpcodeRow& row, uint16_t ref, uint16_t word);
   // The size of the pieces of `row` with the `n` operands at `args`, and

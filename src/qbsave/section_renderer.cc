@@ -56,12 +56,14 @@ std::string Renderer::Run() {
   const uint8_t* fast = kNoFastKinds;
   pool_.Reserve(1024);
   Operands ops;
+  // Far from the stream's end (before `roomy`) one test of the room serves
+  // every short path.
+  const char* const roomy = stop - std::min<ptrdiff_t>(stop - p, kFastRoom - 1);
   while (true) {
     opAt_ = p;
     // The commonest rows need no more than their words: they are taken by
-    // their short paths, when their operands are there. Far from the
-    // stream's end one test of the room serves every short path.
-    if (stop - p >= kFastRoom) [[likely]] {
+    // their short paths, when their operands are there.
+    if (p < roomy) [[likely]] {
       const char* next = ShortPath(fast, lookup, p, stop);
       if (next != nullptr) {
         p = next;
@@ -120,7 +122,11 @@ std::string Renderer::Run() {
     case kFastColon:
       EndStatement();
       BeginText();
-      text_.append(": ", 2);
+      {
+        char* to = text_.Extend(2);
+        to[0] = ':';
+        to[1] = ' ';
+      }
       return words;
     case kFastVariable:
       param_ = static_cast<uint16_t>(word >> 10);
@@ -167,14 +173,34 @@ std::string Renderer::Run() {
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
       return after();
-    case kFastString:
-    case kFastComment: {
+    case kFastCall:
+      NamedStatement(*lookup[op], word, words, true);
+      return after();
+    case kFastStore:
+      NamedStatement(*lookup[op], word, words, false);
+      return after();
+    case kFastList:
+      PositionalStatement(*lookup[op], word, words);
+      return after();
+    case kFastNext: {
+      // As the rule's family renders it (ApplyBlock), without the general
+      // path's copy of the operands.
+      line_.record.onlyDefType = false;
+      param_ = static_cast<uint16_t>(word >> 10);
+      const size_t base = OperandBase(1, word);
+      const Span item = base < stack_.size() ? stack_[base].text : Span{};
+      stack_.Truncate(base);
+      ListItem(ListKind::kNext, "NEXT", View(item));
+      return after();
+    }
+    case kFastBytes: {
       // A length word, the bytes, and a pad byte to an even length.
       const size_t size = LoadWord(words);
       if (static_cast<size_t>(stop - words) - 2 < size + size % 2) return nullptr;  // the general path says what is short
       const std::string_view bytes(words + 2, size);
       line_.record.onlyDefType = false;
-      if ((fastKind & 15) == kFastString) {
+      // The row tells the two apart, so that the kind need not be kept.
+      if (lookup[op]->rule == Rule::kString) {
         StringLiteral(bytes);
       } else {
         Comment(bytes);
@@ -367,8 +393,11 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
 }
 
 [[gnu::always_inline]] inline void Renderer::PushInt(uint16_t value) {
-  char digits[8];
-  char* const last = digits + sizeof digits;
+  // The five digits at most end at `last`, and the 16 bytes from the first
+  // lie in the array: they are copied as one block (the pool keeps its
+  // slack).
+  char digits[24];
+  char* const last = digits + 8;
   char* p = last;
   unsigned v = value;
   do {
@@ -377,7 +406,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   } while (v != 0);
   const auto size = static_cast<uint32_t>(last - p);
   const auto begin = static_cast<uint32_t>(pool_.size());
-  CopyBytes(pool_.Extend(size), p, size);
+  CopyPadded(pool_.Extend(size), p, size);
   stack_.push_back(Frag{FragKind::kExpr, 0, {begin, size}});
 }
 
@@ -436,12 +465,51 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
+[[gnu::always_inline]] inline bool Renderer::InPlace(const OpcodeRow& row, size_t base, size_t n) {
+  // The operands of most expressions are the last texts of the pool, in
+  // order, each short: then the result is written over them, with no copy
+  // of them elsewhere first. The pool's bytes from the first operand on
+  // belong to these operands alone (any text kept elsewhere, such as an
+  // array's parts, lies before the text it was taken into), so nothing
+  // else reads them.
+  const Span a = stack_[base].text;
+  const Span b = n == 2 ? stack_[base + 1].text : Span{a.begin + a.size, 0};
+  if (a.begin + a.size != b.begin || b.begin + b.size != pool_.size() || a.size > 16 || b.size > 16) return false;
+  // Both are read whole first (the pool keeps its slack after its end), as
+  // the result overwrites them.
+  char first[16], second[16];
+  std::memcpy(first, pool_.data() + a.begin, 16);
+  std::memcpy(second, pool_.data() + b.begin, 16);
+  const size_t need = row.constSize + a.size + b.size;
+  pool_.Truncate(a.begin);
+  char* to = pool_.Extend(need);
+  // The pieces from left to right, each in whole blocks: the bytes a block
+  // writes past its piece are written again by the next piece.
+  const char* text = row.text.data();
+  const TemplatePiece* piece = row.pieces;
+  CopyPadded(to, text + piece[0].begin, piece[0].size);
+  to += piece[0].size;
+  std::memcpy(to, first, 16);
+  to += a.size;
+  CopyPadded(to, text + piece[2].begin, piece[2].size);
+  if (n == 2) {
+    to += piece[2].size;
+    std::memcpy(to, second, 16);
+    to += b.size;
+    CopyPadded(to, text + piece[4].begin, piece[4].size);
+  }
+  stack_[base] = Frag{FragKind::kExpr, 0, {a.begin, static_cast<uint32_t>(need)}};
+  stack_.Truncate(base + 1);
+  return true;
+}
+
 [[gnu::always_inline]] inline void Renderer::PushArgs(const OpcodeRow& row, uint16_t word) {
   // Plain text and operands: the operands lie on the top of the stack, and
   // the result takes their place. Its size is known first, so it is
   // written with one check of the room.
   const size_t base = OperandBase(row.pops, word);
   const size_t n = stack_.size() - base;
+  if (row.ordered && n == row.pops && (n == 1 || n == 2) && InPlace(row, base, n)) return;
   const size_t need = PieceSize(row, stack_.data() + base, n);
   const auto begin = static_cast<uint32_t>(pool_.size());
   char* to = pool_.Extend(need);
@@ -468,6 +536,49 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
     text_ += ' ';
     ResetStatement();
   }
+}
+
+void Renderer::PositionalStatement(const OpcodeRow& row, uint16_t word, const char* words) {
+  line_.record.onlyDefType = false;
+  size_t n = row.pops;
+  if (row.popKind == PopKind::kCountPlus && row.countField < row.operandCount) {
+    n += LoadWord(words + 2 * row.countField) & 0x7FFF;
+  }
+  const size_t base = OperandBase(n, word);
+  argv_ = stack_.data() + base;
+  argc_ = stack_.size() - base;
+  BeginText();
+  CopyPadded(text_.Extend(row.pieces[0].size), row.text.data(), row.pieces[0].size);
+  AppendPositional(text_, 0, row.pieces[1].token == kPositional);
+  line_.verbatimEnd = false;
+  stack_.Truncate(base);
+}
+
+void Renderer::NamedStatement(const OpcodeRow& row, uint16_t word, const char* words,
+                                                            bool call) {
+  line_.record.onlyDefType = false;
+  param_ = static_cast<uint16_t>(word >> 10);
+  const uint16_t name = LoadWord(words + 2 * row.nameField);
+  const size_t base = OperandBase(size_t{row.pops} + (LoadWord(words + 2 * row.countField) & 0x7FFF), word);
+  argv_ = stack_.data() + base;
+  argc_ = stack_.size() - base;
+  BeginText();
+  AppendName(text_, name);
+  if (call) {
+    // Without arguments the name stands alone (`Foo: x`).
+    if (argc_ > 0) {
+      text_ += ' ';
+      JoinSpans(text_, 0, argc_);
+    }
+  } else {
+    text_ += Suffix(param_);
+    text_ += '(';
+    JoinSpans(text_, argc_ > 0 ? 1 : 0, argc_);
+    text_ += ") = ";
+    if (argc_ > 0) AppendSpan(text_, argv_[0].text);
+  }
+  line_.verbatimEnd = false;
+  stack_.Truncate(base);
 }
 
 void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* words) {

@@ -162,7 +162,7 @@ class TextBuffer {
 // bytes past `from + n` and writes as many past `to + n`, so both must lie
 // in storage with that much room after them (a TextBuffer's slack, or a
 // padded template), and the two must not overlap.
-inline void CopyPadded(char* to, const char* from, size_t n) {
+[[gnu::always_inline]] inline void CopyPadded(char* to, const char* from, size_t n) {
   char first[16];
   std::memcpy(first, from, 16);
   std::memcpy(to, first, 16);
@@ -184,16 +184,32 @@ inline bool MayHoldControlByte(std::string_view bytes) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHigh = 0x8080808080808080u;
   const char* p = bytes.data();
-  size_t n = bytes.size();
-  for (; n >= 8; p += 8, n -= 8) {
+  const size_t n = bytes.size();
+  // A byte below 0x0E borrows into its high bit where the byte's own high
+  // bit is clear: exact as a yes-or-no answer.
+  auto word8 = [](const char* at) {
     uint64_t w;
-    std::memcpy(&w, p, 8);
-    // A byte below 0x0E borrows into its high bit where the byte's own high
-    // bit is clear: exact as a yes-or-no answer.
-    if (((w - kOnes * 0x0E) & ~w & kHigh) != 0) return true;
+    std::memcpy(&w, at, 8);
+    return ((w - kOnes * 0x0E) & ~w & kHigh) != 0;
+  };
+  auto word4 = [](const char* at) {
+    uint32_t w;
+    std::memcpy(&w, at, 4);
+    return ((w - static_cast<uint32_t>(kOnes) * 0x0E) & ~w & static_cast<uint32_t>(kHigh)) != 0;
+  };
+  if (n >= 8) {
+    // Whole words, then the last eight bytes, which may overlap the word
+    // before them.
+    size_t i = 0;
+    for (; i + 8 < n; i += 8) {
+      if (word8(p + i)) return true;
+    }
+    return word8(p + n - 8);
   }
-  for (; n > 0; ++p, --n) {
-    if (static_cast<unsigned char>(*p) < 0x0E) return true;
+  // Two words of four that overlap, or the bytes one by one.
+  if (n >= 4) return word4(p) || word4(p + n - 4);
+  for (size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(p[i]) < 0x0E) return true;
   }
   return false;
 }
