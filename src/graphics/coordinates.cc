@@ -128,15 +128,18 @@ bool QuickStatement::Read(const Context& ctx, int s) {
     const std::string_view token = Tok(ctx, i);
     tokens_[i - s] = Piece{token.data(), token.size()};
     Kind kind = Kind::kOther;
+    // The token's text without the blanks around it.
     size_t b = 0;
-    while (b < token.size() && token[b] == ' ') ++b;
-    if (b < token.size()) {
+    size_t e = token.size();
+    while (b < e && token[b] == ' ') ++b;
+    while (e > b && token[e - 1] == ' ') --e;
+    if (b < e) {
       // The scans of the general way trim blanks in some places and tabs
       // too in others: a token where that differs is left to them.
-      const char back = token.back();
-      if (token[b] == '\t' || back == ' ' || back == '\t') return false;
-      if (b + 1 == token.size()) {
-        switch (back) {
+      if (token[b] == '\t' || token[e - 1] == '\t') return false;
+      const char last = token[e - 1];
+      if (b + 1 == e) {
+        switch (last) {
           case '(': kind = Kind::kOpen; break;
           case ')': kind = Kind::kClose; break;
           case ',':
@@ -145,8 +148,8 @@ bool QuickStatement::Read(const Context& ctx, int s) {
           case '\'': kind = Kind::kTerminator; break;
           default: break;
         }
-      } else if (b + 4 == token.size() && (UpperChar(back) == 'N' || UpperChar(back) == 'E')) {
-        const std::string_view t = token.substr(b);
+      } else if (b + 4 == e && (UpperChar(last) == 'N' || UpperChar(last) == 'E')) {
+        const std::string_view t = token.substr(b, 4);
         if (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE")) kind = Kind::kTerminator;
       }
     }
