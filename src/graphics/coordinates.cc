@@ -300,33 +300,46 @@ bool QuickStatement::ItemsAfter(int close, QuickItems& items) const {
 void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
                                      std::initializer_list<std::string_view> first,
                                      const QuickItems& items) const {
-  // The text as ReplaceWithCall (core/argument_list.cc) makes it.
+  // The text as ReplaceWithCall (core/argument_list.cc) makes it, written
+  // into room made once: most pieces are a few characters, for which the
+  // checks of an append cost more than the copy.
   const bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
   size_t length = name.size() + first.size() + 9;
   for (std::string_view part : first) length += part.size();
   for (int k = 1; k <= items.count; ++k) length += items.text[k].size() + 1;
   std::string& text = ctx.statement.callText;
-  text.clear();
-  text.reserve(length);
+  text.resize(length);
+  char* const begin = text.data();
+  char* out = begin;
+  auto put = [&out](std::string_view piece) {
+    for (char c : piece) *out++ = c;
+  };
   if (parenthesized) {
-    text.append(" CALL ").append(name).append("(");
+    put(" CALL ");
+    put(name);
+    put("(");
   } else {
-    text.append(name).append(" ");
+    put(name);
+    put(" ");
   }
   bool firstPart = true;
   for (std::string_view part : first) {
-    if (!firstPart) text += ",";
-    text.append(part);
+    if (!firstPart) *out++ = ',';
+    put(part);
     firstPart = false;
   }
-  text += ",";
+  *out++ = ',';
   for (int k = 1; k <= items.count; ++k) {
     const std::string& item = items.text[k];
-    if (!item.empty()) text.append(item).append(",");
+    if (!item.empty()) {
+      put(item);
+      *out++ = ',';
+    }
   }
-  while (!text.empty() && text.back() == ',') text.pop_back();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (parenthesized) text += ")";
+  while (out > begin && out[-1] == ',') --out;
+  while (out > begin && out[-1] == ' ') --out;
+  if (parenthesized) *out++ = ')';
+  text.resize(static_cast<size_t>(out - begin));
   const std::string_view texts[] = {text, ":"};
   ReplaceTail(ctx, start_, texts, 2);
 }
