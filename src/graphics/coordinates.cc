@@ -166,8 +166,8 @@ bool QuickStatement::IsDash(int i) const {
   return i > start_ && i < end_ && TrimBlanks(TokenAt(i)) == "-";
 }
 
-void QuickStatement::Join(int from, int to, std::string& text) const {
-  // As JoinTokens: one copy when the tokens lie side by side.
+void QuickStatement::Join(int from, int to, QuickText& text) const {
+  // As JoinTokens: a view of the line when the tokens lie side by side.
   const char* start = nullptr;
   const char* end = nullptr;
   for (int i = from; i <= to; ++i) {
@@ -176,20 +176,18 @@ void QuickStatement::Join(int from, int to, std::string& text) const {
     if (start == nullptr) {
       start = token.data();
     } else if (token.data() != end) {
-      text.clear();
-      for (int j = from; j <= to; ++j) text += TokenAt(j);
+      std::string joined;
+      for (int j = from; j <= to; ++j) joined += TokenAt(j);
+      text.Set(std::move(joined));
       return;
     }
     end = token.data() + token.size();
   }
-  if (start == nullptr) {
-    text.clear();
-  } else {
-    text.assign(start, static_cast<size_t>(end - start));
-  }
+  text.SetView(start == nullptr ? std::string_view()
+                                : std::string_view(start, static_cast<size_t>(end - start)));
 }
 
-bool QuickStatement::AbsolutePoint(int& position, std::string& x, std::string& y) const {
+bool QuickStatement::AbsolutePoint(int& position, QuickText& x, QuickText& y) const {
   const int open = position;
   if (open <= start_ || open >= end_ || KindAt(open) != Kind::kOpen) return false;
   int depth = 1;
@@ -214,35 +212,37 @@ bool QuickStatement::AbsolutePoint(int& position, std::string& x, std::string& y
   return true;
 }
 
-bool QuickStatement::PointFrom(int& position, std::string& x, std::string& y,
+bool QuickStatement::PointFrom(int& position, QuickText& x, QuickText& y,
                                std::string_view originX, std::string_view originY) const {
   const bool step = position < end_ && KeywordIs(TokenAt(position), "STEP");
   if (step) ++position;
   if (!AbsolutePoint(position, x, y)) return false;
   if (step) {
-    x.append(" + ").append(originX);
-    y.append(" + ").append(originY);
+    x.Append(" + ");
+    x.Append(originX);
+    y.Append(" + ");
+    y.Append(originY);
   }
   return true;
 }
 
-bool QuickStatement::Point(int& position, std::string& x, std::string& y) const {
+bool QuickStatement::Point(int& position, QuickText& x, QuickText& y) const {
   return PointFrom(position, x, y, "LprX%", "LprY%");
 }
 
-bool QuickStatement::TwoPoints(int& position, std::string& x1, std::string& y1, std::string& x2,
-                               std::string& y2) const {
+bool QuickStatement::TwoPoints(int& position, QuickText& x1, QuickText& y1, QuickText& x2,
+                               QuickText& y2) const {
   if (IsDash(position)) {
     ++position;
-    x1 = "LprX%";
-    y1 = "LprY%";
+    x1.SetView("LprX%");
+    y1.SetView("LprY%");
   } else {
     if (!Point(position, x1, y1) || !IsDash(position + 1)) return false;
     position += 2;
   }
   // The operands are made only for a STEP second point, which needs them.
   if (position < end_ && KeywordIs(TokenAt(position), "STEP")) {
-    return PointFrom(position, x2, y2, AsOperand(x1), AsOperand(y1));
+    return PointFrom(position, x2, y2, AsOperand(x1.view()), AsOperand(y1.view()));
   }
   return PointFrom(position, x2, y2, {}, {});
 }
@@ -306,7 +306,7 @@ void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
   const bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
   size_t length = name.size() + first.size() + 9;
   for (std::string_view part : first) length += part.size();
-  for (int k = 1; k <= items.count; ++k) length += items.text[k].size() + 1;
+  for (int k = 1; k <= items.count; ++k) length += items.text[k].view().size() + 1;
   std::string& text = ctx.statement.callText;
   text.resize(length);
   char* const begin = text.data();
@@ -330,7 +330,7 @@ void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
   }
   *out++ = ',';
   for (int k = 1; k <= items.count; ++k) {
-    const std::string& item = items.text[k];
+    const std::string_view item = items.text[k];
     if (!item.empty()) {
       put(item);
       *out++ = ',';

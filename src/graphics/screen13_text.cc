@@ -99,7 +99,7 @@ bool QuickPrint(Context& ctx, int s, std::string_view next) {
   size_t ends[QuickItems::kMax + 1];
   int calls = 0;
   for (int k = 1; k <= items.count; ++k) {
-    const std::string& item = items.text[k];
+    const std::string_view item = items.text[k];
     if (item.empty()) continue;  // an empty item prints nothing
     StringTest test = TestPrintItem(ctx, Tok(ctx, items.first[k]));
     buffer += test.isFixed ? " PRINT13 (" : " PRINT13 ";
