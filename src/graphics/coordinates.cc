@@ -128,11 +128,14 @@ bool QuickStatement::Read(const Context& ctx, int s) {
     const std::string_view token = Tok(ctx, i);
     tokens_[i - s] = Piece{token.data(), token.size()};
     Kind kind = Kind::kOther;
-    // The token's text without the blanks around it.
+    // The token's text without the blanks around it; a token of one
+    // character, most often a mark, is told at once.
     size_t b = 0;
     size_t e = token.size();
-    while (b < e && token[b] == ' ') ++b;
-    while (e > b && token[e - 1] == ' ') --e;
+    if (e != 1) {
+      while (b < e && token[b] == ' ') ++b;
+      while (e > b && token[e - 1] == ' ') --e;
+    }
     if (b < e) {
       // The scans of the general way trim blanks in some places and tabs
       // too in others: a token where that differs is left to them.
