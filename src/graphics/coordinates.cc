@@ -140,9 +140,9 @@ bool QuickStatement::Read(const Context& ctx, int s) {
       // The scans of the general way trim blanks in some places and tabs
       // too in others: a token where that differs is left to them.
       if (token[b] == '\t' || token[e - 1] == '\t') return false;
-      const char last = token[e - 1];
+      const char back = token[e - 1];
       if (b + 1 == e) {
-        switch (last) {
+        switch (back) {
           case '(': kind = Kind::kOpen; break;
           case ')': kind = Kind::kClose; break;
           case ',':
@@ -151,7 +151,7 @@ bool QuickStatement::Read(const Context& ctx, int s) {
           case '\'': kind = Kind::kTerminator; break;
           default: break;
         }
-      } else if (b + 4 == e && (UpperChar(last) == 'N' || UpperChar(last) == 'E')) {
+      } else if (b + 4 == e && (UpperChar(back) == 'N' || UpperChar(back) == 'E')) {
         const std::string_view t = token.substr(b, 4);
         if (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE")) kind = Kind::kTerminator;
       }

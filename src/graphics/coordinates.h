@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/context.h"
 
@@ -73,11 +74,11 @@ struct QuickItems {
 // taken from it without the argument table, and the statement is replaced
 // once. (A shortcut for speed: these statements are most of the lines that
 // /SCREEN13 changes.) It answers false for any form it does not follow (a
-// token with a tab before or after its text, parentheses still open where the
-// statement ends, a point without its comma, more tokens or items than it
-// holds), before anything is changed, and the rewrite then reads the
-// statement through ParsePoint and SplitArguments; both give the same text,
-// which the tests compare.
+// token with a tab before or after its text, parentheses still open where
+// the statement ends, a point without its comma, more tokens or items than
+// it holds), before anything is changed, and the rewrite then reads the
+// statement through ParsePoint and SplitArguments; both give the same
+// tokens, which the tests compare.
 class QuickStatement {
  public:
   // Reads the statement whose keyword is at `s`, up to its terminator.

@@ -84,8 +84,8 @@ bool QuickLine(Context& ctx, int s) {
       items.text[2].Clear();
     }
   }
-  // LINE with the items of ItemsAfter, whose count stays 0 after a ","
-  // that ends the line: the colour set above then stays out of the call.
+  // After a "," that ends the line there is no item: the colour set above
+  // stays out of the call, as it does the general way.
   st.ReplaceWithCall(ctx, name, {x1, y1, x2, y2}, items);
   return true;
 }
