@@ -230,7 +230,7 @@ TEST(Coordinates, QuickReadingGivesWhatTheGeneralReadingGives) {
     const bool twoPoints = !KeywordIs(Tok(quick, 1), "PSET");
     QuickStatement st;
     int close = 2;
-    std::string x1, y1, x2, y2;
+    QuickText x1, y1, x2, y2;
     QuickItems items;
     if (!st.Read(quick, 1)) continue;
     if (!(twoPoints ? st.TwoPoints(close, x1, y1, x2, y2) : st.Point(close, x1, y1))) continue;
@@ -244,15 +244,15 @@ TEST(Coordinates, QuickReadingGivesWhatTheGeneralReadingGives) {
       ParsePoint(general, generalClose, gx1, gy1);
     }
     EXPECT_EQ(close, generalClose);
-    EXPECT_EQ(x1, gx1);
-    EXPECT_EQ(y1, gy1);
-    EXPECT_EQ(x2, gx2);
-    EXPECT_EQ(y2, gy2);
+    EXPECT_EQ(x1.view(), gx1);
+    EXPECT_EQ(y1.view(), gy1);
+    EXPECT_EQ(x2.view(), gx2);
+    EXPECT_EQ(y2.view(), gy2);
     int position = generalClose + 2;
     SplitArguments(general, position);
     ASSERT_EQ(items.count, general.statement.argCount);
     for (int k = 1; k <= items.count; ++k) {
-      EXPECT_EQ(items.text[k], ArgText(general.statement, k)) << "item " << k;
+      EXPECT_EQ(items.text[k].view(), ArgText(general.statement, k)) << "item " << k;
       ASSERT_EQ(items.tokens[k], ArgTokenCount(general.statement, k)) << "item " << k;
       for (int j = 0; j < items.tokens[k]; ++j) {
         EXPECT_EQ(Tok(quick, items.first[k] + j), ArgToken(general.statement, k, j + 1));
@@ -288,7 +288,7 @@ TEST(Coordinates, QuickReadingReplacesAStatementBetweenColonsAsTheGeneralOneDoes
     quick.line.tokenCount = general.line.tokenCount = end - 1;
     QuickStatement st;
     int close = s + 1;
-    std::string x, y;
+    QuickText x, y;
     QuickItems items;
     ASSERT_TRUE(st.Read(quick, s) && st.Point(close, x, y) && st.ItemsAfter(close, items));
     st.ReplaceWithCall(quick, " PSET13", {x, y}, items);

@@ -274,6 +274,26 @@ GraphicsStarts MakeGraphicsStarts() {
 }
 const GraphicsStarts kGraphicsStarts = MakeGraphicsStarts();
 
+// A word of at most kLongestGraphicsKeyword characters as one number: its
+// characters from the lowest byte up and its length in the highest byte.
+// The search compares numbers, as both the word test and the dispatcher
+// ask it of many words.
+constexpr uint64_t PackedKeyword(std::string_view word) {
+  uint64_t packed = uint64_t{word.size()} << 56;
+  for (size_t i = 0; i < word.size(); ++i) {
+    packed |= uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+  }
+  return packed;
+}
+static_assert(kLongestGraphicsKeyword < 8, "a keyword's characters and length fit in 64 bits");
+using GraphicsKeys = std::array<uint64_t, kGraphicsStageSize>;
+GraphicsKeys MakeGraphicsKeys() {
+  GraphicsKeys keys{};
+  for (size_t i = 0; i < kGraphicsStageSize; ++i) keys.at(i) = PackedKeyword(kGraphicsStage[i].keyword);
+  return keys;
+}
+const GraphicsKeys kGraphicsKeys = MakeGraphicsKeys();
+
 // The graphics stage's entry for a keyword in the current screen mode.
 const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyword) {
   if (!GraphicsStageActive(ctx)) return nullptr;
@@ -283,13 +303,12 @@ const GraphicsEntry* FindGraphicsEntry(const Context& ctx, std::string_view keyw
     return nullptr;
   }
   const size_t start = kGraphicsStarts[keyword.size()][static_cast<size_t>(keyword[0] - 'A')];
+  if (start == kGraphicsStageSize) return nullptr;
+  const uint64_t packed = PackedKeyword(keyword);
   const bool screen13 = InScreen13(ctx);
   for (size_t i = start; i < kGraphicsStageSize; ++i) {
+    if (kGraphicsKeys[i] != packed) continue;
     const GraphicsEntry& entry = kGraphicsStage[i];
-    if (entry.keyword.size() != keyword.size() || entry.keyword[0] != keyword[0] ||
-        entry.keyword != keyword) {
-      continue;
-    }
     if (entry.mode == Mode::kEither || (entry.mode == Mode::kScreen13) == screen13) return &entry;
   }
   return nullptr;

@@ -128,14 +128,20 @@ bool QuickStatement::Read(const Context& ctx, int s) {
     const std::string_view token = Tok(ctx, i);
     tokens_[i - s] = Piece{token.data(), token.size()};
     Kind kind = Kind::kOther;
+    // The token's text without the blanks around it; a token of one
+    // character, most often a mark, is told at once.
     size_t b = 0;
-    while (b < token.size() && token[b] == ' ') ++b;
-    if (b < token.size()) {
+    size_t e = token.size();
+    if (e != 1) {
+      while (b < e && token[b] == ' ') ++b;
+      while (e > b && token[e - 1] == ' ') --e;
+    }
+    if (b < e) {
       // The scans of the general way trim blanks in some places and tabs
       // too in others: a token where that differs is left to them.
-      const char back = token.back();
-      if (token[b] == '\t' || back == ' ' || back == '\t') return false;
-      if (b + 1 == token.size()) {
+      if (token[b] == '\t' || token[e - 1] == '\t') return false;
+      const char back = token[e - 1];
+      if (b + 1 == e) {
         switch (back) {
           case '(': kind = Kind::kOpen; break;
           case ')': kind = Kind::kClose; break;
@@ -145,8 +151,8 @@ bool QuickStatement::Read(const Context& ctx, int s) {
           case '\'': kind = Kind::kTerminator; break;
           default: break;
         }
-      } else if (b + 4 == token.size() && (UpperChar(back) == 'N' || UpperChar(back) == 'E')) {
-        const std::string_view t = token.substr(b);
+      } else if (b + 4 == e && (UpperChar(back) == 'N' || UpperChar(back) == 'E')) {
+        const std::string_view t = token.substr(b, 4);
         if (KeywordIs(t, "THEN") || KeywordIs(t, "ELSE")) kind = Kind::kTerminator;
       }
     }
@@ -163,8 +169,8 @@ bool QuickStatement::IsDash(int i) const {
   return i > start_ && i < end_ && TrimBlanks(TokenAt(i)) == "-";
 }
 
-void QuickStatement::Join(int from, int to, std::string& text) const {
-  // As JoinTokens: one copy when the tokens lie side by side.
+void QuickStatement::Join(int from, int to, QuickText& text) const {
+  // As JoinTokens: a view of the line when the tokens lie side by side.
   const char* start = nullptr;
   const char* end = nullptr;
   for (int i = from; i <= to; ++i) {
@@ -173,20 +179,18 @@ void QuickStatement::Join(int from, int to, std::string& text) const {
     if (start == nullptr) {
       start = token.data();
     } else if (token.data() != end) {
-      text.clear();
-      for (int j = from; j <= to; ++j) text += TokenAt(j);
+      std::string joined;
+      for (int j = from; j <= to; ++j) joined += TokenAt(j);
+      text.Set(std::move(joined));
       return;
     }
     end = token.data() + token.size();
   }
-  if (start == nullptr) {
-    text.clear();
-  } else {
-    text.assign(start, static_cast<size_t>(end - start));
-  }
+  text.SetView(start == nullptr ? std::string_view()
+                                : std::string_view(start, static_cast<size_t>(end - start)));
 }
 
-bool QuickStatement::AbsolutePoint(int& position, std::string& x, std::string& y) const {
+bool QuickStatement::AbsolutePoint(int& position, QuickText& x, QuickText& y) const {
   const int open = position;
   if (open <= start_ || open >= end_ || KindAt(open) != Kind::kOpen) return false;
   int depth = 1;
@@ -211,35 +215,37 @@ bool QuickStatement::AbsolutePoint(int& position, std::string& x, std::string& y
   return true;
 }
 
-bool QuickStatement::PointFrom(int& position, std::string& x, std::string& y,
+bool QuickStatement::PointFrom(int& position, QuickText& x, QuickText& y,
                                std::string_view originX, std::string_view originY) const {
   const bool step = position < end_ && KeywordIs(TokenAt(position), "STEP");
   if (step) ++position;
   if (!AbsolutePoint(position, x, y)) return false;
   if (step) {
-    x.append(" + ").append(originX);
-    y.append(" + ").append(originY);
+    x.Append(" + ");
+    x.Append(originX);
+    y.Append(" + ");
+    y.Append(originY);
   }
   return true;
 }
 
-bool QuickStatement::Point(int& position, std::string& x, std::string& y) const {
+bool QuickStatement::Point(int& position, QuickText& x, QuickText& y) const {
   return PointFrom(position, x, y, "LprX%", "LprY%");
 }
 
-bool QuickStatement::TwoPoints(int& position, std::string& x1, std::string& y1, std::string& x2,
-                               std::string& y2) const {
+bool QuickStatement::TwoPoints(int& position, QuickText& x1, QuickText& y1, QuickText& x2,
+                               QuickText& y2) const {
   if (IsDash(position)) {
     ++position;
-    x1 = "LprX%";
-    y1 = "LprY%";
+    x1.SetView("LprX%");
+    y1.SetView("LprY%");
   } else {
     if (!Point(position, x1, y1) || !IsDash(position + 1)) return false;
     position += 2;
   }
   // The operands are made only for a STEP second point, which needs them.
   if (position < end_ && KeywordIs(TokenAt(position), "STEP")) {
-    return PointFrom(position, x2, y2, AsOperand(x1), AsOperand(y1));
+    return PointFrom(position, x2, y2, AsOperand(x1.view()), AsOperand(y1.view()));
   }
   return PointFrom(position, x2, y2, {}, {});
 }
@@ -297,33 +303,46 @@ bool QuickStatement::ItemsAfter(int close, QuickItems& items) const {
 void QuickStatement::ReplaceWithCall(Context& ctx, std::string_view name,
                                      std::initializer_list<std::string_view> first,
                                      const QuickItems& items) const {
-  // The text as ReplaceWithCall (core/argument_list.cc) makes it.
+  // The text as ReplaceWithCall (core/argument_list.cc) makes it, written
+  // into room made once: most pieces are a few characters, for which the
+  // checks of an append cost more than the copy.
   const bool parenthesized = first.size() != 0 && !first.begin()->empty() && (*first.begin())[0] == '(';
   size_t length = name.size() + first.size() + 9;
   for (std::string_view part : first) length += part.size();
-  for (int k = 1; k <= items.count; ++k) length += items.text[k].size() + 1;
+  for (int k = 1; k <= items.count; ++k) length += items.text[k].view().size() + 1;
   std::string& text = ctx.statement.callText;
-  text.clear();
-  text.reserve(length);
+  text.resize(length);
+  char* const begin = text.data();
+  char* out = begin;
+  auto put = [&out](std::string_view piece) {
+    for (char c : piece) *out++ = c;
+  };
   if (parenthesized) {
-    text.append(" CALL ").append(name).append("(");
+    put(" CALL ");
+    put(name);
+    put("(");
   } else {
-    text.append(name).append(" ");
+    put(name);
+    put(" ");
   }
   bool firstPart = true;
   for (std::string_view part : first) {
-    if (!firstPart) text += ",";
-    text.append(part);
+    if (!firstPart) *out++ = ',';
+    put(part);
     firstPart = false;
   }
-  text += ",";
+  *out++ = ',';
   for (int k = 1; k <= items.count; ++k) {
-    const std::string& item = items.text[k];
-    if (!item.empty()) text.append(item).append(",");
+    const std::string_view item = items.text[k];
+    if (!item.empty()) {
+      put(item);
+      *out++ = ',';
+    }
   }
-  while (!text.empty() && text.back() == ',') text.pop_back();
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (parenthesized) text += ")";
+  while (out > begin && out[-1] == ',') --out;
+  while (out > begin && out[-1] == ' ') --out;
+  if (parenthesized) *out++ = ')';
+  text.resize(static_cast<size_t>(out - begin));
   const std::string_view texts[] = {text, ":"};
   ReplaceTail(ctx, start_, texts, 2);
 }

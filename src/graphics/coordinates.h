@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/context.h"
 
@@ -21,12 +22,48 @@ void ParseTwoPoints(Context& ctx, int& position, std::string& x1, std::string& y
 // The point whose "(" is at `position`, as written.
 void ParseAbsolutePoint(Context& ctx, int& position, std::string& x, std::string& y);
 
+// A text of the quick reading: a view of the line's text where the tokens
+// it joins lie side by side there, as they mostly do, else a text of its
+// own, so that most texts are never copied.
+class QuickText {
+ public:
+  QuickText() = default;
+  QuickText(const QuickText&) = delete;
+  QuickText& operator=(const QuickText&) = delete;
+  std::string_view view() const { return view_; }
+  operator std::string_view() const { return view_; }
+  bool empty() const { return view_.empty(); }
+  // `text` must outlive this text: a literal, or the line's text.
+  void SetView(std::string_view text) { view_ = text; }
+  void Set(std::string text) {
+    own_ = std::move(text);
+    view_ = own_;
+  }
+  void CopyFrom(const QuickText& other) {
+    if (other.view_.data() == other.own_.data() && !other.view_.empty()) {
+      Set(other.own_);
+    } else {
+      view_ = other.view_;
+    }
+  }
+  void Append(std::string_view text) {
+    if (view_.data() != own_.data() || view_.size() != own_.size()) own_.assign(view_);
+    own_.append(text);
+    view_ = own_;
+  }
+  void Clear() { view_ = {}; }
+
+ private:
+  std::string_view view_;
+  std::string own_;
+};
+
 // The items of a statement as QuickStatement::Items reads them, indexed
 // from 1 as the argument table's; the items past `count` are empty.
 struct QuickItems {
   static constexpr int kMax = 8;
   int count = 0;
-  std::string text[kMax + 1];
+  QuickText text[kMax + 1];
   int first[kMax + 1] = {};   // the index of the item's first token
   int tokens[kMax + 1] = {};  // its number of tokens
   bool semicolon[kMax + 1] = {};  // whether a ";" ends it
@@ -37,11 +74,11 @@ struct QuickItems {
 // taken from it without the argument table, and the statement is replaced
 // once. (A shortcut for speed: these statements are most of the lines that
 // /SCREEN13 changes.) It answers false for any form it does not follow (a
-// token with a tab or a trailing blank, parentheses still open where the
-// statement ends, a point without its comma, more tokens or items than it
-// holds), before anything is changed, and the rewrite then reads the
-// statement through ParsePoint and SplitArguments; both give the same text,
-// which the tests compare.
+// token with a tab before or after its text, parentheses still open where
+// the statement ends, a point without its comma, more tokens or items than
+// it holds), before anything is changed, and the rewrite then reads the
+// statement through ParsePoint and SplitArguments; both give the same
+// tokens, which the tests compare.
 class QuickStatement {
  public:
   // Reads the statement whose keyword is at `s`, up to its terminator.
@@ -52,9 +89,9 @@ class QuickStatement {
   bool IsDash(int i) const;
   // ParsePoint and ParseTwoPoints for a point whose "(" (or STEP) is at
   // `position`.
-  bool Point(int& position, std::string& x, std::string& y) const;
-  bool TwoPoints(int& position, std::string& x1, std::string& y1, std::string& x2,
-                 std::string& y2) const;
+  bool Point(int& position, QuickText& x, QuickText& y) const;
+  bool TwoPoints(int& position, QuickText& x1, QuickText& y1, QuickText& x2,
+                 QuickText& y2) const;
   // The items from `position` as SplitArguments reads them; false when
   // there are more than QuickItems::kMax.
   bool Items(int position, QuickItems& items) const;
@@ -80,10 +117,10 @@ class QuickStatement {
     const Piece& piece = tokens_[i - start_];
     return std::string_view(piece.data, piece.size);
   }
-  bool AbsolutePoint(int& position, std::string& x, std::string& y) const;
-  bool PointFrom(int& position, std::string& x, std::string& y, std::string_view originX,
+  bool AbsolutePoint(int& position, QuickText& x, QuickText& y) const;
+  bool PointFrom(int& position, QuickText& x, QuickText& y, std::string_view originX,
                  std::string_view originY) const;
-  void Join(int from, int to, std::string& text) const;
+  void Join(int from, int to, QuickText& text) const;
 
   const Context* ctx_ = nullptr;
   int start_ = 0;

@@ -43,9 +43,9 @@ void CompleteQuickArrayElement(const Context& ctx, QuickItems& items) {
   const std::string_view second = token(1);
   const std::string_view third = token(2);
   if (second == "(" && third == ")") {
-    items.text[1] = std::string(items.tokens[1] > 0 ? Tok(ctx, items.first[1]) : "") + "(0)";
+    items.text[1].Set(std::string(items.tokens[1] > 0 ? Tok(ctx, items.first[1]) : "") + "(0)");
   } else if (second.empty() && third.empty()) {
-    items.text[1] += "(0)";
+    items.text[1].Append("(0)");
   }
 }
 
@@ -57,17 +57,17 @@ bool QuickLine(Context& ctx, int s) {
   QuickStatement st;
   if (!st.Read(ctx, s)) return false;
   int close = s + 1;
-  std::string x1, y1, x2, y2;
+  QuickText x1, y1, x2, y2;
   if (!st.TwoPoints(close, x1, y1, x2, y2)) return false;
   QuickItems items;
   int n = 0;
   if (ctx.line.tokenCount > close) {
     if (!st.ItemsAfter(close, items) || close + 1 == st.End()) return false;
     n = items.count;
-    if (items.text[1].empty()) items.text[1] = "ForeGround%";
+    if (items.text[1].empty()) items.text[1].SetView("ForeGround%");
   } else {
     if (close + 1 != st.End()) return false;
-    items.text[1] = "ForeGround%";
+    items.text[1].SetView("ForeGround%");
     items.count = 1;
   }
   std::string_view name = " LINE13";
@@ -75,23 +75,23 @@ bool QuickLine(Context& ctx, int s) {
     const KeywordForm second(items.text[2]);
     if (n == 3) {
       name = second == "B" ? " PattternBOX13" : " Bline13";
-      items.text[2].clear();
+      items.text[2].Clear();
     } else if (second == "B") {
       name = " BOX13 ";
-      items.text[2].clear();
+      items.text[2].Clear();
     } else if (second == "BF") {
       name = " FILL13";
-      items.text[2].clear();
+      items.text[2].Clear();
     }
   }
-  // LINE with the items of ItemsAfter, whose count stays 0 after a ","
-  // that ends the line: the colour set above then stays out of the call.
+  // After a "," that ends the line there is no item: the colour set above
+  // stays out of the call, as it does the general way.
   st.ReplaceWithCall(ctx, name, {x1, y1, x2, y2}, items);
   return true;
 }
 
 // The point after the keyword at `s` and the items after it.
-bool QuickPointAndItems(const QuickStatement& st, int s, std::string& x, std::string& y,
+bool QuickPointAndItems(const QuickStatement& st, int s, QuickText& x, QuickText& y,
                         QuickItems& items) {
   int close = s + 1;
   return st.Point(close, x, y) && st.ItemsAfter(close, items);
@@ -147,7 +147,7 @@ void RewriteGet(Context& ctx, int s, std::string_view next) {
   {
     QuickStatement st;
     int close = s + 1;
-    std::string x1, y1, x2, y2;
+    QuickText x1, y1, x2, y2;
     QuickItems items;
     if (st.Read(ctx, s) && st.TwoPoints(close, x1, y1, x2, y2) && st.ItemsAfter(close, items)) {
       CompleteQuickArrayElement(ctx, items);
@@ -168,7 +168,7 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
   if (!IsPointStart(next)) return;
   {
     QuickStatement st;
-    std::string x, y;
+    QuickText x, y;
     QuickItems items;
     if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
       CompleteQuickArrayElement(ctx, items);
@@ -176,14 +176,14 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
       if (items.count == 2) {
         name = " PUTLOGIC13";
         const KeywordForm action(items.text[2]);
-        for (const char* word : {"AND", "OR", "XOR", "PRESET", "PSET"}) {
-          if (action == word) {
-            items.text[2] = std::string("%") + word;
+        for (std::string_view word : {"%AND", "%OR", "%XOR", "%PRESET", "%PSET"}) {
+          if (action == word.substr(1)) {
+            items.text[2].SetView(word);
             break;
           }
         }
       } else if (items.count == 1) {
-        items.text[1] += ",%XOR";
+        items.text[1].Append(",%XOR");
       }
       st.ReplaceWithCall(ctx, name, {x, y}, items);
       return;
@@ -211,14 +211,19 @@ void RewritePut(Context& ctx, int s, std::string_view next) {
 void RewriteCircle(Context& ctx, int s) {
   {
     QuickStatement st;
-    std::string x, y;
+    QuickText x, y;
     QuickItems items;
     if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
-      std::string* item = items.text;
-      if (item[2].empty()) item[2] = "ForeGround%";
-      std::string aspect = items.count == 5 && !item[5].empty() ? item[5] : "1";
-      for (int k = 6; k > 3; --k) item[k] = item[k - 1];
-      item[3] = std::move(aspect);
+      QuickText* item = items.text;
+      if (item[2].empty()) item[2].SetView("ForeGround%");
+      QuickText aspect;
+      if (items.count == 5 && !item[5].empty()) {
+        aspect.CopyFrom(item[5]);
+      } else {
+        aspect.SetView("1");
+      }
+      for (int k = 6; k > 3; --k) item[k].CopyFrom(item[k - 1]);
+      item[3].CopyFrom(aspect);
       items.count = 5;
       const bool trig = !item[4].empty() || !item[5].empty();
       st.ReplaceWithCall(ctx, trig ? " TRIGCIRCLE13" : " CIRCLE13", {x, y}, items);
@@ -245,12 +250,12 @@ void RewriteCircle(Context& ctx, int s) {
 void RewritePset(Context& ctx, int s, std::string_view keyword) {
   {
     QuickStatement st;
-    std::string x, y;
+    QuickText x, y;
     QuickItems items;
     if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
       if (items.count == 0) {
         items.count = 1;
-        items.text[1] = keyword == "PSET" ? "ForeGround%" : "BackGround%";
+        items.text[1].SetView(keyword == "PSET" ? "ForeGround%" : "BackGround%");
       }
       st.ReplaceWithCall(ctx, std::string(Tok(ctx, s)) + "13", {x, y}, items);
       return;
@@ -269,11 +274,11 @@ void RewritePset(Context& ctx, int s, std::string_view keyword) {
 void RewritePaint(Context& ctx, int s) {
   {
     QuickStatement st;
-    std::string x, y;
+    QuickText x, y;
     QuickItems items;
     if (st.Read(ctx, s) && QuickPointAndItems(st, s, x, y, items)) {
-      if (items.text[1].empty()) items.text[1] = "ForeGround%";
-      if (items.text[2].empty()) items.text[2] = items.text[1];
+      if (items.text[1].empty()) items.text[1].SetView("ForeGround%");
+      if (items.text[2].empty()) items.text[2].CopyFrom(items.text[1]);
       items.count = 2;
       st.ReplaceWithCall(ctx, " PAINT13", {x, y}, items);
       return;
@@ -294,16 +299,16 @@ void RewriteColor(Context& ctx, int s) {
     QuickStatement st;
     QuickItems items;
     if (st.Read(ctx, s) && st.Items(s + 1, items)) {
-      std::string* item = items.text;
-      if (items.count == 1) item[2] = "BackGround%";
-      if (item[1].empty()) item[1] = " ForeGround%";
+      QuickText* item = items.text;
+      if (items.count == 1) item[2].SetView("BackGround%");
+      if (item[1].empty()) item[1].SetView(" ForeGround%");
       std::string_view name = " COLOR13";
-      if (item[1][0] == '(') {
+      if (item[1].view()[0] == '(') {
         name = "CALL  COLOR13";
-        item[1].insert(0, "(");
-        item[2] += ")";
+        item[1].Set("(" + std::string(item[1].view()));
+        item[2].Append(")");
       }
-      item[1] += ",";
+      item[1].Append(",");
       SetToken(ctx, s, name);
       const std::string_view texts[] = {item[1], item[2]};
       st.ReplaceTail(ctx, s + 1, texts, 2);

@@ -38,10 +38,10 @@ StringTest TestPrintItem(const Context& ctx, std::string_view token) {
 // Whether an INPUT variable, judged by its first token, reads a string.
 bool IsStringVariable(const ProgramState& program, std::string_view token) {
   if (Contains(token, "$")) return true;
-  std::string keyword = TrimUpper(token);
-  if (!keyword.empty() && IsLetter(keyword[0]) && DefaultTypeOf(program, keyword[0]) == "STRING") {
-    return true;
-  }
+  // The first character of the token's keyword form.
+  const std::string_view bare = TrimBlanksAndTabs(token);
+  const char initial = bare.empty() ? '\0' : UpperChar(bare[0]);
+  if (IsLetter(initial) && DefaultTypeOf(program, initial) == "STRING") return true;
   int isFixed = 0;
   int isVar = 0;
   LookUpStringName(program, token, isFixed, isVar);
@@ -68,7 +68,7 @@ int VariableEnd(Context& ctx, int p) {
 }
 
 bool EndsInput(std::string_view token) {
-  std::string keyword = TrimUpper(token);
+  const std::string_view keyword = TrimBlanksAndTabs(token);
   return (!keyword.empty() && keyword[0] == ':') || IsTerminator(token);
 }
 
@@ -99,7 +99,7 @@ bool QuickPrint(Context& ctx, int s, std::string_view next) {
   size_t ends[QuickItems::kMax + 1];
   int calls = 0;
   for (int k = 1; k <= items.count; ++k) {
-    const std::string& item = items.text[k];
+    const std::string_view item = items.text[k];
     if (item.empty()) continue;  // an empty item prints nothing
     StringTest test = TestPrintItem(ctx, Tok(ctx, items.first[k]));
     buffer += test.isFixed ? " PRINT13 (" : " PRINT13 ";
@@ -172,7 +172,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
   std::string newline = ",1";
   std::string prompt = "\"\"";
   int p = s + 1;
-  if (KeyTok(ctx, p) == ";") {
+  if (KeywordIs(Tok(ctx, p), ";")) {
     newline = ",0";  // INPUT; stays on the line
     DeleteToken(ctx, p);
   }
@@ -181,7 +181,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
     SetToken(ctx, s, " PRINT13");
     SetToken(ctx, p, std::string(Tok(ctx, p)) + ",0");
     ++p;
-    if (KeyTok(ctx, p) == ";") prompt = "\"?\"";
+    if (KeywordIs(Tok(ctx, p), ";")) prompt = "\"?\"";
     DeleteToken(ctx, p);
     InsertToken(ctx, p, ":");
     ++p;
@@ -210,7 +210,7 @@ void RewriteScreen13Input(Context& ctx, int s, std::string_view next) {
     }
     q = end;
     CheckInsideLine(ctx, q, "the INPUT variable list");
-    if (KeyTok(ctx, q) == ",") {
+    if (KeywordIs(Tok(ctx, q), ",")) {
       calls.push_back(":");
       calls.push_back(" INPUT13");
       ++q;
