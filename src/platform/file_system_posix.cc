@@ -140,7 +140,8 @@ bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
 }
 
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+  // One question: a missing target is no refusal.
+  if (access(to.c_str(), W_OK) != 0 && errno != ENOENT) {
     last_error_ = errno;
     return false;
   }
