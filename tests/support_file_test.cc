@@ -424,5 +424,28 @@ TEST(HeldOutput, KeepsEveryByteInOrderAcrossItsBlocks) {
   EXPECT_TRUE(held.Pieces().empty());
 }
 
+TEST(ByteSum, TheSameBytesHowEverSplitAndOtherBytesNot) {
+  const std::string text = "PRINT 1\r\nX = 2\r\n\x1A\xFF";
+  ByteSum whole;
+  whole.Add(text);
+  for (size_t a = 0; a <= text.size(); ++a) {
+    for (size_t b = a; b <= text.size(); ++b) {
+      ByteSum split;
+      split.Add(text.substr(0, a));
+      split.Add(text.substr(a, b - a));
+      split.Add(text.substr(b));
+      EXPECT_EQ(split.checksum(), whole.checksum()) << a << " " << b;
+      EXPECT_EQ(split.bytes(), text.size());
+    }
+  }
+  for (const std::string& other : {text.substr(1), text + std::string(1, '\0'),
+                                   std::string(1, '\0') + text, std::string("Q") + text.substr(1),
+                                   text.substr(0, 16) + "Q" + text.substr(17)}) {
+    ByteSum sum;
+    sum.Add(other);
+    EXPECT_NE(sum.checksum(), whole.checksum()) << other;
+  }
+}
+
 }  // namespace
 }  // namespace verto::testing

@@ -62,9 +62,9 @@ TEST_F(UniqueNames, NameOfAnExistingFileOrDirectoryIsDrawnAgain) {
 // A directory in which every name is taken.
 class EveryNameTaken : public MemoryFileSystem {
  public:
-  bool IsFile(const std::string&) override {
+  PathKind KindOf(const std::string&) override {
     ++asked;
-    return true;
+    return PathKind::kFile;
   }
   long asked = 0;
 };

@@ -1,7 +1,11 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <string_view>
 
+#include "platform/descriptor.h"
 #include "platform/interrupts.h"
 
 namespace verto {
@@ -33,6 +37,24 @@ bool FileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
     return false;
   }
   return true;
+}
+
+bool DiskFileSystem::CopyByReading(int from, TextWriter& to) {
+  // Not filled with zeros: every byte written was read first.
+  const long long size = RegularFileSize(from);
+  const size_t chunk =
+      std::clamp<size_t>(size < 0 ? 0 : static_cast<size_t>(size), size_t{1} << 12, size_t{1} << 20);
+  std::unique_ptr<char[]> buffer(new char[chunk]);
+  for (;;) {
+    const long n = ReadDescriptor(from, buffer.get(), chunk);
+    if (n == 0) return true;
+    if (n < 0) {
+      last_error_ = errno;
+      return false;
+    }
+    to.Deliver(std::string_view(buffer.get(), static_cast<size_t>(n)));
+    if (to.error() != 0) return false;
+  }
 }
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -91,6 +91,12 @@ class DiskFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   std::string IdentityKey(const std::string& path) override;
   bool MakeDirectories(const std::string& path) override;
+
+ private:
+  // Reads the open descriptor `from` to its end, in chunks of its size up
+  // to 1 MiB, and writes the bytes to `to` as they stand; false on failure,
+  // with last_error_ for a failed read or to.error() for a failed write.
+  bool CopyByReading(int from, TextWriter& to);
 };
 
 }  // namespace verto

@@ -88,8 +88,6 @@ bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
     last_error_ = errno;
     return false;
   }
-  struct stat st;
-  const size_t size = fstat(from, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
   bool ok = true;
   bool plain = true;
 #if defined(__linux__)
@@ -112,35 +110,14 @@ bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
     break;
   }
 #endif
-  if (plain) {
-    // Read in chunks of the file's size up to 1 MiB, without zero-filling
-    // the buffer, and written as they stand.
-    const size_t chunk = std::clamp<size_t>(size, size_t{1} << 12, size_t{1} << 20);
-    std::unique_ptr<char[]> buffer(new char[chunk]);
-    for (;;) {
-      ssize_t n;
-      do {
-        n = read(from, buffer.get(), chunk);
-      } while (n < 0 && errno == EINTR);
-      if (n == 0) break;
-      if (n < 0) {
-        last_error_ = errno;
-        ok = false;
-        break;
-      }
-      to.Deliver(std::string_view(buffer.get(), static_cast<size_t>(n)));
-      if (to.error() != 0) {
-        ok = false;
-        break;
-      }
-    }
-  }
+  if (plain) ok = CopyByReading(from, to);
   close(from);
   return ok;
 }
 
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (access(to.c_str(), F_OK) == 0 && access(to.c_str(), W_OK) != 0) {
+  // One question: a missing target is no refusal.
+  if (access(to.c_str(), W_OK) != 0 && errno != ENOENT) {
     last_error_ = errno;
     return false;
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/descriptor.h"
 #include "platform/interrupts.h"
 #include "platform/path_syntax.h"
 #include "platform/windows_text.h"
@@ -138,9 +139,19 @@ std::unique_ptr<TextWriter> DiskFileSystem::OpenForWriting(const std::string& pa
   return std::make_unique<TextWriter>(fd);
 }
 
-// A plain copy in chunks.
+// A plain copy, read in chunks of the file's size up to 1 MiB.
 bool DiskFileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
-  return FileSystem::AppendFileTo(path, to);
+  if (!to.Flush()) return false;
+  if (to.fd_ < 0) return FileSystem::AppendFileTo(path, to);
+  if (IsDirectory(path)) {
+    last_error_ = EISDIR;
+    return false;
+  }
+  const int from = OpenShared(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY, last_error_);
+  if (from < 0) return false;
+  const bool ok = CopyByReading(from, to);
+  CloseDescriptor(from);
+  return ok;
 }
 
 bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {

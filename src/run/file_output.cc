@@ -76,9 +76,12 @@ void FinishFile(RunContext& run, FileOutput& out, bool head) {
     // The bytes of this conversion, to tell it from an earlier one of the
     // same file: the head's checksum and the body's.
     ByteSum headSum;
-    for (const std::string& line : headLines) headSum.Add(line + "\r\n");
-    const unsigned long long checksum = headSum.checksum ^ (out.sum.checksum * 31);
-    const unsigned long long bytes = headSum.bytes + out.sum.bytes;
+    for (const std::string& line : headLines) {
+      headSum.Add(line);
+      headSum.Add("\r\n");
+    }
+    const unsigned long long checksum = headSum.checksum() ^ (out.sum.checksum() * 31);
+    const unsigned long long bytes = headSum.bytes() + out.sum.bytes();
     auto found = run.written.find(out.output);
     if (found == run.written.end()) {
       run.written[out.output] = {Origin(out), checksum, bytes};

@@ -4,6 +4,8 @@
 #ifndef VERTO_RUN_RUN_CONTEXT_H_
 #define VERTO_RUN_RUN_CONTEXT_H_
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,19 +57,51 @@ struct FileResult {
 };
 
 // A checksum and size of written bytes (lines with their CR LF), to tell
-// whether a file converted twice gives the same bytes.
-struct ByteSum {
-  unsigned long long checksum = 14695981039346656037ull;
-  unsigned long long bytes = 0;
-
+// whether a file converted twice gives the same bytes. The bytes are taken
+// eight at a time, which costs an eighth of a byte-wise hash (a large
+// include's output is summed whole); the sum does not depend on how the
+// bytes were split between calls.
+class ByteSum {
+ public:
   void Add(std::string_view text) {
-    // FNV-1a: simple, and enough to tell two conversions of one file apart.
-    for (unsigned char c : text) {
-      checksum ^= c;
-      checksum *= 1099511628211ull;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // First the bytes that complete a word begun by an earlier call.
+    for (; at < end && (bytes_ & 7) != 0; ++at, ++bytes_) {
+      pending_ |= uint64_t{static_cast<unsigned char>(*at)} << (8 * (bytes_ & 7));
+      if ((bytes_ & 7) == 7) {
+        Mix(pending_);
+        pending_ = 0;
+      }
     }
-    bytes += text.size();
+    for (; end - at >= 8; at += 8, bytes_ += 8) {
+      uint64_t word;
+      std::memcpy(&word, at, 8);
+      Mix(word);
+    }
+    for (; at < end; ++at, ++bytes_) {
+      pending_ |= uint64_t{static_cast<unsigned char>(*at)} << (8 * (bytes_ & 7));
+    }
   }
+  // The checksum of every byte added, those of an unfinished word too.
+  uint64_t checksum() const {
+    ByteSum last = *this;
+    last.Mix(pending_ ^ bytes_);
+    return last.sum_;
+  }
+  uint64_t bytes() const { return bytes_; }
+
+ private:
+  void Mix(uint64_t word) {
+    // A multiply by an odd constant and a fold of the high half down: each
+    // word changes every bit of the sum that follows.
+    sum_ = (sum_ ^ word) * 0x9E3779B97F4A7C15ull;
+    sum_ ^= sum_ >> 29;
+  }
+
+  uint64_t sum_ = 14695981039346656037ull;
+  uint64_t pending_ = 0;  // the bytes of the unfinished word, from its low end
+  uint64_t bytes_ = 0;
 };
 
 // The file being converted: where its converted lines go (memory and its

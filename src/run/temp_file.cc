@@ -17,7 +17,8 @@ std::string UniqueFileName(FileSystem& files, Console& console, std::mt19937& ra
       return "";
     }
     std::string path = JoinPath(folder, name);
-    if (!files.IsFile(path) && !files.IsDirectory(path)) return path;
+    // One look at the name: nothing of any kind may stand there.
+    if (files.KindOf(path) == PathKind::kMissing) return path;
   }
 }
 
