@@ -58,6 +58,17 @@ class OutputLines {
     ends_.push_back(size_ + length);
     size_ += length + 2;
   }
+  // Adds one line made of one piece: most lines of a program, copied as
+  // they stand (inline, for them).
+  [[gnu::always_inline]] void AddLine(std::string_view line) {
+    Reserve(size_ + line.size() + 2);
+    char* const at = text_.get() + size_;
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    ends_.push_back(size_ + line.size());
+    size_ += line.size() + 2;
+  }
   // Adds the lines that `bytes` holds one after the other, each ended by
   // CR LF as here: `lineEnds` gives where each line's CR stands in `bytes`,
   // `count` of them in order. Lines copied as they stand from the source
