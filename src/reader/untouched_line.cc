@@ -59,6 +59,11 @@ struct Renames {
   } items[kMost];
   int count = 0;
   std::string texts;
+
+  void Clear() {
+    count = 0;
+    texts.clear();
+  }
 };
 
 // The bytes that end a line where the walk below stands: CR and LF, and
@@ -321,7 +326,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 // they are. One walk finds the words and the line's end: the loops over
 // the characters between words and over a word stop at the line-end byte
 // as at any other character that ends them.
-Verdict JudgeLine(LineScan& scan) {
+[[gnu::always_inline]] inline Verdict JudgeLine(LineScan& scan) {
   const StatementWordTest& test = scan.test;
   // The last word, which the test asks for only when it looks a word up
   // (a blank or a tab may stand between, nothing else).
@@ -461,12 +466,13 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
     runCount = 0;
   };
   bool anyText = false;  // a line not blank was copied
+  size_t remark = 0;
+  Renames renames;  // kept from line to line, emptied for each
   const char* p = begin;
   while (p < end && out.bytes() < flushBytes) {
     const char* first = p;
     while (IsBlankOrTab(*first)) ++first;
-    size_t remark = 0;
-    Renames renames;
+    if (renames.count > 0 || !renames.texts.empty()) renames.Clear();
     LineScan scan{first, end, test, remark, renames};
     Verdict verdict = Verdict::kAlone;
     if (IsLineEnd(*first)) {
