@@ -326,7 +326,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 // they are. One walk finds the words and the line's end: the loops over
 // the characters between words and over a word stop at the line-end byte
 // as at any other character that ends them.
-[[gnu::always_inline]] inline Verdict JudgeLine(LineScan& scan) {
+[[gnu::noinline]] Verdict JudgeLine(LineScan& scan) {
   const StatementWordTest& test = scan.test;
   // The last word, which the test asks for only when it looks a word up
   // (a blank or a tab may stand between, nothing else).
@@ -386,16 +386,21 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 }
 
 // False when the line (with `indentation`, `text` trimmed and not empty)
-// is cut into tokens whatever its words.
-bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
+// is cut into tokens whatever its words, in any state.
+inline bool MayCopyText(std::string_view indentation, std::string_view text) {
   // The writer joins the tokens of a line as they stand unless the line is
   // too long or holds a string literal too long (no longer than the line).
   if (text.size() > kLiteralLimit || indentation.size() + text.size() > kLineLimit) return false;
   // Periods at the end of a line that follow no word join the ":" that the
   // tokenizer puts after the line, and are not written with it.
-  if (text.back() == '.') return false;
+  return text.back() != '.';
+}
+
+// MayCopyText in the state of `ctx`.
+bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
   // Inside a TYPE block every statement is judged by its first word.
-  return !ctx.program.inTypeBlock && !ctx.program.dropRegTypeBlock;
+  return MayCopyText(indentation, text) && !ctx.program.inTypeBlock &&
+         !ctx.program.dropRegTypeBlock;
 }
 
 // Writes a line that MayCopy let through and JudgeLine judged as the
@@ -465,15 +470,19 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
                  runCount);
     runCount = 0;
   };
-  bool anyText = false;  // a line not blank was copied
   size_t remark = 0;
   Renames renames;  // kept from line to line, emptied for each
+  LineScan scan{begin, end, test, remark, renames};
+  long lines = 0;
+  long textLines = 0;  // lines not blank
   const char* p = begin;
   while (p < end && out.bytes() < flushBytes) {
     const char* first = p;
     while (IsBlankOrTab(*first)) ++first;
     if (renames.count > 0 || !renames.texts.empty()) renames.Clear();
-    LineScan scan{first, end, test, remark, renames};
+    scan.begin = first;
+    scan.end = nullptr;
+    scan.trimmed = nullptr;
     Verdict verdict = Verdict::kAlone;
     if (IsLineEnd(*first)) {
       scan.end = first;
@@ -496,8 +505,9 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
       const std::string_view indentation(p, static_cast<size_t>(first - p));
       const std::string_view text(first, static_cast<size_t>(stop - first));
       // What CopyUntouchedLine does, with the filters it asks looked up
-      // once; a line it would not copy is cut into tokens.
-      if (verdict == Verdict::kConverted || !MayCopy(ctx, indentation, text)) {
+      // once (and the TYPE block asked above); a line it would not copy
+      // is cut into tokens.
+      if (verdict == Verdict::kConverted || !MayCopyText(indentation, text)) {
         copied.nextConverted = true;
         break;
       }
@@ -508,7 +518,9 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
           runEnds[runCount++] = static_cast<uint32_t>(lineEnd - runStart);
         } else {
           if (runCount > 0) addRun(p);
-          out.AddLine(std::string_view(p, static_cast<size_t>(stop - p)));
+          // The bytes up to the sentinel may be read.
+          out.AddLine(std::string_view(p, static_cast<size_t>(stop - p)),
+                      static_cast<size_t>(end + 1 - p));
         }
       } else {
         if (runCount > 0) addRun(p);
@@ -517,18 +529,19 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
           break;
         }
       }
-      anyText = true;
-      ++ctx.file.lineCounter;
+      ++textLines;
     }
-    ++copied.lines;
+    ++lines;
     p = next;
   }
   if (runCount > 0) addRun(p);
   copied.bytes = static_cast<size_t>(p - begin);
-  if (copied.lines > 0) {
+  copied.lines = lines;
+  ctx.file.lineCounter += textLines;
+  if (lines > 0) {
     // What TokenizeSourceLine leaves after such lines.
     ctx.line = LineState();
-    if (anyText) ctx.text.tokens.clear();
+    if (textLines > 0) ctx.text.tokens.clear();
   }
   return copied;
 }
