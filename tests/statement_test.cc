@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/dispatcher.h"
+#include "convert/statement.h"
 #include "core/name_table.h"
 #include "support/test_run.h"
 
@@ -196,6 +198,31 @@ TEST(IfWalk, NestedIfConvertsItsStatementOnce) {
         "IF a THEN IF b THEN CLEAR: $STACK 100"}},
       {"IF a THEN IF b THEN CLS 1 ELSE 20", {"IF a THEN IF b THEN CLS GRAPHICS ELSE GOTO 20"}},
   });
+}
+
+TEST(StatementWordTest, ThenAndElseActOnlyBeforeALineNumberInEveryMode) {
+  // The word test answers THEN and ELSE without the dispatcher's tables:
+  // no rewrite of either stage may have them as its keyword.
+  for (bool screen13Option : {false, true}) {
+    for (bool qbGraphics : {false, true}) {
+      for (int screenMode : {-1, 0, 12, 13}) {
+        TestRun run;
+        Context& ctx = run.ctx();
+        ctx.run.screen13Option = screen13Option;
+        ctx.program.qbGraphics = qbGraphics;
+        ctx.program.screenMode = screenMode;
+        SCOPED_TRACE(std::to_string(screen13Option) + std::to_string(qbGraphics) +
+                     std::to_string(screenMode));
+        EXPECT_FALSE(KeywordMayRewrite(ctx, "THEN"));
+        EXPECT_FALSE(KeywordMayRewrite(ctx, "ELSE"));
+      }
+    }
+  }
+  EXPECT_EQ(ThenOrElseFate(" 100"), WordFate::kConverted);
+  EXPECT_EQ(ThenOrElseFate("\t.5"), WordFate::kConverted);
+  EXPECT_EQ(ThenOrElseFate(" -1"), WordFate::kConverted);
+  EXPECT_EQ(ThenOrElseFate(" PRINT 1"), WordFate::kAlone);
+  EXPECT_EQ(ThenOrElseFate(""), WordFate::kAlone);
 }
 
 }  // namespace

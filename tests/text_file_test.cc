@@ -23,16 +23,43 @@ using Lines = std::vector<std::string>;
 constexpr size_t kChunk = 1 << 16;  // the reader's buffer
 
 // How a test reads lines: copied into a string (ReadLine), as views of the
-// reader's buffer (ReadLineView), or taking turns, as the driver reads a
-// line in place and its continuation lines as copies.
-enum class Way { kCopies, kViews, kTurns };
+// reader's buffer (ReadLineView), taking turns, as the driver reads a line
+// in place and its continuation lines as copies, or as the driver's copy
+// of untouched lines takes them: the whole lines that the buffer holds
+// (Buffered, then Skip), and the line they stop before by ReadLineView.
+enum class Way { kCopies, kViews, kTurns, kBuffered };
+
+// The lines at the start of `view` that end in it by CR LF, LF or a CR
+// with a byte after it and hold no Ctrl-Z, added to `lines`; the bytes
+// they take, their ends included.
+size_t TakeWholeLines(std::string_view view, Lines& lines) {
+  size_t taken = 0;
+  for (;;) {
+    const size_t end = view.find_first_of(std::string_view("\r\n\x1A", 3), taken);
+    if (end == std::string_view::npos || view[end] == '\x1A') return taken;
+    if (view[end] == '\r' && end + 1 == view.size()) return taken;
+    lines.emplace_back(view.substr(taken, end - taken));
+    taken = end + (view[end] == '\r' && view[end + 1] == '\n' ? 2 : 1);
+  }
+}
 
 Lines ReadAll(LineReader& reader, Way way = Way::kCopies) {
   Lines lines;
   std::string line;
   std::string_view view;
   for (bool asView = way == Way::kViews;; asView = way == Way::kTurns ? !asView : asView) {
-    if (asView) {
+    if (way == Way::kBuffered) {
+      const std::string_view buffered = reader.Buffered();
+      // The sentinel after the bytes, which a scan of a line meets at the
+      // latest.
+      if (!buffered.empty()) EXPECT_EQ(buffered.data()[buffered.size()], '\n');
+      const unsigned long long offset = reader.Offset();
+      const size_t taken = TakeWholeLines(buffered, lines);
+      reader.Skip(taken);
+      EXPECT_EQ(reader.Offset(), offset + taken);
+      if (!reader.ReadLineView(view)) break;
+      lines.emplace_back(view);
+    } else if (asView) {
       if (!reader.ReadLineView(view)) break;
       // The view is read before the next call on the reader.
       lines.emplace_back(view);
@@ -52,13 +79,14 @@ Lines ReadAll(LineReader& reader, Way way = Way::kCopies) {
 
 // The lines read each way, which must agree.
 Lines ReadBytes(const std::string& bytes) {
-  Lines lines[3];
-  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns}) {
+  Lines lines[4];
+  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns, Way::kBuffered}) {
     LineReader reader(bytes);
     lines[static_cast<int>(way)] = ReadAll(reader, way);
   }
   EXPECT_EQ(lines[1], lines[0]) << "read as views";
   EXPECT_EQ(lines[2], lines[0]) << "read as views and copies in turn";
+  EXPECT_EQ(lines[3], lines[0]) << "read as whole lines of the buffer";
   return lines[0];
 }
 
@@ -72,14 +100,15 @@ int FileWith(const ScratchDir& dir, const std::string& bytes) {
 
 Lines ReadFromFile(const std::string& bytes) {
   ScratchDir dir;
-  Lines lines[3];
-  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns}) {
+  Lines lines[4];
+  for (Way way : {Way::kCopies, Way::kViews, Way::kTurns, Way::kBuffered}) {
     LineReader reader(FileWith(dir, bytes));
     lines[static_cast<int>(way)] = ReadAll(reader, way);
     EXPECT_EQ(reader.error(), 0);
   }
   EXPECT_EQ(lines[1], lines[0]) << "read as views";
   EXPECT_EQ(lines[2], lines[0]) << "read as views and copies in turn";
+  EXPECT_EQ(lines[3], lines[0]) << "read as whole lines of the buffer";
   return lines[0];
 }
 
@@ -269,6 +298,9 @@ TEST(LineReader, ReadChunkFromADescriptorGivesEveryByte) {
   std::string all, chunk;
   while (reader.ReadChunk(chunk)) {
     EXPECT_LE(chunk.size(), kChunk);
+    // Whole chunks but the last (the byte kept for the sentinel comes
+    // on top of a read).
+    if (all.size() + chunk.size() < bytes.size()) EXPECT_EQ(chunk.size(), kChunk);
     all += chunk;
   }
   EXPECT_EQ(all, bytes);

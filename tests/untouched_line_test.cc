@@ -480,6 +480,36 @@ TEST(UntouchedLine, RandomLinesConvertTheSameWithAndWithoutTheCopy) {
   }
 }
 
+TEST(UntouchedLine, RandomLinesWithEveryLineEndConvertTheSameWithAndWithoutTheCopy) {
+  // The copy takes runs of lines from the reader's buffer and finds their
+  // ends itself: lines that end in CR LF, LF or CR, with blanks and tabs
+  // before the end or none, blank lines, and a Ctrl-Z or NUL among them.
+  const auto home = TablesIn(fs::path(TestHome()).parent_path().parent_path() / "data");
+  static const std::vector<std::string> kEnds = {"\r\n", "\r\n", "\r\n", "\n",   "\n",
+                                                 "\r",   " \r\n", "\t\n", "  \r"};
+  static const std::vector<std::string> kOthers = {"", "  ", "\t", std::string(1, '\0'),
+                                                   "\x1A", "' x\x1A", "x = 1 \x1A"};
+  std::mt19937 random(2027);
+  for (int program = 0; program < 40; ++program) {
+    std::string source;
+    if (program % 3 == 1) source += "DIM regs AS RegType\r\n";
+    for (int i = 0; i < 300; ++i) {
+      const std::string line =
+          random() % 6 == 0 ? kOthers[random() % kOthers.size()] : RandomLine(random);
+      // A lone CR before an LF would make one line end of the two.
+      std::string end = kEnds[random() % kEnds.size()];
+      if (!source.empty() && source.back() == '\r' && line.empty() && end[0] == '\n') end = "\r\n";
+      source += line + end;
+    }
+    source += "x = 1\r\n";
+    SCOPED_TRACE("program " + std::to_string(program));
+    Lines args;
+    if (program % 2 == 0) args.push_back("/SCREEN13");
+    args.push_back("F.BAS");
+    ExpectSameBothWays({{"F.BAS", source}}, home, {}, args);
+  }
+}
+
 TEST(UntouchedLine, EveryConformanceCaseConvertsTheSameWithAndWithoutTheCopy) {
   const fs::path sample = fs::path(VERTO_SOURCE_DIR) / "tests/conformance/sample";
   const auto home = TablesIn(sample / "home");

@@ -245,6 +245,15 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
   return FindWordTestFilters(ctx, state, cache);
 }
 
+WordFate ThenOrElseFate(std::string_view after) {
+  // The next token reads as a line number when it begins with a digit or
+  // a point (a sign is a token of its own; counted too, to be safe).
+  std::string_view next = TrimBlanksAndTabs(after);
+  return !next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')
+             ? WordFate::kConverted
+             : WordFate::kAlone;
+}
+
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted) {
   // What the expression pass does with the word, when nothing else does.
@@ -259,13 +268,8 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
       (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
     return asName;
   }
-  if (word == "THEN" || word == "ELSE") {
-    // The next token reads as a line number when it begins with a digit or
-    // a point (a sign is a token of its own; counted too, to be safe).
-    std::string_view next = TrimBlanksAndTabs(after);
-    if (!next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')) {
-      return WordFate::kConverted;
-    }
+  if ((word == "THEN" || word == "ELSE") && ThenOrElseFate(after) == WordFate::kConverted) {
+    return WordFate::kConverted;
   }
   if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
   return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;

@@ -47,6 +47,10 @@ enum class WordFate {
 WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
                     std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted);
 
+// What FateOfWord answers for THEN or ELSE that no table, register record
+// or note knows, `after` the text after it: GOTO goes before a line number.
+WordFate ThenOrElseFate(std::string_view after);
+
 // The filters for the state of `ctx`. They are kept from line to line and
 // made anew when the filter of a name table the expression pass asks
 // changed, or the screen mode they depend on; the answer
@@ -62,7 +66,10 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx);
 // looked up once.
 class StatementWordTest {
  public:
-  explicit StatementWordTest(const Context& ctx) : ctx_(ctx), filters_(WordTestFiltersFor(ctx)) {}
+  explicit StatementWordTest(const Context& ctx)
+      : ctx_(ctx),
+        filters_(WordTestFiltersFor(ctx)),
+        records_(!ctx.program.registerVariables.empty()) {}
 
   // The filters the test asks.
   const WordTestFilters& Filters() const { return filters_; }
@@ -72,7 +79,7 @@ class StatementWordTest {
   // `bit` receives the word's filter bit (FilterBitOfKeyword).
   bool MayMatter(std::string_view word, unsigned& bit) const {
     bit = FilterBitOfKeyword(word);
-    return Filters().words.HasBit(bit) || ctx_.program.registerVariables.MayName(word) ||
+    return Filters().words.HasBit(bit) || (records_ && ctx_.program.registerVariables.MayName(word)) ||
            EndsWithCurrencyCharacter(word);
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
@@ -90,8 +97,16 @@ class StatementWordTest {
     const bool maybeKeyword =
         filters.keywords->HasBit(bit) || (filters.graphics != nullptr && filters.graphics->HasBit(bit));
     const bool maybeRenamed = filters.renamed->HasBit(bit) || NameTablesMayHold(ctx_, bit);
-    const bool maybeRecord = ctx_.program.registerVariables.MayName(word);
+    const bool maybeRecord = records_ && ctx_.program.registerVariables.MayName(word);
     const bool maybeNoted = filters.noted->HasBit(bit);
+    // THEN and ELSE, most of the words let through in real code, act only
+    // before a line number: no rewrite has them as its keyword (a test
+    // holds it), so FateOfWord would give this answer, but where a table,
+    // a register record or the notes may know the word.
+    if (!maybeRenamed && !maybeRecord && !maybeNoted && IsThenOrElse(word) &&
+        !ctx_.program.dropRegTypeBlock) {
+      return ThenOrElseFate(after);
+    }
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) {
       // A word that only the words the notes look for may hold.
       if (!maybeNoted || !NotedWordMatters(word, previous, after)) return WordFate::kAlone;
@@ -116,9 +131,13 @@ class StatementWordTest {
  private:
   // "@", the type character of CURRENCY names, which no filter bit tells.
   static bool EndsWithCurrencyCharacter(std::string_view word) { return word.back() == '@'; }
+  static bool IsThenOrElse(std::string_view word) {
+    return word.size() == 4 && (KeywordIs(word, "THEN") || KeywordIs(word, "ELSE"));
+  }
 
   const Context& ctx_;
   const WordTestFilters& filters_;
+  const bool records_;  // the program has register records
 };
 
 }  // namespace verto

@@ -58,6 +58,28 @@ class OutputLines {
     ends_.push_back(size_ + length);
     size_ += length + 2;
   }
+  // Adds one line made of one piece: most lines of a program, copied as
+  // they stand (inline, for them). `readable` bytes from the line's start
+  // may be read (at least its size): a short line is copied in one or two
+  // blocks of 16 bytes when they may, which costs less than a call of
+  // memcpy; what a block copies past the line is overwritten later.
+  [[gnu::always_inline]] void AddLine(std::string_view line, size_t readable) {
+    const size_t n = line.size();
+    Reserve(size_ + std::max<size_t>(n, 2 * kBlock) + 2);
+    char* const at = text_.get() + size_;
+    if (n <= kBlock && readable >= kBlock) {
+      std::memcpy(at, line.data(), kBlock);
+    } else if (n <= 2 * kBlock && readable >= 2 * kBlock) {
+      std::memcpy(at, line.data(), kBlock);
+      std::memcpy(at + kBlock, line.data() + kBlock, kBlock);
+    } else {
+      std::memcpy(at, line.data(), n);
+    }
+    at[n] = '\r';
+    at[n + 1] = '\n';
+    ends_.push_back(size_ + n);
+    size_ += n + 2;
+  }
   // Adds the lines that `bytes` holds one after the other, each ended by
   // CR LF as here: `lineEnds` gives where each line's CR stands in `bytes`,
   // `count` of them in order. Lines copied as they stand from the source
@@ -103,6 +125,8 @@ class OutputLines {
     if (!bytes.empty()) std::memcpy(text_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
+
+  static constexpr size_t kBlock = 16;
 
   // The text: size_ bytes in use of capacity_ (a plain buffer, so that a
   // line is copied in without the bookkeeping of a string's appends).

@@ -70,7 +70,9 @@ LineReader::LineReader(int fd) : fd_(fd) {
 }
 
 LineReader::LineReader(std::string bytes)
-    : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {}
+    : buffer_(std::move(bytes)), size_(buffer_.size()), eof_(true) {
+  buffer_.push_back('\n');
+}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) CloseDescriptor(fd_);
@@ -88,17 +90,24 @@ bool LineReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  if (buffer_.size() < size_ + read_size_ / 2) {
-    buffer_.resize(std::max(2 * buffer_.size(), size_ + read_size_));
+  // One byte is kept after those read, for the sentinel: the storage is
+  // made to hold a whole read and that byte where it has the room (a chunk
+  // handed back by ReadChunk), so that reads stay whole chunks.
+  const size_t whole = size_ + read_size_ + 1;
+  if (buffer_.size() < whole && buffer_.capacity() >= whole) {
+    buffer_.resize(whole);
+  } else if (buffer_.size() < size_ + read_size_ / 2 + 1) {
+    buffer_.resize(std::max(2 * buffer_.size(), whole));
   }
-  const size_t room = std::min(read_size_, buffer_.size() - size_);
+  const size_t room = std::min(read_size_, buffer_.size() - size_ - 1);
   const long n = ReadDescriptor(fd_, buffer_.data() + size_, room);
+  if (n > 0) size_ += static_cast<size_t>(n);
+  buffer_[size_] = '\n';
   if (n <= 0) {
     if (n < 0) error_ = errno;
     eof_ = true;
     return false;
   }
-  size_ += static_cast<size_t>(n);
   return true;
 }
 
@@ -167,6 +176,7 @@ bool LineReader::ReadChunk(std::string& chunk) {
     chunk.swap(buffer_);
     base_ += size_;
     size_ = 0;
+    if (!buffer_.empty()) buffer_[0] = '\n';  // the sentinel
     return true;
   }
   chunk.assign(buffer_, pos_, size_ - pos_);

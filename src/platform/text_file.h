@@ -37,7 +37,9 @@ class LineReader {
   bool ReadLineView(std::string_view& line);
   // The bytes not yet read that the buffer holds (none when it holds no
   // more), for a caller that takes many lines at once where they stand;
-  // the view holds until the next call on the reader. Such a caller takes
+  // the view holds until the next call on the reader. The byte after a
+  // view that is not empty is an LF that belongs to no line (a sentinel, which a scan of a
+  // line meets at the latest). Such a caller takes
   // only lines that end in the view by CR LF, LF or a CR with a byte after
   // it, and that hold no Ctrl-Z, and marks them read by Skip: every other
   // line it leaves to ReadLineView, which knows the rest of the rules.
@@ -81,7 +83,9 @@ class LineReader {
   int fd_ = -1;
   // What one read asks for at most: 64 KiB, or less for a smaller file.
   size_t read_size_ = size_t{1} << 16;
-  std::string buffer_;  // storage; bytes pos_ to size_ are not read yet
+  // Storage; bytes pos_ to size_ are not read yet, and buffer_[size_] is
+  // the sentinel LF (see Buffered).
+  std::string buffer_;
   size_t size_ = 0;
   size_t pos_ = 0;
   bool eof_ = false;

@@ -46,14 +46,6 @@ bool MayBeRemarkOrData(std::string_view word) {
          (rest.size() >= kDataWord.size() && KeywordIs(rest.substr(0, kDataWord.size()), kDataWord));
 }
 
-// A comment that begins (after blanks and tabs) with "$" may name a
-// metacommand, which is rewritten.
-bool MayBeMetacommand(std::string_view comment) {
-  size_t k = 0;
-  while (k < comment.size() && IsBlankOrTab(comment[k])) ++k;
-  return k < comment.size() && comment[k] == '$';
-}
-
 // How a line fares under the statement conversion.
 enum class Verdict { kConverted, kAlone, kRemark };
 
@@ -67,15 +59,104 @@ struct Renames {
   } items[kMost];
   int count = 0;
   std::string texts;
+
+  void Clear() {
+    count = 0;
+    texts.clear();
+  }
 };
 
-// Adds the rename of the word from `start` to `stop` of `text` (its keyword
-// form `keyword`) to `renames`; false when the copy cannot make it.
-bool AddRename(const StatementWordTest& test, std::string_view text, const char* start,
-               const char* stop, std::string_view previous, std::string_view keyword,
-               Renames& renames) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
+// The bytes that end a line where the walk below stands: CR and LF, and
+// Ctrl-Z, which may end the text (the reader decides). Such a byte follows
+// every line the walk reads, as a sentinel where it has to, so that its
+// loops need no test of the line's end.
+constexpr bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
+
+// The first CR, LF or Ctrl-Z from `from` on and before `limit`, or `limit`:
+// sixteen bytes compared at a time where sixteen are left before `limit`.
+const char* FindLineEnd(const char* from, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; limit - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+        _mm_cmpeq_epi8(bytes, ctrlZ))));
+    if (hits != 0) return from + std::countr_zero(hits);
+  }
+#endif
+  while (from < limit && !IsLineEnd(*from)) ++from;
+  return from;
+}
+
+// The first '"', CR, LF or Ctrl-Z from `from` on and before `limit`, or
+// `limit`: where a string closes, or the line ends with it open.
+const char* FindQuoteOrLineEnd(const char* from, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; limit - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, ctrlZ)))));
+    if (hits != 0) return from + std::countr_zero(hits);
+  }
+#endif
+  while (from < limit && *from != '"' && !IsLineEnd(*from)) ++from;
+  return from;
+}
+
+// A line on its way through JudgeLine: from `begin` (its first character
+// that is no blank or tab) to the first line-end byte, which stands at
+// `limit` at the latest; the end, once a rare case below asks for it; and
+// what the rare cases need.
+struct LineScan {
+  const char* begin;
+  const char* limit;
+  const StatementWordTest& test;
+  size_t& remark;
+  Renames& renames;
+  const char* end = nullptr;      // the line-end byte, once looked for
+  const char* trimmed = nullptr;  // the end without the blanks and tabs before it
+
+  // The walk is past `from`, which no line-end byte stands before.
+  const char* End(const char* from) {
+    if (end == nullptr) end = FindLineEnd(from, limit);
+    return end;
+  }
+  const char* End() { return End(begin); }
+  const char* Trimmed(const char* from) {
+    if (trimmed == nullptr) {
+      trimmed = End(from);
+      while (trimmed > begin && IsBlankOrTab(trimmed[-1])) --trimmed;
+    }
+    return trimmed;
+  }
+  // The rest of the line from `from` (which is not past its end), without
+  // the blanks and tabs at its end.
+  std::string_view Rest(const char* from) {
+    const char* const stop = Trimmed(from);
+    return std::string_view(from, from < stop ? static_cast<size_t>(stop - from) : 0);
+  }
+};
+
+// A comment that begins (after blanks and tabs) at `from` with "$" may name
+// a metacommand, which is rewritten.
+bool MayBeMetacommandAt(const char* from) {
+  while (IsBlankOrTab(*from)) ++from;
+  return *from == '$';
+}
+
+// Adds the rename of the word from `start` to `stop` (its keyword form
+// `keyword`) to `renames`; false when the copy cannot make it.
+bool AddRename(const LineScan& scan, const char* start, const char* stop,
+               std::string_view previous, std::string_view keyword, Renames& renames) {
+  const char* const begin = scan.begin;
   // The word's token: the blanks before it and the word, and at the start
   // of the line the blank the tokenizer puts first. Periods alone before
   // the blanks begin no token: they join the word's.
@@ -91,14 +172,14 @@ bool AddRename(const StatementWordTest& test, std::string_view text, const char*
   // line, and the one the tokenizer puts before a comment while it
   // converts the statement before it.
   const char* q = stop;
-  while (q < end && IsBlankOrTab(*q)) ++q;
+  while (IsBlankOrTab(*q)) ++q;
   // A period there begins no token and ends none, which the tokenizer is
   // left to sort out.
-  if (q < end && *q == '.') return false;
-  const bool statementEnds = q == end || *q == '\'';
+  if (*q == '.') return false;
+  const bool statementEnds = IsLineEnd(*q) || *q == '\'';
   const std::string_view next = statementEnds ? std::string_view(":") : std::string_view(stop, 1);
   const size_t textStart = renames.texts.size();
-  if (!test.Renamed(keyword, token, next, renames.texts)) return false;
+  if (!scan.test.Renamed(keyword, token, next, renames.texts)) return false;
   // The writer leaves out the blanks before the first token.
   if (from == begin) {
     size_t blanksEnd = textStart;
@@ -126,12 +207,22 @@ std::string_view WordBefore(const char* start, const char* stop, const char* nex
 inline constexpr std::array<bool, 256> kBetweenWords =
     CharsOfClasses({kBlank, kOperator, kRelational, kColon});
 
-// What the scan below does with a run of characters that are not between
+// The characters that leave a word being collected as it is
+// (ContinuesWord), but for the line-end bytes, which end it here.
+constexpr std::array<bool, 256> MakeInWord() {
+  std::array<bool, 256> chars = kContinuesWord;
+  chars['\r'] = chars['\n'] = chars[static_cast<unsigned char>(kCtrlZ)] = false;
+  return chars;
+}
+inline constexpr std::array<bool, 256> kInWord = MakeInWord();
+
+// What the walk below does with a run of characters that are not between
 // words, told by its first character in one look-up (made from the
-// character classes): a string, a comment and a continuation end the run;
-// a word that begins with R, D or "." is asked about REM and DATA; a word
-// that begins with a letter or "$" is asked about as a name or keyword.
-// The values are ordered so that each test is one comparison.
+// character classes): a string, a comment, a continuation and the line's
+// end end the run; a word that begins with R, D or "." is asked about REM
+// and DATA; a word that begins with a letter or "$" is asked about as a
+// name or keyword. The values are ordered so that each test is one
+// comparison.
 enum RunStart : uint8_t {
   kOtherWord,       // digits and other characters
   kPeriodWord,      // "." first: REM or DATA may follow
@@ -140,6 +231,7 @@ enum RunStart : uint8_t {
   kStringRun,
   kCommentRun,
   kContinuationRun,
+  kLineEndRun,
 };
 
 constexpr std::array<uint8_t, 256> MakeRunStarts() {
@@ -167,32 +259,23 @@ constexpr std::array<uint8_t, 256> MakeRunStarts() {
         starts[c] = IsLetter(ch) || ch == '$' ? kNameWord : kOtherWord;
         break;
     }
+    if (IsLineEnd(ch)) starts[c] = kLineEndRun;
   }
   return starts;
 }
 inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 
-// A line on its way through JudgeWords, with what the rare cases below
-// need; the scan itself keeps to its loop.
-struct LineScan {
-  std::string_view text;
-  const StatementWordTest& test;
-  size_t& remark;
-  Renames& renames;
-};
-
 // For a word that begins with R, D or "." (from `start` to `stop`): true
 // when it settles the line's verdict, which `verdict` receives (a REM that
 // begins the comment, or a word the tokenizer may take for REM or DATA).
-[[gnu::noinline]] bool JudgeRemarkOrData(const LineScan& scan, const char* start,
-                                         const char* stop, uint8_t kind, Verdict& verdict) {
-  const std::string_view text = scan.text;
+[[gnu::noinline]] bool JudgeRemarkOrData(LineScan& scan, const char* start, const char* stop,
+                                         uint8_t kind, Verdict& verdict) {
   const std::string_view word(start, static_cast<size_t>(stop - start));
-  const size_t at = static_cast<size_t>(start - text.data());
-  if (kind == kLetterR && IsRemark(text, at, word)) {
+  const size_t at = static_cast<size_t>(start - scan.begin);
+  if (kind == kLetterR && IsRemark(std::string_view(scan.begin, at), at, word)) {
     // "REM" becomes an apostrophe and two blanks, and the rest of the line
     // is its comment.
-    if (scan.renames.count > 0 || MayBeMetacommand(text.substr(at + kRemarkWord.size()))) {
+    if (scan.renames.count > 0 || MayBeMetacommandAt(start + kRemarkWord.size())) {
       verdict = Verdict::kConverted;
     } else {
       scan.remark = at;
@@ -212,61 +295,65 @@ struct LineScan {
 // test's filters let through, the word before it ending at `lastStop`:
 // false when the statement conversion may do more than rename it, which it
 // adds to the renames.
-[[gnu::noinline]] bool JudgeWord(const LineScan& scan, const char* lastStart, const char* lastStop,
+[[gnu::noinline]] bool JudgeWord(LineScan& scan, const char* lastStart, const char* lastStop,
                                  const char* start, const char* stop, unsigned bit) {
-  const std::string_view text = scan.text;
   const std::string_view word(start, static_cast<size_t>(stop - start));
-  const std::string_view previous = WordBefore(lastStart, lastStop, start);
-  const std::string_view after(stop, static_cast<size_t>(text.data() + text.size() - stop));
-  // Room for the keyword form of the word. The line is no longer than
-  // kLiteralLimit (CopyUntouchedLine checks that first), so any word fits.
+  // Room for the keyword form of the word. A longer word makes the line
+  // longer than the copy takes.
   char upper[kLiteralLimit];
-  const WordFate fate = scan.test.Fate(word, bit, previous, after, upper);
+  if (word.size() > sizeof upper) return false;
+  const std::string_view previous = WordBefore(lastStart, lastStop, start);
+  const WordFate fate = scan.test.Fate(word, bit, previous, scan.Rest(stop), upper);
   if (fate == WordFate::kConverted) return false;
   return fate == WordFate::kAlone ||
-         AddRename(scan.test, text, start, stop, previous, std::string_view(upper, word.size()),
+         AddRename(scan, start, stop, previous, std::string_view(upper, word.size()),
                    scan.renames);
 }
 
-// Whether the statement conversion leaves every word of the line alone, or
-// only renames some (`renames`); kRemark when it leaves them alone and a
-// REM at `remark` begins the comment. The words are the runs of word
-// characters outside strings and the comment, found by the tokenizer's
-// character classes: each token that begins with a letter or "$" is such a
-// run, with the blanks before it. A string also takes the word characters
-// right after it into its token, which the expression pass and the
-// dispatcher pass over: such a run is judged only for REM and DATA. The
-// check is on the safe side: it may find a word where the tokenizer sees
-// none, never the other way round, and renames only the words the
-// tokenizer cuts as they are.
-Verdict JudgeWords(const StatementWordTest& test, std::string_view text, size_t& remark,
-                   Renames& renames) {
-  const LineScan scan{text, test, remark, renames};
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
+// Whether the statement conversion leaves every word of the line that
+// begins at `scan.begin` alone, or only renames some (`renames`); kRemark
+// when it leaves them alone and a REM at `remark` begins the comment. The
+// line is read up to its first line-end byte, which `scan.end` receives
+// when the verdict is not kConverted: the verdict is the line's only when
+// that is where it ends. The words are the runs of word characters
+// outside strings and the comment, found by the tokenizer's character
+// classes: each token that begins with a letter or "$" is such a run, with
+// the blanks before it. A string also takes the word characters right
+// after it into its token, which the expression pass and the dispatcher
+// pass over: such a run is judged only for REM and DATA. The check is on
+// the safe side: it may find a word where the tokenizer sees none, never
+// the other way round, and renames only the words the tokenizer cuts as
+// they are. One walk finds the words and the line's end: the loops over
+// the characters between words and over a word stop at the line-end byte
+// as at any other character that ends them.
+[[gnu::noinline]] Verdict JudgeLine(LineScan& scan) {
+  const StatementWordTest& test = scan.test;
   // The last word, which the test asks for only when it looks a word up
   // (a blank or a tab may stand between, nothing else).
   const char* lastStart = nullptr;
   const char* lastStop = nullptr;
   const char* stringEnd = nullptr;  // the character after the last string
-  const char* p = begin;
+  const char* p = scan.begin;
   for (;;) {
-    while (p < end && kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
-    if (p == end) return Verdict::kAlone;
+    while (kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
     const uint8_t run = kRunStarts[static_cast<unsigned char>(*p)];
     if (run >= kStringRun) [[unlikely]] {
       if (run == kStringRun) {
-        const void* close = std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1));
-        if (close == nullptr) return Verdict::kConverted;  // a string left open
-        p = static_cast<const char*>(close) + 1;
+        p = FindQuoteOrLineEnd(p + 1, scan.limit);
+        if (*p != '"') return Verdict::kConverted;  // a string left open
+        ++p;
         stringEnd = p;
         continue;
       }
+      if (run == kLineEndRun) {
+        scan.end = p;
+        return Verdict::kAlone;
+      }
       if (run == kCommentRun) {
         // The rest of the line is a comment.
-        return MayBeMetacommand(text.substr(static_cast<size_t>(p + 1 - begin)))
-                   ? Verdict::kConverted
-                   : Verdict::kAlone;
+        if (MayBeMetacommandAt(p + 1)) return Verdict::kConverted;
+        scan.End(p);
+        return Verdict::kAlone;
       }
       return Verdict::kConverted;  // the line continues on the next one
     }
@@ -274,10 +361,11 @@ Verdict JudgeWords(const StatementWordTest& test, std::string_view text, size_t&
     const char* const start = p;
     do {
       ++p;
-    } while (p < end && ContinuesWord(*p));
+    } while (kInWord[static_cast<unsigned char>(*p)]);
     Verdict verdict;
     if ((run == kPeriodWord || run == kLetterDOrRWord) &&
         JudgeRemarkOrData(scan, start, p, ClassOf(*start), verdict)) {
+      if (verdict != Verdict::kConverted) scan.End(p);
       return verdict;
     }
     if (start == stringEnd) {
@@ -298,19 +386,24 @@ Verdict JudgeWords(const StatementWordTest& test, std::string_view text, size_t&
 }
 
 // False when the line (with `indentation`, `text` trimmed and not empty)
-// is cut into tokens whatever its words.
-bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
+// is cut into tokens whatever its words, in any state.
+inline bool MayCopyText(std::string_view indentation, std::string_view text) {
   // The writer joins the tokens of a line as they stand unless the line is
   // too long or holds a string literal too long (no longer than the line).
   if (text.size() > kLiteralLimit || indentation.size() + text.size() > kLineLimit) return false;
   // Periods at the end of a line that follow no word join the ":" that the
   // tokenizer puts after the line, and are not written with it.
-  if (text.back() == '.') return false;
-  // Inside a TYPE block every statement is judged by its first word.
-  return !ctx.program.inTypeBlock && !ctx.program.dropRegTypeBlock;
+  return text.back() != '.';
 }
 
-// Writes a line that MayCopy let through and JudgeWords judged as the
+// MayCopyText in the state of `ctx`.
+bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
+  // Inside a TYPE block every statement is judged by its first word.
+  return MayCopyText(indentation, text) && !ctx.program.inTypeBlock &&
+         !ctx.program.dropRegTypeBlock;
+}
+
+// Writes a line that MayCopy let through and JudgeLine judged as the
 // writer would write it; false (nothing written) when the line is to be
 // cut into tokens after all.
 bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_view text,
@@ -350,26 +443,6 @@ bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_vie
   return true;
 }
 
-// The first CR, LF or Ctrl-Z from `from` on and before `end`, or `end`:
-// the line ends the source's reader finds, sixteen bytes compared at a
-// time where sixteen are left.
-const char* FindLineEnd(const char* from, const char* end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  for (; end - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-        _mm_cmpeq_epi8(bytes, ctrlZ))));
-    if (hits != 0) return from + std::countr_zero(hits);
-  }
-#endif
-  while (from < end && *from != '\r' && *from != '\n' && *from != kCtrlZ) ++from;
-  return from;
-}
-
 }  // namespace
 
 CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flushBytes) {
@@ -381,7 +454,7 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
   const StatementWordTest test(ctx);
   OutputLines& out = ctx.file.outputLines;
   const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
+  const char* const end = begin + bytes.size();  // a line-end byte stands there
   // Lines that come out as they stand, CR LF included, are added as one
   // piece of the source's bytes when a line that does not breaks the run,
   // or when the room for their line ends is full.
@@ -389,85 +462,108 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
   uint32_t runEnds[kRunMost];
   size_t runCount = 0;
   const char* runStart = begin;
+  // Adds the run, which is not empty (asked so at each call: most lines
+  // break no run, and most runs are of one line when the source's lines
+  // end in LF).
   const auto addRun = [&](const char* runEnd) {
-    if (runCount > 0) {
-      out.AddLines(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)), runEnds,
-                   runCount);
-    }
+    out.AddLines(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)), runEnds,
+                 runCount);
     runCount = 0;
   };
-  bool anyText = false;  // a line not blank was copied
+  size_t remark = 0;
+  Renames renames;  // kept from line to line, emptied for each
+  LineScan scan{begin, end, test, remark, renames};
+  long lines = 0;
+  long textLines = 0;  // lines not blank
   const char* p = begin;
   while (p < end && out.bytes() < flushBytes) {
-    const char* const lineEnd = FindLineEnd(p, end);
+    const char* first = p;
+    while (IsBlankOrTab(*first)) ++first;
+    if (renames.count > 0 || !renames.texts.empty()) renames.Clear();
+    scan.begin = first;
+    scan.end = nullptr;
+    scan.trimmed = nullptr;
+    Verdict verdict = Verdict::kAlone;
+    if (IsLineEnd(*first)) {
+      scan.end = first;
+    } else {
+      verdict = JudgeLine(scan);
+    }
     // A line not whole in the bytes (a CR last: an LF may follow), or one
     // that holds a Ctrl-Z, is left to the reader.
+    const char* const lineEnd = scan.End();
     if (lineEnd == end || *lineEnd == kCtrlZ || (*lineEnd == '\r' && lineEnd + 1 == end)) break;
     const bool crLf = *lineEnd == '\r' && lineEnd[1] == '\n';
     const char* const next = lineEnd + (crLf ? 2 : 1);
-    const std::string_view line(p, static_cast<size_t>(lineEnd - p));
-    const size_t n = static_cast<size_t>(FirstNonBlank(line) - 1);
-    size_t stop = line.size();
-    while (stop > n && IsBlankOrTab(line[stop - 1])) --stop;
-    if (stop == n) {
+    if (first == lineEnd) {
       // A blank line becomes a line of one blank (as TokenizeSourceLine
       // writes it).
-      addRun(p);
+      if (runCount > 0) addRun(p);
       out.Add(" ");
     } else {
-      const std::string_view indentation = line.substr(0, n);
-      const std::string_view text = line.substr(n, stop - n);
+      const char* const stop = scan.Trimmed(first);
+      const std::string_view indentation(p, static_cast<size_t>(first - p));
+      const std::string_view text(first, static_cast<size_t>(stop - first));
       // What CopyUntouchedLine does, with the filters it asks looked up
-      // once; a line it would not copy is cut into tokens.
-      if (!MayCopy(ctx, indentation, text)) {
-        copied.nextConverted = true;
-        break;
-      }
-      size_t remark = 0;
-      Renames renames;
-      const Verdict verdict = JudgeWords(test, text, remark, renames);
-      if (verdict == Verdict::kConverted) {
+      // once (and the TYPE block asked above); a line it would not copy
+      // is cut into tokens.
+      if (verdict == Verdict::kConverted || !MayCopyText(indentation, text)) {
         copied.nextConverted = true;
         break;
       }
       if (verdict == Verdict::kAlone && renames.count == 0 && text[0] != ':') {
-        if (crLf && stop == line.size()) {
+        if (crLf && stop == lineEnd) {
           if (runCount == kRunMost) addRun(p);
           if (runCount == 0) runStart = p;
           runEnds[runCount++] = static_cast<uint32_t>(lineEnd - runStart);
         } else {
-          addRun(p);
-          out.Add(indentation, text);
+          if (runCount > 0) addRun(p);
+          // The bytes up to the sentinel may be read.
+          out.AddLine(std::string_view(p, static_cast<size_t>(stop - p)),
+                      static_cast<size_t>(end + 1 - p));
         }
       } else {
-        addRun(p);
+        if (runCount > 0) addRun(p);
         if (!WriteJudgedLine(ctx, indentation, text, verdict, remark, renames)) {
           copied.nextConverted = true;
           break;
         }
       }
-      anyText = true;
-      ++ctx.file.lineCounter;
+      ++textLines;
     }
-    ++copied.lines;
+    ++lines;
     p = next;
   }
-  addRun(p);
+  if (runCount > 0) addRun(p);
   copied.bytes = static_cast<size_t>(p - begin);
-  if (copied.lines > 0) {
+  copied.lines = lines;
+  ctx.file.lineCounter += textLines;
+  if (lines > 0) {
     // What TokenizeSourceLine leaves after such lines.
     ctx.line = LineState();
-    if (anyText) ctx.text.tokens.clear();
+    if (textLines > 0) ctx.text.tokens.clear();
   }
   return copied;
 }
 
 bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_view text) {
   if (!MayCopy(ctx, indentation, text)) return false;
+  // The walk reads up to a line-end byte: it reads a copy of the text with
+  // one after it (the text is cut into tokens from the line itself when
+  // the copy does not take it, and its text then replaces this one).
+  std::string& line = ctx.text.sourceLineText;
+  line.assign(text);
+  line.push_back('\n');
   size_t remark = 0;
   Renames renames;
-  const Verdict verdict = JudgeWords(StatementWordTest(ctx), text, remark, renames);
-  return WriteJudgedLine(ctx, indentation, text, verdict, remark, renames);
+  const StatementWordTest test(ctx);
+  LineScan scan{line.data(), line.data() + text.size(), test, remark, renames};
+  const Verdict verdict = JudgeLine(scan);
+  // A Ctrl-Z inside the line (an ordinary byte there) ends the walk before
+  // the line's end: the line is left to the tokenizer.
+  if (verdict != Verdict::kConverted && scan.End() != scan.limit) return false;
+  return WriteJudgedLine(ctx, indentation, std::string_view(line.data(), text.size()), verdict,
+                         remark, renames);
 }
 
 }  // namespace verto

@@ -33,6 +33,8 @@ struct CopiedLines {
 // Most lines of a program take this way, with the word test's filters
 // looked up once and the lines that come out as they went in copied in
 // one piece.
+// A line-end byte (CR, LF or Ctrl-Z) must stand right after `bytes`, where
+// the walk over a line stops at the latest.
 CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flushBytes);
 
 }  // namespace verto
