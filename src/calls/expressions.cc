@@ -56,8 +56,14 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, 
   };
   if (InScreen13(ctx) && found(base, ctx.run.screen13Names)) return true;
   if (!found(t, ctx.run.pbOnlyFunctionNames) && !found(base, ctx.run.pbOnlyNames)) return false;
-  const auto& exempt = ctx.run.suffixExemptions;
-  return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
+  // (Compared in place: a word of the tables comes here every time.)
+  for (const std::string& exempt : ctx.run.suffixExemptions) {
+    if (exempt.size() != t.size()) continue;
+    size_t i = 0;
+    while (i < t.size() && exempt[i] == t[i]) ++i;
+    if (i == t.size()) return false;
+  }
+  return true;
 }
 
 // Appends to `out` the token with "249" put after the name and before its
@@ -156,7 +162,7 @@ NameFate FateOfName(const Context& ctx, std::string_view word) {
     if (word == name) return NameFate::kRewritten;
   }
   if (NamesRegisterRecord(ctx, word)) return NameFate::kRewritten;
-  if (FindRename(word) != nullptr ||
+  if ((MayBeRenamed(word) && FindRename(word) != nullptr) ||
       NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) {
     return NameFate::kRenamed;
   }
