@@ -283,6 +283,11 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
     if (!next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')) {
       return WordFate::kConverted;
     }
+    // A third of the words of real code asked about are THEN and ELSE.
+    // Neither is a keyword of a rewrite (KeywordMayRewrite answers for
+    // them as a register-record TYPE block drops its statements) nor a
+    // word the notes look for (NotedWordMatters).
+    return maybeKeyword && ctx.program.dropRegTypeBlock ? WordFate::kConverted : asName;
   }
   if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
   return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
