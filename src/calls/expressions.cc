@@ -281,7 +281,9 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
       if (constant != nullptr) firstField = i;
     }
   }
-  if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
+  // (Without a field or a record named the rest does nothing.)
+  if (!registers || (firstField < 0 && !registerNamed) || KeywordIs(Tok(ctx, first), "DIM") ||
+      KeywordIs(Tok(ctx, first), "REDIM")) {
     return seen;
   }
   if (registerNamed) ctx.program.registerSupportUsed = true;
