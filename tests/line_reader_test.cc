@@ -107,6 +107,7 @@ TEST(LineReader, CommentsThatNameAMetacommandBecomeMetastatements) {
       {"'$INCLUDE: 'qbx.bi'", {"'$INCLUDE: 'qbx.bi'"}},
       {"'$INCLUDE: 'mylib.bi' uses QBX.BI", {"'$INCLUDE: 'mylib.bi' uses QBX.BI"}},
       {"' see $DYNAMIC", {"' see $DYNAMIC"}},
+      {"'\t$DYNAMIC", {"'\t$DYNAMIC"}},  // only blanks may come before the "$"
       // The rest of the comment is kept as written, as a comment of its own.
       {"'$INCLUDE: 'mouse.bi'  ' mouse routines", {"$INCLUDE \"MOUSE.BI\"  ' mouse routines"}},
       {"'$INCLUDE: 'util.bi' utilities", {"$INCLUDE \"UTIL.BI\"' utilities"}},

@@ -52,7 +52,9 @@ Lines ReadAll(LineReader& reader, Way way = Way::kCopies) {
       const std::string_view buffered = reader.Buffered();
       // The sentinel after the bytes, which a scan of a line meets at the
       // latest.
-      if (!buffered.empty()) EXPECT_EQ(buffered.data()[buffered.size()], '\n');
+      if (!buffered.empty()) {
+        EXPECT_EQ(buffered.data()[buffered.size()], '\n');
+      }
       const unsigned long long offset = reader.Offset();
       const size_t taken = TakeWholeLines(buffered, lines);
       reader.Skip(taken);
@@ -300,7 +302,9 @@ TEST(LineReader, ReadChunkFromADescriptorGivesEveryByte) {
     EXPECT_LE(chunk.size(), kChunk);
     // Whole chunks but the last (the byte kept for the sentinel comes
     // on top of a read).
-    if (all.size() + chunk.size() < bytes.size()) EXPECT_EQ(chunk.size(), kChunk);
+    if (all.size() + chunk.size() < bytes.size()) {
+      EXPECT_EQ(chunk.size(), kChunk);
+    }
     all += chunk;
   }
   EXPECT_EQ(all, bytes);

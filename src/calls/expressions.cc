@@ -56,8 +56,14 @@ bool NeedsSuffix(const Context& ctx, std::string_view t, std::string_view base, 
   };
   if (InScreen13(ctx) && found(base, ctx.run.screen13Names)) return true;
   if (!found(t, ctx.run.pbOnlyFunctionNames) && !found(base, ctx.run.pbOnlyNames)) return false;
-  const auto& exempt = ctx.run.suffixExemptions;
-  return std::find(exempt.begin(), exempt.end(), t) == exempt.end();
+  // (Compared in place: a word of the tables comes here every time.)
+  for (const std::string& exempt : ctx.run.suffixExemptions) {
+    if (exempt.size() != t.size()) continue;
+    size_t i = 0;
+    while (i < t.size() && exempt[i] == t[i]) ++i;
+    if (i == t.size()) return false;
+  }
+  return true;
 }
 
 // Appends to `out` the token with "249" put after the name and before its
@@ -72,19 +78,24 @@ void AppendSuffixed249(std::string& out, std::string_view token, size_t baseLeng
       break;
     }
   }
-  const size_t start = out.size();
-  if (p != std::string::npos) {
-    out.append(token.substr(0, p));
-    out.append("249");
-    out.push_back(token[p]);
-  } else {
-    out.append(TrimTrailingBlanks(token));
-    out.append("249");
-  }
-  long pad = static_cast<long>(token.size()) - static_cast<long>(out.size() - start);
+  // The name (up to its type suffix, or without the blanks after it), then
+  // "249" and the suffix, then the blanks that keep the width.
+  const std::string_view name = p != std::string::npos ? token.substr(0, p) : TrimTrailingBlanks(token);
+  const size_t written = name.size() + 3 + (p != std::string::npos ? 1 : 0);
+  long pad = static_cast<long>(token.size()) - static_cast<long>(written);
   if (pad < 1) pad = 0;
   if (pad == 0 && (next.empty() || next[0] != ' ') && TrimBlanks(next) != ")") pad = 1;
-  out.append(static_cast<size_t>(pad), ' ');
+  // Made in place at its full length: the renamed words of a line are
+  // many, and each append would be a call.
+  const size_t start = out.size();
+  out.resize(start + written + static_cast<size_t>(pad), ' ');
+  char* at = out.data() + start;
+  CopyBytes(at, name.data(), name.size());
+  at += name.size();
+  at[0] = '2';
+  at[1] = '4';
+  at[2] = '9';
+  if (p != std::string::npos) at[3] = token[p];
 }
 
 std::string Suffixed249(std::string_view token, size_t baseLength, std::string_view next) {
@@ -156,7 +167,7 @@ NameFate FateOfName(const Context& ctx, std::string_view word) {
     if (word == name) return NameFate::kRewritten;
   }
   if (NamesRegisterRecord(ctx, word)) return NameFate::kRewritten;
-  if (FindRename(word) != nullptr ||
+  if ((MayBeRenamed(word) && FindRename(word) != nullptr) ||
       NeedsSuffix(ctx, word, StripTypeSuffix(word), FilterBit(word))) {
     return NameFate::kRenamed;
   }
@@ -270,7 +281,9 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
       if (constant != nullptr) firstField = i;
     }
   }
-  if (!registers || KeywordIs(Tok(ctx, first), "DIM") || KeywordIs(Tok(ctx, first), "REDIM")) {
+  // (Without a field or a record named the rest does nothing.)
+  if (!registers || (firstField < 0 && !registerNamed) || KeywordIs(Tok(ctx, first), "DIM") ||
+      KeywordIs(Tok(ctx, first), "REDIM")) {
     return seen;
   }
   if (registerNamed) ctx.program.registerSupportUsed = true;

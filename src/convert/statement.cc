@@ -24,18 +24,35 @@ bool BeginsWithLineNumber(const Context& ctx, int statementStart) {
 }
 
 // Inside a TYPE block: true when the statement is finished here.
-bool ProcessTypeBlockStatement(Context& ctx, int statementStart) {
-  std::string first = KeyTok(ctx, statementStart);
-  std::string second = KeyTok(ctx, statementStart + 1);
-  if (first != "END") {
+const WatchedWords& NotedWords();
+
+// True when a token from `first` to `last` is one of the watched words, or
+// a name that ends with "@", as the expression pass tells it (WordsSeen).
+bool HoldsWatchedWord(const Context& ctx, int first, int last, const WatchedWords& watched) {
+  for (int i = first; i <= last; ++i) {
+    const std::string_view bare = TrimBlanksAndTabs(Tok(ctx, i));
+    if (bare.empty() || !IsLetter(bare[0])) continue;
+    if (bare.back() == '@' || (watched.filter.HasBit(FilterBitOfKeyword(bare)) && watched.holds(bare))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ProcessTypeBlockStatement(Context& ctx, int statementStart, int last) {
+  const KeywordForm first(Tok(ctx, statementStart));
+  const KeywordForm second(Tok(ctx, statementStart + 1));
+  if (first.view() != "END") {
     if (ctx.program.dropRegTypeBlock) {
       DeleteStatementTail(ctx, statementStart);
     } else {
       // No expression pass runs here: the words are the source's. The
-      // statement's first word follows its line number, if any.
+      // statement's first word follows its line number, if any. The notes
+      // look at the words only when one of them is a word they look for.
+      const int start = BeginsWithLineNumber(ctx, statementStart) ? 2 : statementStart;
       ctx.statement.renamedWords.clear();
-      ctx.statement.mayHoldNotedWords = true;
-      NoteStatementWords(ctx, BeginsWithLineNumber(ctx, statementStart) ? 2 : statementStart);
+      ctx.statement.mayHoldNotedWords = HoldsWatchedWord(ctx, start, last, NotedWords());
+      NoteStatementWords(ctx, start);
     }
     return true;  // fields of a TYPE block are never converted
   }
@@ -95,7 +112,7 @@ const NameFilter& PassWords(const Context& ctx) {
 }  // namespace
 
 void ProcessStatement(Context& ctx, int statementStart, int last) {
-  if (ctx.program.inTypeBlock && ProcessTypeBlockStatement(ctx, statementStart)) return;
+  if (ctx.program.inTypeBlock && ProcessTypeBlockStatement(ctx, statementStart, last)) return;
   if (statementStart > last) return;
   if (BeginsWithLineNumber(ctx, statementStart)) {
     statementStart = 2;
@@ -268,8 +285,13 @@ WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view 
       (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
     return asName;
   }
-  if ((word == "THEN" || word == "ELSE") && ThenOrElseFate(after) == WordFate::kConverted) {
-    return WordFate::kConverted;
+  if (word == "THEN" || word == "ELSE") {
+    if (ThenOrElseFate(after) == WordFate::kConverted) return WordFate::kConverted;
+    // A third of the words of real code asked about are THEN and ELSE.
+    // Neither is a keyword of a rewrite (KeywordMayRewrite answers for
+    // them as a register-record TYPE block drops its statements) nor a
+    // word the notes look for (NotedWordMatters).
+    return maybeKeyword && ctx.program.dropRegTypeBlock ? WordFate::kConverted : asName;
   }
   if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
   return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;

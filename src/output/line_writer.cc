@@ -114,9 +114,13 @@ void WriteConvertedLine(Context& ctx) {
   // joined in one pass, after the indentation, into a buffer of the limit's
   // size, until one does not fit; entries past the list's end are empty.
   if (ctx.text.indentation.size() <= kLineLimit) {
+    // The indentation goes first into the buffer, so that the line is
+    // added in one piece: EmitCodeLine judges indentation and code
+    // together as it judges them apart.
     char joined[kLineLimit];
-    const size_t room = kLineLimit - ctx.text.indentation.size();
-    size_t total = 0;
+    const std::string& indentation = ctx.text.indentation;
+    CopyBytes(joined, indentation.data(), indentation.size());
+    size_t total = indentation.size();
     const int last = std::min(ctx.line.tokenCount, LastEntry(ctx));
     bool fits = true;
     // Tokens that lie side by side in memory (pieces of the line that no
@@ -126,7 +130,7 @@ void WriteConvertedLine(Context& ctx) {
     for (int i = 1; i <= last; ++i) {
       std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
       if (i == 1) token = TrimLeadingBlanks(token);
-      if (token.size() > kLiteralLimit || token.size() > room - total) {
+      if (token.size() > kLiteralLimit || token.size() > kLineLimit - total) {
         fits = false;
         break;
       }
@@ -140,7 +144,7 @@ void WriteConvertedLine(Context& ctx) {
     }
     if (fits) {
       CopyBytes(joined + total - runLength, run, runLength);
-      EmitCodeLine(ctx, ctx.text.indentation, std::string_view(joined, total));
+      EmitCodeLine(ctx, {}, std::string_view(joined, total));
       WriteDeferredLines(ctx);
       return;
     }

@@ -1,6 +1,7 @@
 #include "reader/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "convert/dispatcher.h"
 #include "convert/statement.h"
@@ -41,6 +42,9 @@ bool ReplaceMetacommand(Context& ctx, int apostrophe) {
   std::string_view comment = TrimLeadingBlanks(
       std::string_view(ctx.text.sourceLineText).substr(static_cast<size_t>(apostrophe)));
   if (!comment.empty()) comment.remove_suffix(1);
+  // Every metacommand begins with "$": most comments are told apart here,
+  // before their upper-case copy is made.
+  if (comment.empty() || comment[0] != '$') return false;
   std::string upper = UpperCase(comment);
   if (Contains(upper, "QB.BI") || Contains(upper, "QBX.BI")) return false;
   if (!StartsWith(upper, "$INCLUDE") && !StartsWith(upper, "$DYNAMIC") &&
@@ -96,10 +100,23 @@ void ReadComment(Context& ctx, ScanState& scan) {
     DeleteToken(ctx, ctx.line.tokenCount + 1);
     ctx.line.tokenCount += 2;
   }
-  std::string comment(Tok(ctx, ctx.line.tokenCount));
-  comment.append(ctx.text.sourceLineText, static_cast<size_t>(apostrophe), std::string::npos);
-  comment.pop_back();  // the ":" the driver added
-  SetToken(ctx, ctx.line.tokenCount, std::move(comment));
+  // The comment token is its blanks and apostrophe, then the rest of the
+  // line but the ":" the driver added. The token ends at the apostrophe as
+  // a piece of the line, which the rest follows: the piece is made longer.
+  const std::string& line = ctx.text.sourceLineText;
+  const std::string_view start = Tok(ctx, ctx.line.tokenCount);
+  const auto at = reinterpret_cast<std::uintptr_t>(start.data());
+  const auto lineAt = reinterpret_cast<std::uintptr_t>(line.data());
+  if (!start.empty() && at >= lineAt && at + start.size() == lineAt + static_cast<size_t>(apostrophe)) {
+    const size_t offset = at - lineAt;
+    ctx.text.tokens.SetPiece(static_cast<size_t>(ctx.line.tokenCount), offset,
+                             line.size() - 1 - offset);
+  } else {
+    std::string comment(start);
+    comment.append(line, static_cast<size_t>(apostrophe), std::string::npos);
+    comment.pop_back();  // the ":" the driver added
+    SetToken(ctx, ctx.line.tokenCount, std::move(comment));
+  }
   SetToken(ctx, ctx.line.tokenCount + 1, ":");
   scan.lineDone = true;
 }
