@@ -1,5 +1,7 @@
 #include "graphics/coordinates.h"
 
+#include <algorithm>
+
 #include "core/argument_list.h"
 #include "core/text.h"
 #include "core/token_list.h"
@@ -122,10 +124,14 @@ bool QuickStatement::Read(const Context& ctx, int s) {
   ctx_ = &ctx;
   start_ = s;
   tokenCount_ = ctx.line.tokenCount;
-  const int last = LastEntry(ctx);
+  // The last entry the reading may look at: the list's, or the last that
+  // `tokens_` holds.
+  const int limit = std::min(LastEntry(ctx), s + kMaxTokens - 1);
+  if (s < 0) return false;
+  const TokenStore& store = ctx.text.tokens;
   for (int i = s;; ++i) {
-    if (i > last || i - s >= kMaxTokens) return false;
-    const std::string_view token = Tok(ctx, i);
+    if (i > limit) return false;
+    const std::string_view token = store.View(static_cast<size_t>(i), ctx.text.sourceLineText);
     tokens_[i - s] = Piece{token.data(), token.size()};
     Kind kind = Kind::kOther;
     // The token's text without the blanks around it; a token of one
