@@ -31,7 +31,8 @@ long WriteDescriptorPieces(int fd, const std::string_view* pieces, size_t count)
   // As many pieces as one call takes (IOV_MAX, at least 16 by POSIX); the
   // caller writes the rest.
   iovec vectors[64];
-  const int used = static_cast<int>(std::min<size_t>({count, std::size(vectors), static_cast<size_t>(IOV_MAX)}));
+  const size_t most = std::min<size_t>(std::size(vectors), IOV_MAX);
+  const int used = static_cast<int>(std::min(count, most));
   for (int i = 0; i < used; ++i) {
     vectors[i].iov_base = const_cast<char*>(pieces[i].data());
     vectors[i].iov_len = pieces[i].size();

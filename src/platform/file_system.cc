@@ -42,8 +42,8 @@ bool FileSystem::AppendFileTo(const std::string& path, TextWriter& to) {
 bool DiskFileSystem::CopyByReading(int from, TextWriter& to) {
   // Not filled with zeros: every byte written was read first.
   const long long size = RegularFileSize(from);
-  const size_t chunk =
-      std::clamp<size_t>(size < 0 ? 0 : static_cast<size_t>(size), size_t{1} << 12, size_t{1} << 20);
+  const size_t known = size < 0 ? 0 : static_cast<size_t>(size);
+  const size_t chunk = std::clamp<size_t>(known, size_t{1} << 12, size_t{1} << 20);
   std::unique_ptr<char[]> buffer(new char[chunk]);
   for (;;) {
     const long n = ReadDescriptor(from, buffer.get(), chunk);

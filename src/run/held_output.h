@@ -82,8 +82,8 @@ class HeldOutput {
   void AddBlock() {
     // Neither is filled with zeros: every byte used is copied in first.
     if (blocks_.empty()) {
-      blocks_.push_back({std::unique_ptr<char[], Release>(new char[kFirstBlockBytes], Release{false}), 0,
-                         kFirstBlockBytes});
+      char* data = new char[kFirstBlockBytes];
+      blocks_.push_back({std::unique_ptr<char[], Release>(data, Release{false}), 0, kFirstBlockBytes});
       return;
     }
     char* data = static_cast<char*>(

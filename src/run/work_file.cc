@@ -40,7 +40,8 @@ void WriteOutputLines(RunContext& run, const OutputLines& lines) {
     }
     if (!out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) {
       const int err = out.work.error();
-      if (err == EEXIST) Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
+      if (err == EEXIST)
+        Fail(75, kSiteWorkFile, "no free name for the work file for " + out.output);
       FailWorkFile(out, "cannot create", err);
     }
   }
