@@ -164,6 +164,7 @@ class Renderer {
     // bounds them.
     defTypes_.clear();
     pool_.clear();
+    poolSaved_ = 0;
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -386,6 +387,12 @@ class Renderer {
   // The buffers of the open line, which keep their room from line to line.
   TextBuffer& text_;  // the line being built: the printer's open line
   TextBuffer pool_;
+  // The bytes the pool would hold had every expression been written after
+  // its operands, as in-place results (InPlace) are not: the limit on a
+  // line's expressions, kMaxLinePool, is taken on this measure, which does
+  // not depend on how the results are placed.
+  size_t poolSaved_ = 0;
+  size_t PoolUsed() const { return pool_.size() + poolSaved_; }
   FragStack stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
   // The operands templates read: args_, or the top of the stack for the

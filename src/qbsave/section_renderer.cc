@@ -141,7 +141,7 @@ std::string Renderer::Run() {
     case kFastArgs:
       line_.record.onlyDefType = false;
       PushArgs(*lookup[op], word);
-      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+      if (PoolUsed() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
@@ -168,7 +168,7 @@ std::string Renderer::Run() {
       line_.record.onlyDefType = false;
       param_ = static_cast<uint16_t>(word >> 10);
       TemplateRow(*lookup[op], word, words);
-      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+      if (PoolUsed() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
@@ -291,7 +291,7 @@ std::string Renderer::Run() {
       }
       stack_.Truncate(base);
     }
-    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    if (PoolUsed() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
     return true;
   }
   // A declaration's AS clause is pushed after its bounds (in REDIM, before
@@ -314,7 +314,7 @@ std::string Renderer::Run() {
   ByteCursor in(bytes_, pos, end);
   Apply(*row, ops, in);
   pos = in.offset();
-  if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+  if (PoolUsed() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
   return true;
 }
 
@@ -500,6 +500,8 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
   stack_[base] = Frag{FragKind::kExpr, 0, {a.begin, static_cast<uint32_t>(need)}};
   stack_.Truncate(base + 1);
+  // The limit of a line's expressions counts what a copy would have taken.
+  poolSaved_ += a.size + b.size;
   return true;
 }
 
