@@ -438,10 +438,16 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const char* pool = pool_.data();
   const char* text = row.text.data();
   if (row.ordered && n == row.pops) {
-    // Text, $1, text, $2, ..., text.
+    // Text, $1, text, $2, ..., text; most statements take one operand.
     const TemplatePiece* piece = row.pieces;
     CopyPadded(to, text + piece->begin, piece->size);
     to += piece->size;
+    if (n == 1) {
+      CopyPadded(to, pool + args[0].text.begin, args[0].text.size);
+      to += args[0].text.size;
+      CopyPadded(to, text + piece[2].begin, piece[2].size);
+      return;
+    }
     for (size_t j = 0; j < n; ++j) {
       const Span span = args[j].text;
       CopyPadded(to, pool + span.begin, span.size);
