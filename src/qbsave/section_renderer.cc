@@ -638,7 +638,8 @@ void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* word
   EndLine();
   OpenLine();
   // The indent is the parameter: at most 63, within a line.
-  text_.assign(word >> 10, ' ');
+  text_.clear();
+  text_.AppendBlanks(word >> 10);
   line_.contentStart = text_.size();
 }
 
