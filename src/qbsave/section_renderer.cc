@@ -872,7 +872,7 @@ void Renderer::PadTo(unsigned column) {
     column = 0;
   }
   if (text_.size() < column) {
-    text_.append(column - text_.size(), ' ');
+    text_.AppendBlanks(column - text_.size());
   } else {
     text_ += ' ';
   }
