@@ -326,7 +326,12 @@ class Renderer {
   // Named rules (statement_rules.cc).
   // Starts a PRINT statement, unless one is started.
   void StartPrint() {
-    if (!io_.printStarted) Append("PRINT ");
+    if (!io_.printStarted) {
+      // The keyword's bytes and the padding after them make one block.
+      static constexpr char kPrint[16] = "PRINT ";
+      BeginText();
+      CopyPadded(text_.Extend(6), kPrint, 6);
+    }
     io_.printStarted = true;
   }
   // Pushes a string literal of the stored `bytes`.
