@@ -190,7 +190,25 @@ std::string Renderer::Run() {
       const size_t base = OperandBase(1, word);
       const Span item = base < stack_.size() ? stack_[base].text : Span{};
       stack_.Truncate(base);
-      ListItem(ListKind::kNext, "NEXT", View(item));
+      // As ListItem(ListKind::kNext, "NEXT", its text), the keyword and the
+      // item copied in blocks.
+      if (statement_.list != ListKind::kNext) {
+        statement_.list = ListKind::kNext;
+        statement_.listItems = 0;
+        static constexpr char kNext[16] = "NEXT ";
+        BeginText();
+        CopyPadded(text_.Extend(5), kNext, 5);
+      }
+      if (statement_.listItems > 0 || statement_.listFirstComma) {
+        char* to = text_.Extend(2);
+        to[0] = ',';
+        to[1] = ' ';
+      }
+      ++statement_.listItems;
+      if (item.size != 0) {
+        BeginText();
+        AppendSpan(text_, item);
+      }
       return after();
     }
     case kFastBytes: {
