@@ -250,6 +250,25 @@ TEST(BinarySource, TheCommandRefusesAnUnreadableSaveWithExitTwoAndDecodesToItsSt
   EXPECT_EQ(dir.Entries(), (Lines{"BIN.BAS", "OLD.BAS"}));
 }
 
+TEST(BinarySource, TheCommandDecodesASaveLargerThanOneReadAsTheDecoderDoesItsBytes) {
+  // The first read of a file takes 64 KiB; the rest of a larger save is
+  // read straight after it.
+  BinarySaveBuilder b;
+  const uint16_t x = b.Name("x");
+  b.Module().Line().Small(1).Op(0x000C, {x});
+  for (int p = 0; p < 40; ++p) {
+    BinarySaveSection& s = b.Procedure("P" + std::to_string(p));
+    for (int i = 0; i < 250; ++i) s.Line(2).Op(0x000B, {x}).Small(i % 10).Op(0x0100).Op(0x000C, {x});
+  }
+  const std::string bytes = b.Build();
+  ASSERT_GT(bytes.size(), size_t{2} << 16);
+  ScratchDir dir;
+  dir.Write("BIG.BAS", bytes);
+  ProgramRun decode = RunVerto(dir, {"--decode", "BIG.BAS"});
+  EXPECT_EQ(decode.status, 0) << decode.err;
+  EXPECT_EQ(decode.out, DecodedText(bytes));
+}
+
 TEST(BinarySource, UnreadableSavesAreRefusedBeforeAnythingIsWrittenWithTheirCause) {
   for (const Refusal& c : Refusals()) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qbsave/decoder.h"
+#include "qbsave/literals.h"
 #include "support/binary_save_builder.h"
 #include "support/binary_save_check.h"
 
@@ -145,6 +146,31 @@ TEST(QbsaveDecoder, ExpressionsPastAnyLineOfTheEditorMarkTheLineAndDecodingGoesO
     EXPECT_EQ(text.lines[1], "END") << c.what;
     EXPECT_EQ(text.undecodedLines, (std::vector<size_t>{0})) << c.what;
   }
+}
+
+TEST(QbsaveDecoder, TheLimitOfALinesExpressionsCountsEveryCopy) {
+  // Expressions of short operands are written over them, but the limit
+  // counts each result as a copy after its operands: 35 bytes for each
+  // `abcdefgh + abcdefgh` left on the stack, so the 1,873rd passes 64 KB,
+  // and the message names the offset of its operator.
+  BinarySaveBuilder b;
+  const uint16_t a = b.Name("abcdefgh");
+  BinarySaveSection& s = b.Module();
+  s.Line();
+  for (int i = 0; i < 2500; ++i) s.Op(0x000B, {a}).Op(0x000B, {a}).Op(0x0100);
+  s.Op(0x000C, {a}).Line().Op(0x004E);
+  const std::string bytes = b.Build();
+  const char sum[] = {0x0B, 0x00, static_cast<char>(a & 0xFF), static_cast<char>(a >> 8),
+                      0x0B, 0x00, static_cast<char>(a & 0xFF), static_cast<char>(a >> 8), 0x00, 0x01};
+  const size_t first = bytes.find(std::string_view(sum, sizeof sum));
+  ASSERT_NE(first, std::string::npos);
+  const size_t passing = first + 1872 * sizeof sum + 8;
+  BinarySaveText text = DecodeBinarySave(bytes);
+  ASSERT_TRUE(text.ok) << text.error;
+  ASSERT_EQ(text.lines.size(), 2u);
+  EXPECT_EQ(text.lines[0], std::string(kUndecoded) + "the expressions of the line pass 65536 bytes at offset " +
+                               qbsave::HexWord(passing) + ")");
+  EXPECT_EQ(text.lines[1], "END");
 }
 
 TEST(QbsaveDecoder, TheStackMustBeEmptyAtEveryStatementEnd) {

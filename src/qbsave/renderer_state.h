@@ -164,6 +164,7 @@ class Renderer {
     // bounds them.
     defTypes_.clear();
     pool_.clear();
+    poolSaved_ = 0;
   }
   // Ends the statement at the current opcode: the stack must be empty.
   void EndStatement() {
@@ -325,7 +326,12 @@ class Renderer {
   // Named rules (statement_rules.cc).
   // Starts a PRINT statement, unless one is started.
   void StartPrint() {
-    if (!io_.printStarted) Append("PRINT ");
+    if (!io_.printStarted) {
+      // The keyword's bytes and the padding after them make one block.
+      static constexpr char kPrint[16] = "PRINT ";
+      BeginText();
+      CopyPadded(text_.Extend(6), kPrint, 6);
+    }
     io_.printStarted = true;
   }
   // Pushes a string literal of the stored `bytes`.
@@ -386,6 +392,12 @@ class Renderer {
   // The buffers of the open line, which keep their room from line to line.
   TextBuffer& text_;  // the line being built: the printer's open line
   TextBuffer pool_;
+  // The bytes the pool would hold had every expression been written after
+  // its operands, as in-place results (InPlace) are not: the limit on a
+  // line's expressions, kMaxLinePool, is taken on this measure, which does
+  // not depend on how the results are placed.
+  size_t poolSaved_ = 0;
+  size_t PoolUsed() const { return pool_.size() + poolSaved_; }
   FragStack stack_;
   std::vector<Frag> args_;      // the operands the current opcode popped
   // The operands templates read: args_, or the top of the stack for the

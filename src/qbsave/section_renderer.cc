@@ -141,7 +141,7 @@ std::string Renderer::Run() {
     case kFastArgs:
       line_.record.onlyDefType = false;
       PushArgs(*lookup[op], word);
-      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+      if (PoolUsed() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
@@ -168,7 +168,7 @@ std::string Renderer::Run() {
       line_.record.onlyDefType = false;
       param_ = static_cast<uint16_t>(word >> 10);
       TemplateRow(*lookup[op], word, words);
-      if (pool_.size() > kMaxLinePool) [[unlikely]] {
+      if (PoolUsed() > kMaxLinePool) [[unlikely]] {
         return bytes_.data() +
                PoolOverflow(static_cast<size_t>(after() - bytes_.data()), static_cast<size_t>(stop - bytes_.data()));
       }
@@ -190,7 +190,25 @@ std::string Renderer::Run() {
       const size_t base = OperandBase(1, word);
       const Span item = base < stack_.size() ? stack_[base].text : Span{};
       stack_.Truncate(base);
-      ListItem(ListKind::kNext, "NEXT", View(item));
+      // As ListItem(ListKind::kNext, "NEXT", its text), the keyword and the
+      // item copied in blocks.
+      if (statement_.list != ListKind::kNext) {
+        statement_.list = ListKind::kNext;
+        statement_.listItems = 0;
+        static constexpr char kNext[16] = "NEXT ";
+        BeginText();
+        CopyPadded(text_.Extend(5), kNext, 5);
+      }
+      if (statement_.listItems > 0 || statement_.listFirstComma) {
+        char* to = text_.Extend(2);
+        to[0] = ',';
+        to[1] = ' ';
+      }
+      ++statement_.listItems;
+      if (item.size != 0) {
+        BeginText();
+        AppendSpan(text_, item);
+      }
       return after();
     }
     case kFastBytes: {
@@ -291,7 +309,7 @@ std::string Renderer::Run() {
       }
       stack_.Truncate(base);
     }
-    if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+    if (PoolUsed() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
     return true;
   }
   // A declaration's AS clause is pushed after its bounds (in REDIM, before
@@ -314,7 +332,7 @@ std::string Renderer::Run() {
   ByteCursor in(bytes_, pos, end);
   Apply(*row, ops, in);
   pos = in.offset();
-  if (pool_.size() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
+  if (PoolUsed() > kMaxLinePool) [[unlikely]] pos = PoolOverflow(pos, end);
   return true;
 }
 
@@ -438,10 +456,16 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   const char* pool = pool_.data();
   const char* text = row.text.data();
   if (row.ordered && n == row.pops) {
-    // Text, $1, text, $2, ..., text.
+    // Text, $1, text, $2, ..., text; most statements take one operand.
     const TemplatePiece* piece = row.pieces;
     CopyPadded(to, text + piece->begin, piece->size);
     to += piece->size;
+    if (n == 1) {
+      CopyPadded(to, pool + args[0].text.begin, args[0].text.size);
+      to += args[0].text.size;
+      CopyPadded(to, text + piece[2].begin, piece[2].size);
+      return;
+    }
     for (size_t j = 0; j < n; ++j) {
       const Span span = args[j].text;
       CopyPadded(to, pool + span.begin, span.size);
@@ -500,6 +524,8 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
   stack_[base] = Frag{FragKind::kExpr, 0, {a.begin, static_cast<uint32_t>(need)}};
   stack_.Truncate(base + 1);
+  // The limit of a line's expressions counts what a copy would have taken.
+  poolSaved_ += a.size + b.size;
   return true;
 }
 
@@ -630,7 +656,8 @@ void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* word
   EndLine();
   OpenLine();
   // The indent is the parameter: at most 63, within a line.
-  text_.assign(word >> 10, ' ');
+  text_.clear();
+  text_.AppendBlanks(word >> 10);
   line_.contentStart = text_.size();
 }
 
@@ -863,7 +890,7 @@ void Renderer::PadTo(unsigned column) {
     column = 0;
   }
   if (text_.size() < column) {
-    text_.append(column - text_.size(), ' ');
+    text_.AppendBlanks(column - text_.size());
   } else {
     text_ += ' ';
   }

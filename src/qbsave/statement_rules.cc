@@ -144,7 +144,8 @@ void Renderer::Comment(std::string_view bytes) {
     Problem("the comment at offset " + HexWord(OpOffset()) + " holds a NUL byte");
   }
   if (LineIsEmpty() && column <= kMaxColumn) {
-    text_.assign(column, ' ');
+    text_.clear();
+    text_.AppendBlanks(column);
   } else {
     PadToComment(column);
   }

@@ -72,6 +72,18 @@ class TextBuffer {
       to[n - 1] = c;
     }
   }
+  // Appends `n` blanks in whole 16-byte blocks, which the slack holds: for
+  // indents, which are short.
+  void AppendBlanks(size_t n) {
+    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    char* to = Extend(n);
+    size_t i = 0;
+    do {
+      std::memcpy(to + i, kBlanks, 16);
+      i += 16;
+    } while (i < n);
+  }
   // Appends `n` bytes of this buffer from offset `begin` (within its size).
   void AppendOwn(size_t begin, size_t n) {
     if (n == 0) return;
