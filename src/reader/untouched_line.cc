@@ -508,7 +508,8 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
       // once (and the TYPE block asked above); a line it would not copy
       // is cut into tokens.
       if (verdict == Verdict::kConverted || !MayCopyText(indentation, text)) {
-        copied.nextConverted = true;
+        copied.next = std::string_view(p, static_cast<size_t>(lineEnd - p));
+        copied.nextBytes = static_cast<size_t>(next - p);
         break;
       }
       if (verdict == Verdict::kAlone && renames.count == 0 && text[0] != ':') {
@@ -525,7 +526,8 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
       } else {
         if (runCount > 0) addRun(p);
         if (!WriteJudgedLine(ctx, indentation, text, verdict, remark, renames)) {
-          copied.nextConverted = true;
+          copied.next = std::string_view(p, static_cast<size_t>(lineEnd - p));
+          copied.nextBytes = static_cast<size_t>(next - p);
           break;
         }
       }
