@@ -145,6 +145,20 @@ struct LineScan {
   }
 };
 
+// The text after a word that ends at `stop`, for the word test.
+struct RestOfLine {
+  LineScan& scan;
+  const char* stop;
+
+  std::string_view operator()() const { return scan.Rest(stop); }
+  // The walk reads up to a line-end byte, which stops this too.
+  std::string_view Next() const {
+    const char* q = stop;
+    while (IsBlankOrTab(*q)) ++q;
+    return std::string_view(q, IsLineEnd(*q) ? 0 : 1);
+  }
+};
+
 // A comment that begins (after blanks and tabs) at `from` with "$" may name
 // a metacommand, which is rewritten.
 bool MayBeMetacommandAt(const char* from) {
@@ -303,7 +317,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
   char upper[kLiteralLimit];
   if (word.size() > sizeof upper) return false;
   const std::string_view previous = WordBefore(lastStart, lastStop, start);
-  const WordFate fate = scan.test.Fate(word, bit, previous, scan.Rest(stop), upper);
+  const WordFate fate = scan.test.Fate(word, bit, previous, RestOfLine{scan, stop}, upper);
   if (fate == WordFate::kConverted) return false;
   return fate == WordFate::kAlone ||
          AddRename(scan, start, stop, previous, std::string_view(upper, word.size()),
