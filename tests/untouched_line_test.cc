@@ -141,6 +141,15 @@ TEST(UntouchedLine, CopiesOnlyLinesThatNoRewriteTouchesAndWritesWhatTheConversio
       {{}, "PRINT \"open string", false},
       {{}, "PRINT x .", false},  // the period is not written
       {{}, ".", false},          // nor is the line
+      // A period at the end of a comment is the comment's.
+      {{}, "' The end.", true},
+      {{}, "  x = 1  ' one.", true},
+      {{}, "50 ' a line number, then a remark.", true},
+      {{}, "PRINT \"a.\" ' b..", true},
+      {{}, "PRINT \"a ' b.\"", true},
+      {{}, "PRINT x. ' y", true},
+      {{}, "REM The end.", false},  // REM's comment: left to the tokenizer
+      {{}, "x = \"open ' .", false},
       {{}, "x = 1 + _", false},
       {{}, "'$INCLUDE: 'qb.bi'", false},
       {{}, "' $DYNAMIC", false},

@@ -84,11 +84,16 @@ class StatementWordTest {
   }
   // The fate of a word that MayMatter let through, `bit` its filter bit;
   // `previous` is the word right before it (with only blanks between; ""
-  // when there is none), `after` the text that follows it in the line, and
+  // when there is none), `after()` gives the text that follows it in the
+  // line and `after.Next()` the start of that text from its first character
+  // that is no blank or tab on, that character at least ("" when there is
+  // none): each is asked only when the answer needs it (the copy of
+  // untouched lines looks for the line's end for the first), and
   // `upper` has room for the word's keyword form (which it holds after a
   // fate other than kAlone).
-  WordFate Fate(std::string_view word, unsigned bit, std::string_view previous,
-                std::string_view after, char* upper) const {
+  template <typename After>
+  WordFate Fate(std::string_view word, unsigned bit, std::string_view previous, const After& after,
+                char* upper) const {
     // A name of the CURRENCY type gets a note.
     if (EndsWithCurrencyCharacter(word)) return WordFate::kConverted;
     // A word the filters let through may still matter only as a register
@@ -105,11 +110,11 @@ class StatementWordTest {
     // a register record or the notes may know the word.
     if (!maybeRenamed && !maybeRecord && !maybeNoted && IsThenOrElse(word) &&
         !ctx_.program.dropRegTypeBlock) {
-      return ThenOrElseFate(after);
+      return ThenOrElseFate(after.Next());
     }
     if (!maybeKeyword && !maybeRenamed && !maybeRecord) {
       // A word that only the words the notes look for may hold.
-      if (!maybeNoted || !NotedWordMatters(word, previous, after)) return WordFate::kAlone;
+      if (!maybeNoted || !NotedWordMatters(word, previous, after())) return WordFate::kAlone;
       for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperChar(word[i]);
       return WordFate::kConverted;
     }
@@ -118,7 +123,7 @@ class StatementWordTest {
     if (!maybeKeyword && !maybeRenamed && !maybeNoted) {
       return NamesRegisterRecord(ctx_, keyword) ? WordFate::kConverted : WordFate::kAlone;
     }
-    return FateOfWord(ctx_, keyword, previous, after, maybeRenamed || maybeRecord, maybeKeyword,
+    return FateOfWord(ctx_, keyword, previous, after(), maybeRenamed || maybeRecord, maybeKeyword,
                       maybeNoted);
   }
   // For a kRenamed word (keyword form), the text that replaces its token

@@ -47,7 +47,9 @@ bool MayBeRemarkOrData(std::string_view word) {
 }
 
 // How a line fares under the statement conversion.
-enum class Verdict { kConverted, kAlone, kRemark };
+// kComment: as kAlone, and the line ends in an apostrophe's comment. The
+// values the copy takes as they stand come last.
+enum class Verdict { kConverted, kRemark, kAlone, kComment };
 
 // The tokens of a line that the expression pass only renames: where each
 // token begins and ends in the line, and where its new text ends in
@@ -142,6 +144,20 @@ struct LineScan {
   std::string_view Rest(const char* from) {
     const char* const stop = Trimmed(from);
     return std::string_view(from, from < stop ? static_cast<size_t>(stop - from) : 0);
+  }
+};
+
+// The text after a word that ends at `stop`, for the word test.
+struct RestOfLine {
+  LineScan& scan;
+  const char* stop;
+
+  std::string_view operator()() const { return scan.Rest(stop); }
+  // The walk reads up to a line-end byte, which stops this too.
+  std::string_view Next() const {
+    const char* q = stop;
+    while (IsBlankOrTab(*q)) ++q;
+    return std::string_view(q, IsLineEnd(*q) ? 0 : 1);
   }
 };
 
@@ -303,7 +319,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
   char upper[kLiteralLimit];
   if (word.size() > sizeof upper) return false;
   const std::string_view previous = WordBefore(lastStart, lastStop, start);
-  const WordFate fate = scan.test.Fate(word, bit, previous, scan.Rest(stop), upper);
+  const WordFate fate = scan.test.Fate(word, bit, previous, RestOfLine{scan, stop}, upper);
   if (fate == WordFate::kConverted) return false;
   return fate == WordFate::kAlone ||
          AddRename(scan, start, stop, previous, std::string_view(upper, word.size()),
@@ -311,8 +327,9 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 }
 
 // Whether the statement conversion leaves every word of the line that
-// begins at `scan.begin` alone, or only renames some (`renames`); kRemark
-// when it leaves them alone and a REM at `remark` begins the comment. The
+// begins at `scan.begin` alone (kAlone, kComment), or only renames some
+// (`renames`); kRemark when it leaves them alone and a REM at `remark`
+// begins the comment. The
 // line is read up to its first line-end byte, which `scan.end` receives
 // when the verdict is not kConverted: the verdict is the line's only when
 // that is where it ends. The words are the runs of word characters
@@ -353,7 +370,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
         // The rest of the line is a comment.
         if (MayBeMetacommandAt(p + 1)) return Verdict::kConverted;
         scan.End(p);
-        return Verdict::kAlone;
+        return Verdict::kComment;
       }
       return Verdict::kConverted;  // the line continues on the next one
     }
@@ -386,24 +403,25 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 }
 
 // False when the line (with `indentation`, `text` trimmed and not empty)
-// is cut into tokens whatever its words, in any state.
-inline bool MayCopyText(std::string_view indentation, std::string_view text) {
+// is cut into tokens whatever its words, in any state; `comment`: it ends
+// in an apostrophe's comment, which the tokenizer takes whole.
+inline bool MayCopyText(std::string_view indentation, std::string_view text, bool comment) {
   // The writer joins the tokens of a line as they stand unless the line is
   // too long or holds a string literal too long (no longer than the line).
   if (text.size() > kLiteralLimit || indentation.size() + text.size() > kLineLimit) return false;
   // Periods at the end of a line that follow no word join the ":" that the
-  // tokenizer puts after the line, and are not written with it.
-  return text.back() != '.';
+  // tokenizer puts after the line, and are not written with it; in a
+  // comment they are the comment's.
+  return text.back() != '.' || comment;
 }
 
-// MayCopyText in the state of `ctx`.
-bool MayCopy(const Context& ctx, std::string_view indentation, std::string_view text) {
-  // Inside a TYPE block every statement is judged by its first word.
-  return MayCopyText(indentation, text) && !ctx.program.inTypeBlock &&
-         !ctx.program.dropRegTypeBlock;
+// Whether the state of `ctx` lets the copy take any line: inside a TYPE
+// block every statement is judged by its first word.
+bool MayCopyIn(const Context& ctx) {
+  return !ctx.program.inTypeBlock && !ctx.program.dropRegTypeBlock;
 }
 
-// Writes a line that MayCopy let through and JudgeLine judged as the
+// Writes a line that MayCopyText let through and JudgeLine judged as the
 // writer would write it; false (nothing written) when the line is to be
 // cut into tokens after all.
 bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_view text,
@@ -412,6 +430,7 @@ bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_vie
     case Verdict::kConverted:
       return false;
     case Verdict::kAlone:
+    case Verdict::kComment:
       if (renames.count == 0) {
         EmitCopiedLine(ctx, indentation, text);
         return true;
@@ -447,8 +466,7 @@ bool WriteJudgedLine(Context& ctx, std::string_view indentation, std::string_vie
 
 CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flushBytes) {
   CopiedLines copied;
-  // Inside a TYPE block every statement is judged by its first word.
-  if (ctx.program.inTypeBlock || ctx.program.dropRegTypeBlock) return copied;
+  if (!MayCopyIn(ctx)) return copied;
   // Nothing a copied line does changes what the test asks: its filters
   // are looked up once for all the lines.
   const StatementWordTest test(ctx);
@@ -507,11 +525,13 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
       // What CopyUntouchedLine does, with the filters it asks looked up
       // once (and the TYPE block asked above); a line it would not copy
       // is cut into tokens.
-      if (verdict == Verdict::kConverted || !MayCopyText(indentation, text)) {
-        copied.nextConverted = true;
+      if (verdict == Verdict::kConverted ||
+          !MayCopyText(indentation, text, verdict == Verdict::kComment)) {
+        copied.next = std::string_view(p, static_cast<size_t>(lineEnd - p));
+        copied.nextBytes = static_cast<size_t>(next - p);
         break;
       }
-      if (verdict == Verdict::kAlone && renames.count == 0 && text[0] != ':') {
+      if (verdict >= Verdict::kAlone && renames.count == 0 && text[0] != ':') {
         if (crLf && stop == lineEnd) {
           if (runCount == kRunMost) addRun(p);
           if (runCount == 0) runStart = p;
@@ -525,7 +545,8 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
       } else {
         if (runCount > 0) addRun(p);
         if (!WriteJudgedLine(ctx, indentation, text, verdict, remark, renames)) {
-          copied.nextConverted = true;
+          copied.next = std::string_view(p, static_cast<size_t>(lineEnd - p));
+          copied.nextBytes = static_cast<size_t>(next - p);
           break;
         }
       }
@@ -547,7 +568,9 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
 }
 
 bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_view text) {
-  if (!MayCopy(ctx, indentation, text)) return false;
+  // The lines no walk can make copied (MayCopyText asks the walk only
+  // about the period at the end).
+  if (!MayCopyIn(ctx) || !MayCopyText(indentation, text, true)) return false;
   // The walk reads up to a line-end byte: it reads a copy of the text with
   // one after it (the text is cut into tokens from the line itself when
   // the copy does not take it, and its text then replaces this one).
@@ -562,6 +585,7 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
   // A Ctrl-Z inside the line (an ordinary byte there) ends the walk before
   // the line's end: the line is left to the tokenizer.
   if (verdict != Verdict::kConverted && scan.End() != scan.limit) return false;
+  if (!MayCopyText(indentation, text, verdict == Verdict::kComment)) return false;
   return WriteJudgedLine(ctx, indentation, std::string_view(line.data(), text.size()), verdict,
                          remark, renames);
 }

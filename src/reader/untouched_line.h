@@ -19,9 +19,12 @@ bool CopyUntouchedLine(Context& ctx, std::string_view indentation, std::string_v
 struct CopiedLines {
   size_t bytes = 0;  // of the lines it wrote, their line ends included
   long lines = 0;    // how many lines that is
-  // The line after them is whole in the bytes and a rewrite may touch it:
-  // it is to be cut into tokens without being tried again.
-  bool nextConverted = false;
+  // When the line after them is whole in the bytes and a rewrite may
+  // touch it (nextBytes is not 0): that line, without its line end, to be
+  // cut into tokens without being tried again, and its bytes with the
+  // line end.
+  std::string_view next;
+  size_t nextBytes = 0;
 };
 
 // Writes the source lines at the start of `bytes` (as read, from the start

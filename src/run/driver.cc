@@ -71,7 +71,7 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     if (source.error() != 0) FailToRead(source);
     Fail(kInputPastEnd, kSiteSourceFile, "the source file holds no line to read");
   }
-  do {
+  for (;;) {
     ++ctx.file.physicalLineNumber;
     ctx.file.lineStartNumber = ctx.file.physicalLineNumber;
     if (!undecoded) {
@@ -97,18 +97,26 @@ void ConvertLines(RunContext& run, LineReader& source, Progress* progress) {
     if (ctx.file.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
     if (including) ConvertInclude(run, include, ConvertLines);
     if (progress != nullptr) progress->Update();
+    tryCopy = true;
     if (copyRuns) {
       const CopiedLines copied = CopyUntouchedLines(ctx, source.Buffered(), kFlushBytes);
       if (copied.lines > 0) {
-        source.Skip(copied.bytes);
         ctx.file.physicalLineNumber += copied.lines;
         ctx.file.lineStartNumber = ctx.file.physicalLineNumber;
         if (ctx.file.outputLines.bytes() >= kFlushBytes) FlushOutputLines(run);
         if (progress != nullptr) progress->Update();
       }
-      tryCopy = !copied.nextConverted;
+      source.Skip(copied.bytes + copied.nextBytes);
+      if (copied.nextBytes > 0) {
+        // The line the copy stopped before, read where it stands (as
+        // ReadLineView would give it): it is cut into tokens.
+        line = copied.next;
+        tryCopy = false;
+        continue;
+      }
     }
-  } while (source.ReadLineView(line));
+    if (!source.ReadLineView(line)) break;
+  }
   if (source.error() != 0) FailToRead(source);
 }
 
