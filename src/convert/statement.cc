@@ -96,17 +96,25 @@ const WatchedWords& NotedWords() {
   return watched;
 }
 
-// The filter the expression pass passes names over by: the word test's
-// filter of the words that may matter, which holds every word the pass
-// acts on or watches. With the shortcuts turned off (the tests compare the
-// two) it lets every word through.
+// The filter the expression pass passes names over by: the names it
+// renames whatever the tables hold, the words the notes look for, THEN and
+// ELSE (the tables it asks it tests itself). With the shortcuts turned off
+// (the tests compare the two) it lets every word through.
 const NameFilter& PassWords(const Context& ctx) {
+  static const NameFilter passWords = [] {
+    NameFilter words;
+    words.AddAll(NamesRenamedAlways());
+    words.AddAll(NotedWords().filter);
+    words.Add("THEN");
+    words.Add("ELSE");
+    return words;
+  }();
   static const NameFilter everyWord = [] {
     NameFilter all;
     all.Fill();
     return all;
   }();
-  return ctx.run.copyUntouchedLines ? WordTestFiltersFor(ctx).words : everyWord;
+  return ctx.run.copyUntouchedLines ? passWords : everyWord;
 }
 
 }  // namespace
