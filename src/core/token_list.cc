@@ -15,11 +15,8 @@ void SetToken(Context& ctx, int i, std::string_view text) {
   ctx.text.tokens.Set(static_cast<size_t>(i), text);
 }
 
-void CheckInsideLine(const Context& ctx, int i, const char* scan) {
-  if (i > LastEntry(ctx)) {
-    Fail(kSubscriptOutOfRange, kSiteTokenScan,
-         std::string(scan) + " ran past the end of the line's tokens");
-  }
+void FailOutsideLine(const char* scan) {
+  Fail(kSubscriptOutOfRange, kSiteTokenScan, std::string(scan) + " ran past the end of the line's tokens");
 }
 
 void InsertToken(Context& ctx, int position, std::string_view text) {

@@ -27,8 +27,13 @@ inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx,
 void SetToken(Context& ctx, int i, std::string_view text);
 // The index of the last entry that the list holds (empty entries included).
 inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.text.tokens.size()) - 1; }
+// Ends the run with error 9, for `scan`, that went past every stored token.
+[[noreturn]] void FailOutsideLine(const char* scan);
 // Ends the run with error 9 when index i lies beyond every stored token.
-void CheckInsideLine(const Context& ctx, int i, const char* scan);
+// (Inline: the scans ask it of every token they pass.)
+inline void CheckInsideLine(const Context& ctx, int i, const char* scan) {
+  if (i > LastEntry(ctx)) [[unlikely]] FailOutsideLine(scan);
+}
 
 // The characters that may end a terminator: the last character of ":",
 // "'", THEN or ELSE, or a blank or tab after one.
