@@ -75,16 +75,6 @@ std::string_view NoteWords(std::string_view text) {
   return text;
 }
 
-void EmitLine(Context& ctx, std::string_view text) {
-  ctx.file.outputLines.Add(text);
-  AfterEmit(ctx);
-}
-
-void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
-  ctx.file.outputLines.Add(head, text);
-  AfterEmit(ctx);
-}
-
 void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces) {
   // Most such lines are short: they are joined in a buffer on the stack,
   // so that the rewrites that write many lines allocate nothing for them.

@@ -64,9 +64,7 @@ void InsertTokens(Context& ctx, int position, const std::vector<std::string>& te
 void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
-// Appends a line to the output line list (the line `head` + `text`).
-void EmitLine(Context& ctx, std::string_view text);
-void EmitLine(Context& ctx, std::string_view head, std::string_view text);
+
 // Appends the line made of `pieces` joined, without a string made of them.
 void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces);
 // What a note's line says: the text after "VERTO Ver 2 Comment: ", or after
@@ -86,6 +84,16 @@ inline void AfterEmit(Context& ctx) {
   if (ctx.file.outputLines.bytes() > kPendingOutputLimit && ctx.program.flushOutput) [[unlikely]] {
     ctx.program.flushOutput();
   }
+}
+// Appends a line to the output line list (the line `head` + `text`).
+// (Inline: the rewrites and the writer add most of their lines so.)
+inline void EmitLine(Context& ctx, std::string_view text) {
+  ctx.file.outputLines.Add(text);
+  AfterEmit(ctx);
+}
+inline void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
+  ctx.file.outputLines.Add(head, text);
+  AfterEmit(ctx);
 }
 // EmitCodeLine for a line copied as it stands: `indentation` holds only
 // blanks and tabs and `code` begins with neither, so only a ":" first in
