@@ -270,35 +270,4 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
   return FindWordTestFilters(ctx, state, cache);
 }
 
-WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted) {
-  // What the expression pass does with the word, when nothing else does.
-  const NameFate name =
-      maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
-  const WordFate asName = name == NameFate::kAlone     ? WordFate::kAlone
-                          : name == NameFate::kRenamed ? WordFate::kRenamed
-                                                       : WordFate::kConverted;
-  // SUB and FUNCTION act only as the keyword of a statement, and after END:
-  // after DECLARE or EXIT they are neither.
-  if ((word == "SUB" || word == "FUNCTION") &&
-      (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
-    return asName;
-  }
-  if (word == "THEN" || word == "ELSE") {
-    // The next token reads as a line number when it begins with a digit or
-    // a point (a sign is a token of its own; counted too, to be safe).
-    std::string_view next = TrimBlanksAndTabs(after);
-    if (!next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')) {
-      return WordFate::kConverted;
-    }
-    // A third of the words of real code asked about are THEN and ELSE.
-    // Neither is a keyword of a rewrite (KeywordMayRewrite answers for
-    // them as a register-record TYPE block drops its statements) nor a
-    // word the notes look for (NotedWordMatters).
-    return maybeKeyword && ctx.program.dropRegTypeBlock ? WordFate::kConverted : asName;
-  }
-  if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
-  return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
-}
-
 }  // namespace verto
