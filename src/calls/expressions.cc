@@ -233,7 +233,8 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
     // record or are of no record's length: those are passed over before
     // their keyword form is made.
     const unsigned bit = FilterBitOfKeyword(bare);
-    const bool mayMatter = passWords.HasBit(bit) || bare.back() == '@';
+    const bool mayMatter =
+        passWords.HasBit(bit) || NameTablesMayHold(ctx, bit) || bare.back() == '@';
     const bool mayBeField =
         registers && firstField < 0 && ctx.program.registerVariables.MayName(bare);
     if (!mayMatter && !mayBeField) continue;

@@ -28,9 +28,10 @@ struct WordsSeen {
 // THEN or ELSE it saw, so that the steps that ask for them need not look
 // at other statements.
 // `passWords` lets through (NameFilter::HasBit) every name the pass renames
-// or rewrites, every name of the tables it asks (NameTablesMayHold), the
-// watched words and THEN and ELSE: a word whose bit it does not hold is
-// passed over at once unless it may name a register record.
+// or rewrites whatever the tables hold (NamesRenamedAlways), the watched
+// words and THEN and ELSE: a word whose bit neither it nor the tables the
+// pass asks (NameTablesMayHold) hold is passed over at once unless it may
+// name a register record.
 WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWords& watched,
                              const NameFilter& passWords);
 // What the pass may do with a token whose keyword form is `word` (a name:

@@ -96,17 +96,25 @@ const WatchedWords& NotedWords() {
   return watched;
 }
 
-// The filter the expression pass passes names over by: the word test's
-// filter of the words that may matter, which holds every word the pass
-// acts on or watches. With the shortcuts turned off (the tests compare the
-// two) it lets every word through.
+// The filter the expression pass passes names over by: the names it
+// renames whatever the tables hold, the words the notes look for, THEN and
+// ELSE (the tables it asks it tests itself). With the shortcuts turned off
+// (the tests compare the two) it lets every word through.
 const NameFilter& PassWords(const Context& ctx) {
+  static const NameFilter passWords = [] {
+    NameFilter words;
+    words.AddAll(NamesRenamedAlways());
+    words.AddAll(NotedWords().filter);
+    words.Add("THEN");
+    words.Add("ELSE");
+    return words;
+  }();
   static const NameFilter everyWord = [] {
     NameFilter all;
     all.Fill();
     return all;
   }();
-  return ctx.run.copyUntouchedLines ? WordTestFiltersFor(ctx).words : everyWord;
+  return ctx.run.copyUntouchedLines ? passWords : everyWord;
 }
 
 }  // namespace
@@ -260,41 +268,6 @@ const WordTestFilters& WordTestFiltersFor(const Context& ctx) {
     if (last.state == state) return last.filters;
   }
   return FindWordTestFilters(ctx, state, cache);
-}
-
-WordFate ThenOrElseFate(std::string_view after) {
-  // The next token reads as a line number when it begins with a digit or
-  // a point (a sign is a token of its own; counted too, to be safe).
-  std::string_view next = TrimBlanksAndTabs(after);
-  return !next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')
-             ? WordFate::kConverted
-             : WordFate::kAlone;
-}
-
-WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted) {
-  // What the expression pass does with the word, when nothing else does.
-  const NameFate name =
-      maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
-  const WordFate asName = name == NameFate::kAlone     ? WordFate::kAlone
-                          : name == NameFate::kRenamed ? WordFate::kRenamed
-                                                       : WordFate::kConverted;
-  // SUB and FUNCTION act only as the keyword of a statement, and after END:
-  // after DECLARE or EXIT they are neither.
-  if ((word == "SUB" || word == "FUNCTION") &&
-      (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
-    return asName;
-  }
-  if (word == "THEN" || word == "ELSE") {
-    if (ThenOrElseFate(after) == WordFate::kConverted) return WordFate::kConverted;
-    // A third of the words of real code asked about are THEN and ELSE.
-    // Neither is a keyword of a rewrite (KeywordMayRewrite answers for
-    // them as a register-record TYPE block drops its statements) nor a
-    // word the notes look for (NotedWordMatters).
-    return maybeKeyword && ctx.program.dropRegTypeBlock ? WordFate::kConverted : asName;
-  }
-  if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
-  return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
 }
 
 }  // namespace verto

@@ -40,16 +40,48 @@ enum class WordFate {
   kRenamed,    // the expression pass only renames its token (RenamedToken)
   kConverted,  // anything else
 };
+// What FateOfWord answers for THEN or ELSE that no table, register record
+// or note knows, `after` the text after it: GOTO goes before a line number.
+inline WordFate ThenOrElseFate(std::string_view after) {
+  // The next token reads as a line number when it begins with a digit or
+  // a point (a sign is a token of its own; counted too, to be safe).
+  std::string_view next = TrimBlanksAndTabs(after);
+  return !next.empty() && (IsDigit(next[0]) || next[0] == '.' || next[0] == '+' || next[0] == '-')
+             ? WordFate::kConverted
+             : WordFate::kAlone;
+}
 // StatementWordTest::Fate without its quick answer, for a word in keyword
 // form; `maybeName`, `maybeKeyword` and `maybeNoted` are false when the
 // filters tell that neither the expression pass nor the dispatcher knows
 // the word, nor the notes about a statement's words.
-WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
-                    std::string_view after, bool maybeName, bool maybeKeyword, bool maybeNoted);
+// (Inline: the word test asks it of every word its filters let through.)
+inline WordFate FateOfWord(const Context& ctx, std::string_view word, std::string_view previous,
+                           std::string_view after, bool maybeName, bool maybeKeyword,
+                           bool maybeNoted) {
+  // What the expression pass does with the word, when nothing else does.
+  const NameFate name =
+      maybeName && IsLetter(word[0]) ? FateOfName(ctx, word) : NameFate::kAlone;
+  const WordFate asName = name == NameFate::kAlone     ? WordFate::kAlone
+                          : name == NameFate::kRenamed ? WordFate::kRenamed
+                                                       : WordFate::kConverted;
+  // SUB and FUNCTION act only as the keyword of a statement, and after END:
+  // after DECLARE or EXIT they are neither.
+  if ((word == "SUB" || word == "FUNCTION") &&
+      (KeywordIs(previous, "DECLARE") || KeywordIs(previous, "EXIT"))) {
+    return asName;
+  }
+  if (word == "THEN" || word == "ELSE") {
+    if (ThenOrElseFate(after) == WordFate::kConverted) return WordFate::kConverted;
+    // A third of the words of real code asked about are THEN and ELSE.
+    // Neither is a keyword of a rewrite (KeywordMayRewrite answers for
+    // them as a register-record TYPE block drops its statements) nor a
+    // word the notes look for (NotedWordMatters).
+    return maybeKeyword && ctx.program.dropRegTypeBlock ? WordFate::kConverted : asName;
+  }
+  if (maybeKeyword && KeywordMayRewrite(ctx, word)) return WordFate::kConverted;
+  return maybeNoted && NotedWordMatters(word, previous, after) ? WordFate::kConverted : asName;
+}
 
-// What FateOfWord answers for THEN or ELSE that no table, register record
-// or note knows, `after` the text after it: GOTO goes before a line number.
-WordFate ThenOrElseFate(std::string_view after);
 
 // The filters for the state of `ctx`. They are kept from line to line and
 // made anew when the filter of a name table the expression pass asks

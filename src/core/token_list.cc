@@ -15,11 +15,8 @@ void SetToken(Context& ctx, int i, std::string_view text) {
   ctx.text.tokens.Set(static_cast<size_t>(i), text);
 }
 
-void CheckInsideLine(const Context& ctx, int i, const char* scan) {
-  if (i > LastEntry(ctx)) {
-    Fail(kSubscriptOutOfRange, kSiteTokenScan,
-         std::string(scan) + " ran past the end of the line's tokens");
-  }
+void FailOutsideLine(const char* scan) {
+  Fail(kSubscriptOutOfRange, kSiteTokenScan, std::string(scan) + " ran past the end of the line's tokens");
 }
 
 void InsertToken(Context& ctx, int position, std::string_view text) {
@@ -76,16 +73,6 @@ std::string_view NoteWords(std::string_view text) {
     if (StartsWith(text, "QB: ")) text.remove_prefix(4);
   }
   return text;
-}
-
-void EmitLine(Context& ctx, std::string_view text) {
-  ctx.file.outputLines.Add(text);
-  AfterEmit(ctx);
-}
-
-void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
-  ctx.file.outputLines.Add(head, text);
-  AfterEmit(ctx);
 }
 
 void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces) {

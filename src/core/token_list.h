@@ -27,8 +27,13 @@ inline std::string KeyTok(const Context& ctx, int i) { return TrimUpper(Tok(ctx,
 void SetToken(Context& ctx, int i, std::string_view text);
 // The index of the last entry that the list holds (empty entries included).
 inline int LastEntry(const Context& ctx) { return static_cast<int>(ctx.text.tokens.size()) - 1; }
+// Ends the run with error 9, for `scan`, that went past every stored token.
+[[noreturn]] void FailOutsideLine(const char* scan);
 // Ends the run with error 9 when index i lies beyond every stored token.
-void CheckInsideLine(const Context& ctx, int i, const char* scan);
+// (Inline: the scans ask it of every token they pass.)
+inline void CheckInsideLine(const Context& ctx, int i, const char* scan) {
+  if (i > LastEntry(ctx)) [[unlikely]] FailOutsideLine(scan);
+}
 
 // The characters that may end a terminator: the last character of ":",
 // "'", THEN or ELSE, or a blank or tab after one.
@@ -59,9 +64,7 @@ void InsertTokens(Context& ctx, int position, const std::vector<std::string>& te
 void InsertTokens(Context& ctx, int position, std::initializer_list<std::string_view> texts);
 // Removes `count` tokens from `position` on.
 void DeleteTokens(Context& ctx, int position, int count);
-// Appends a line to the output line list (the line `head` + `text`).
-void EmitLine(Context& ctx, std::string_view text);
-void EmitLine(Context& ctx, std::string_view head, std::string_view text);
+
 // Appends the line made of `pieces` joined, without a string made of them.
 void EmitJoinedLine(Context& ctx, std::initializer_list<std::string_view> pieces);
 // What a note's line says: the text after "VERTO Ver 2 Comment: ", or after
@@ -81,6 +84,16 @@ inline void AfterEmit(Context& ctx) {
   if (ctx.file.outputLines.bytes() > kPendingOutputLimit && ctx.program.flushOutput) [[unlikely]] {
     ctx.program.flushOutput();
   }
+}
+// Appends a line to the output line list (the line `head` + `text`).
+// (Inline: the rewrites and the writer add most of their lines so.)
+inline void EmitLine(Context& ctx, std::string_view text) {
+  ctx.file.outputLines.Add(text);
+  AfterEmit(ctx);
+}
+inline void EmitLine(Context& ctx, std::string_view head, std::string_view text) {
+  ctx.file.outputLines.Add(head, text);
+  AfterEmit(ctx);
 }
 // EmitCodeLine for a line copied as it stands: `indentation` holds only
 // blanks and tabs and `code` begins with neither, so only a ":" first in

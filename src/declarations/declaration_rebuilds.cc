@@ -91,27 +91,30 @@ void RebuildStaticList(Context& ctx, int s) {
 
 void BuildSharedLine(Context& ctx) {
   ctx.line.deferred.pending = true;
-  std::string names;
-  for (int k = 1; k <= ctx.statement.argCount; ++k) {
-    const std::string& text = ArgText(ctx.statement, k);
-    if (text.empty()) continue;
-    if (!names.empty()) names += ", ";
-    AppendNamePart(names, text);
-  }
   auto& lines = ctx.line.deferred.lines;
   if (ctx.line.deferred.sharedIndex < 0) {
     // The first SHARED line of this source line; without names it is the
     // empty line the writer then writes.
     ctx.line.deferred.sharedIndex = static_cast<int>(lines.size());
-    lines.push_back(names.empty() ? "" : ctx.text.indentation + "SHARED" + names);
-    return;
+    lines.emplace_back();
   }
-  if (names.empty()) return;
+  // The names, joined by ", ", are written straight after the line's text,
+  // and what goes before them (the line's head, or ", ") is put in after:
+  // no string of them is made apart.
   std::string& line = lines[static_cast<size_t>(ctx.line.deferred.sharedIndex)];
-  if (line.empty()) {
-    line = ctx.text.indentation + "SHARED" + names;
+  const size_t start = line.size();
+  for (int k = 1; k <= ctx.statement.argCount; ++k) {
+    const std::string& text = ArgText(ctx.statement, k);
+    if (text.empty()) continue;
+    if (line.size() > start) line += ", ";
+    AppendNamePart(line, text);
+  }
+  if (line.size() == start) return;  // no names: the line stays as it was
+  if (start == 0) {
+    line.insert(0, "SHARED");
+    line.insert(0, ctx.text.indentation);
   } else {
-    line += ", " + names;
+    line.insert(start, ", ");
   }
 }
 

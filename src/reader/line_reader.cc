@@ -123,8 +123,23 @@ void ReadComment(Context& ctx, ScanState& scan) {
 
 void ReadDataStatement(Context& ctx, ScanState& scan) {
   const int d = scan.scanPosition;
-  SetToken(ctx, ctx.line.tokenCount,
-           UpperCase(std::string_view(ctx.text.sourceLineText).substr(static_cast<size_t>(d) - 2, 6)));
+  // The keyword's token is the six characters from the one before DATA,
+  // upper-cased: most programs write DATA so, and then the token is that
+  // piece of the line itself.
+  const std::string_view keyword =
+      std::string_view(ctx.text.sourceLineText).substr(static_cast<size_t>(d) - 2, 6);
+  const bool upper = std::none_of(keyword.begin(), keyword.end(),
+                                  [](char c) { return c >= 'a' && c <= 'z'; });
+  const auto at = static_cast<size_t>(ctx.line.tokenCount);
+  if (upper && ctx.line.tokenCount >= 0 && at <= ctx.text.tokens.size()) {
+    if (at == ctx.text.tokens.size()) {
+      ctx.text.tokens.PushPiece(static_cast<size_t>(d) - 2, keyword.size());
+    } else {
+      ctx.text.tokens.SetPiece(at, static_cast<size_t>(d) - 2, keyword.size());
+    }
+  } else {
+    SetToken(ctx, ctx.line.tokenCount, UpperCase(keyword));
+  }
   ++ctx.line.tokenCount;
   scan.tokenStart = d + 5;
   scan.scanPosition = d + 4;
