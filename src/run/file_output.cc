@@ -69,6 +69,8 @@ std::unique_ptr<LineReader> StartSourceLines(RunContext& run, SourceText& text, 
 }
 
 void FinishFile(RunContext& run, FileOutput& out, bool head) {
+  // Its lines were all handed out: none is written in its blocks, which go.
+  run.ctx.file.outputLines.UseBlocks(nullptr);
   const std::vector<std::string>& headLines = head ? run.ctx.program.supportLines : kNoLines;
   if (run.options.notes) ListNotes(run, out, static_cast<long>(headLines.size()));
   bool first = true;

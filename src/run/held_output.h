@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,19 @@ inline constexpr size_t kHeldOutputBudget = size_t{8} << 20;
 // holding more copies nothing already held (as a doubling string would).
 class HeldOutput {
  public:
-  // Appends `bytes` after those held.
+  // Appends `bytes` after those held. Bytes written in the room that
+  // NewRoom handed out, just after those held, stay where they are (the
+  // output lines are written there so that handing them out copies
+  // nothing): they are only counted.
   void Add(std::string_view bytes) {
+    if (!blocks_.empty()) {
+      Block& last = blocks_.back();
+      if (bytes.data() == end() && bytes.size() <= last.capacity - last.size) {
+        last.size += bytes.size();
+        bytes_ += bytes.size();
+        return;
+      }
+    }
     while (!bytes.empty()) {
       if (blocks_.empty() || blocks_.back().size == blocks_.back().capacity) AddBlock();
       Block& block = blocks_.back();
@@ -39,6 +51,25 @@ class HeldOutput {
       bytes_ += part;
       bytes.remove_prefix(part);
     }
+  }
+  // A new block's room, to write the next bytes in before they are added
+  // (in place): empty when `bytes` would not fit in it. The room left in
+  // the block before it is not used.
+  std::span<char> NewRoom(size_t bytes) {
+    if (bytes > (blocks_.empty() ? kFirstBlockBytes : kLargePageBytes)) return {};
+    AddBlock();
+    return {blocks_.back().data.get(), blocks_.back().capacity};
+  }
+  // Where the next byte would go in the last block (nullptr for none).
+  const char* end() const {
+    return blocks_.empty() ? nullptr : blocks_.back().data.get() + blocks_.back().size;
+  }
+  // The room after the bytes held in the last block.
+  size_t room() const { return blocks_.empty() ? 0 : blocks_.back().capacity - blocks_.back().size; }
+  // The memory the held bytes take: the blocks before the last whole (what
+  // a block leaves unused is not used later), and the last one's bytes.
+  size_t footprint() const {
+    return bytes_ + unused_;
   }
   // How many bytes are held.
   size_t bytes() const { return bytes_; }
@@ -53,6 +84,7 @@ class HeldOutput {
   void Clear() {
     blocks_.clear();
     bytes_ = 0;
+    unused_ = 0;
   }
 
  private:
@@ -80,6 +112,7 @@ class HeldOutput {
   };
 
   void AddBlock() {
+    if (!blocks_.empty()) unused_ += blocks_.back().capacity - blocks_.back().size;
     // Neither is filled with zeros: every byte used is copied in first.
     if (blocks_.empty()) {
       char* data = new char[kFirstBlockBytes];
@@ -94,6 +127,7 @@ class HeldOutput {
 
   std::vector<Block> blocks_;
   size_t bytes_ = 0;
+  size_t unused_ = 0;  // left unused in the blocks before the last
 };
 
 }  // namespace verto

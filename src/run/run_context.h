@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/context.h"
 #include "core/name_table.h"
+#include "core/output_lines.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -104,6 +106,20 @@ class ByteSum {
   uint64_t bytes_ = 0;
 };
 
+struct RunContext;
+struct FileOutput;
+
+// Hands the output lines of a file room in its held output's blocks while
+// the run's memory budget allows it and no work file was made (in
+// work_file.cc).
+class HeldRoom final : public OutputBlockSource {
+ public:
+  std::span<char> NextRoom(size_t bytes) override;
+
+  RunContext* run = nullptr;
+  FileOutput* out = nullptr;
+};
+
 // The file being converted: where its converted lines go (memory and its
 // work file, or memory for --diff), and what identifies the bytes written
 // so far.
@@ -124,6 +140,7 @@ struct FileOutput {
   // go with it unless its lines went into the output.
   TempFile temporary;
   HeldOutput held;
+  HeldRoom heldRoom;  // hands the lines room in `held` to be written in
   TempFile work;
   // --diff: the source's bytes, the output's bytes (lines with their CR LF),
   // and for each source line read (with its continuations) where it ends

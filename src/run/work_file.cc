@@ -1,6 +1,7 @@
 #include "run/work_file.h"
 
 #include <cerrno>
+#include <span>
 
 #include "core/run_error.h"
 #include "platform/path_syntax.h"
@@ -14,28 +15,45 @@ namespace {
   FileFailure(kSiteWorkFile, std::string(action) + " the work file for", out.output, err);
 }
 
-// The output bytes that the open files hold in memory.
+// The memory that the open files' held output bytes take.
 size_t HeldBytes(const RunContext& run) {
   size_t bytes = 0;
-  for (const auto& open : run.openFiles) bytes += open->held.bytes();
+  for (const auto& open : run.openFiles) bytes += open->held.footprint();
   return bytes;
 }
+
+// After lines are held in place, room is taken in a new block at once
+// when the next hand-out would not fit in what is left: then no lines
+// have to move (the room left is not used).
+constexpr size_t kNextHandOutBytes = kFlushBytes + (4u << 10);
 
 // Hands lines to the file being converted: to memory while the open files'
 // held bytes stay within the budget, then to its work file, which takes
 // every later line (so that the memory holds the output's first bytes and
 // the work file the rest); or to memory for --diff. With --includes their
-// bytes are counted into its checksum.
-void WriteOutputLines(RunContext& run, const OutputLines& lines) {
+// bytes are counted into its checksum. The lines are held where they stand
+// when they were written in the held output's room (then nothing is copied).
+void WriteOutputLines(RunContext& run, OutputLines& lines) {
   FileOutput& out = *run.current();
   if (run.options.includes) out.sum.Add(lines.text());
   if (run.options.diff) {
     out.text.append(lines.text());
+    lines.clear();
     return;
   }
   if (!out.work.made()) {
     if (HeldBytes(run) + lines.bytes() <= run.heldOutputBudget) {
-      out.held.Add(lines.text());
+      if (lines.text().data() != out.held.end()) {
+        out.held.Add(lines.text());
+        lines.clear();
+        return;
+      }
+      out.held.Add(lines.text());  // counted where they stand
+      lines.KeepInPlace();
+      if (lines.room() < kNextHandOutBytes) {
+        const std::span<char> room = out.heldRoom.NextRoom(kNextHandOutBytes);
+        if (!room.empty()) lines.MoveTo(room);
+      }
       return;
     }
     if (!out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) {
@@ -50,6 +68,7 @@ void WriteOutputLines(RunContext& run, const OutputLines& lines) {
   work.WriteRaw(lines.text());
   // A full disk or the file-size limit ends the conversion at once.
   if (work.error() != 0) FailWorkFile(out, "cannot write", work.error());
+  lines.clear();
 }
 
 }  // namespace
@@ -65,6 +84,10 @@ void MakeOutputFolder(RunContext& run, const std::string& output) {
 void StartOutputFile(RunContext& run) {
   FileOutput& out = *run.current();
   CreateOutputTemporary(run, out.temporary, out.output, "output file");
+  // From now on its lines are written in the room of its held output.
+  out.heldRoom.run = &run;
+  out.heldRoom.out = &out;
+  run.ctx.file.outputLines.UseBlocks(&out.heldRoom);
 }
 
 void CloseWorkFile(RunContext& run) {
@@ -75,9 +98,17 @@ void CloseWorkFile(RunContext& run) {
 
 void FlushOutputLines(RunContext& run) {
   Context& ctx = run.ctx;
-  WriteOutputLines(run, ctx.file.outputLines);
   ctx.file.workLineCount += static_cast<long>(ctx.file.outputLines.size());
-  ctx.file.outputLines.clear();
+  WriteOutputLines(run, ctx.file.outputLines);  // and empties the list
+}
+
+std::span<char> HeldRoom::NextRoom(size_t bytes) {
+  // The room left in the last block is not used once a new block is taken:
+  // it counts against the budget as held.
+  if (out->work.made() || HeldBytes(*run) + out->held.room() + bytes > run->heldOutputBudget) {
+    return {};
+  }
+  return out->held.NewRoom(bytes);
 }
 
 }  // namespace verto

@@ -13,7 +13,10 @@ namespace verto {
 
 // The waiting output lines are handed out once they hold this many bytes
 // after a source line: a work file takes them in one write, without a copy.
-constexpr size_t kFlushBytes = 256u << 10;
+// A little under 256 KiB, so that a hand-out and the bytes of the line that
+// passes the mark fit the held output's first block, and eight of them a
+// large block (its room left over is not used).
+constexpr size_t kFlushBytes = 252u << 10;
 
 // Makes the folder of a tree source's output when it is missing.
 void MakeOutputFolder(RunContext& run, const std::string& output);
