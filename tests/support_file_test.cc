@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
@@ -422,6 +424,35 @@ TEST(HeldOutput, KeepsEveryByteInOrderAcrossItsBlocks) {
   held.Clear();
   EXPECT_EQ(held.bytes(), 0u);
   EXPECT_TRUE(held.Pieces().empty());
+}
+
+TEST(HeldOutput, BytesWrittenInItsRoomAreCountedWhereTheyStand) {
+  HeldOutput held;
+  EXPECT_TRUE(held.NewRoom((size_t{256} << 10) + 1).empty());  // more than the first block
+  std::span<char> room = held.NewRoom(100);
+  ASSERT_GE(room.size(), 100u);
+  EXPECT_EQ(room.data(), held.end());
+  std::memcpy(room.data(), "PRINT 1\r\n", 9);
+  held.Add(std::string_view(room.data(), 9));
+  EXPECT_EQ(held.end(), room.data() + 9);
+  EXPECT_EQ(held.room(), room.size() - 9);
+  // Bytes from elsewhere are copied after them.
+  held.Add("END\r\n");
+  EXPECT_EQ(held.bytes(), 14u);
+  EXPECT_EQ(held.footprint(), 14u);
+  // A new block leaves the room of the last unused, and counted.
+  std::span<char> next = held.NewRoom(size_t{2} << 20);
+  ASSERT_EQ(next.size(), size_t{2} << 20);
+  std::memcpy(next.data(), "STOP\r\n", 6);
+  held.Add(std::string_view(next.data(), 6));
+  EXPECT_EQ(held.bytes(), 20u);
+  EXPECT_EQ(held.footprint(), room.size() + 6);
+  std::string joined;
+  for (std::string_view piece : held.Pieces()) joined += piece;
+  EXPECT_EQ(joined, "PRINT 1\r\nEND\r\nSTOP\r\n");
+  EXPECT_TRUE(held.NewRoom((size_t{2} << 20) + 1).empty());
+  held.Clear();
+  EXPECT_EQ(held.footprint(), 0u);
 }
 
 TEST(ByteSum, TheSameBytesHowEverSplitAndOtherBytesNot) {
