@@ -352,7 +352,12 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
   const char* stringEnd = nullptr;  // the character after the last string
   const char* p = scan.begin;
   for (;;) {
-    while (kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
+    // Written so that the loop is one test and one jump a character.
+    if (kBetweenWords[static_cast<unsigned char>(*p)]) {
+      do {
+        ++p;
+      } while (kBetweenWords[static_cast<unsigned char>(*p)]);
+    }
     const uint8_t run = kRunStarts[static_cast<unsigned char>(*p)];
     if (run >= kStringRun) [[unlikely]] {
       if (run == kStringRun) {
