@@ -28,13 +28,20 @@ inline unsigned FilterBit(std::string_view name) {
   while (n > 1 && IsSuffixChar(data[n - 1])) --n;
   // Bit 5 off: a to z as A to Z (and some other characters share a code,
   // which only a filter bit does). A name of one or two characters counts
-  // them twice: any fixed choice serves.
-  const uint64_t first = static_cast<unsigned char>(data[0]);
-  const uint64_t second = static_cast<unsigned char>(data[n > 1 ? 1 : 0]);
-  const uint64_t secondLast = static_cast<unsigned char>(data[n > 2 ? n - 2 : 0]);
-  const uint64_t last = static_cast<unsigned char>(data[n - 1]);
-  const uint64_t key =
-      ((first | second << 8 | secondLast << 16 | last << 24) & 0xDFDFDFDFu) | uint64_t{n} << 32;
+  // them twice: any fixed choice serves. Most words are asked this, so
+  // the one-character name is a branch of its own and the others read
+  // their four characters with no choice among them (two of them next to
+  // each other, which the compiler reads as one).
+  uint64_t chars;
+  if (n > 1) [[likely]] {
+    chars = uint64_t{static_cast<unsigned char>(data[0])} |
+            uint64_t{static_cast<unsigned char>(data[1])} << 8 |
+            uint64_t{static_cast<unsigned char>(data[n - 2])} << 16 |
+            uint64_t{static_cast<unsigned char>(data[n - 1])} << 24;
+  } else {
+    chars = uint64_t{static_cast<unsigned char>(data[0])} * 0x01010101u;
+  }
+  const uint64_t key = (chars & 0xDFDFDFDFu) | uint64_t{n} << 32;
   return static_cast<unsigned>((key * 0x9E3779B97F4A7C15u) >> (64 - kFilterBitWidth));
 }
 // The same for a word in any letter case, before its keyword form is made.

@@ -281,11 +281,35 @@ constexpr std::array<uint8_t, 256> MakeRunStarts() {
 }
 inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
 
+// Whether `word` (no blanks in it) begins with `keyword` in any letter
+// case.
+inline bool BeginsWithKeyword(std::string_view word, std::string_view keyword) {
+  if (word.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    if (UpperChar(word[i]) != keyword[i]) return false;
+  }
+  return true;
+}
+
+// For a word that begins with D or R: false when JudgeRemarkOrData
+// leaves the line to the rest of the walk, which is when the word begins
+// with neither DATA nor REM.
+inline bool MayBeginDataOrRemark(std::string_view word) {
+  return BeginsWithKeyword(word, UpperChar(word[0]) == kDataWord[0] ? kDataWord : kRemarkWord);
+}
+
 // For a word that begins with R, D or "." (from `start` to `stop`): true
 // when it settles the line's verdict, which `verdict` receives (a REM that
 // begins the comment, or a word the tokenizer may take for REM or DATA).
 [[gnu::noinline]] bool JudgeRemarkOrData(LineScan& scan, const char* start, const char* stop,
-                                         uint8_t kind, Verdict& verdict) {
+                                         Verdict& verdict) {
+  const uint8_t kind = ClassOf(*start);
+  // Most words that begin with D or R (DIM, DO, RETURN, READ) begin
+  // neither DATA nor REM: told first, before anything else is asked.
+  if (kind != kPeriod &&
+      !MayBeginDataOrRemark(std::string_view(start, static_cast<size_t>(stop - start)))) {
+    return false;
+  }
   const std::string_view word(start, static_cast<size_t>(stop - start));
   const size_t at = static_cast<size_t>(start - scan.begin);
   if (kind == kLetterR && IsRemark(std::string_view(scan.begin, at), at, word)) {
@@ -352,7 +376,12 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
   const char* stringEnd = nullptr;  // the character after the last string
   const char* p = scan.begin;
   for (;;) {
-    while (kBetweenWords[static_cast<unsigned char>(*p)]) ++p;
+    // Written so that the loop is one test and one jump a character.
+    if (kBetweenWords[static_cast<unsigned char>(*p)]) {
+      do {
+        ++p;
+      } while (kBetweenWords[static_cast<unsigned char>(*p)]);
+    }
     const uint8_t run = kRunStarts[static_cast<unsigned char>(*p)];
     if (run >= kStringRun) [[unlikely]] {
       if (run == kStringRun) {
@@ -381,7 +410,7 @@ inline constexpr std::array<uint8_t, 256> kRunStarts = MakeRunStarts();
     } while (kInWord[static_cast<unsigned char>(*p)]);
     Verdict verdict;
     if ((run == kPeriodWord || run == kLetterDOrRWord) &&
-        JudgeRemarkOrData(scan, start, p, ClassOf(*start), verdict)) {
+        JudgeRemarkOrData(scan, start, p, verdict)) {
       if (verdict != Verdict::kConverted) scan.End(p);
       return verdict;
     }
