@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -123,8 +124,9 @@ class KeywordForm {
       for (size_t i = 0; i < t.size(); ++i) small_[i] = UpperChar(t[i]);
       view_ = std::string_view(small_, t.size());
     } else {
-      large_ = UpperCase(t);
-      view_ = large_;
+      large_ = std::make_unique<char[]>(t.size());
+      for (size_t i = 0; i < t.size(); ++i) large_[i] = UpperChar(t[i]);
+      view_ = std::string_view(large_.get(), t.size());
     }
   }
   KeywordForm(const KeywordForm&) = delete;
@@ -135,7 +137,9 @@ class KeywordForm {
 
  private:
   char small_[32];
-  std::string large_;
+  // Storage for a longer form (rare): a pointer that costs one store to
+  // make and one test to destroy where most forms need none.
+  std::unique_ptr<char[]> large_;
   std::string_view view_;
 };
 // True when the keyword form of `token` equals `keyword` (given in upper case).

@@ -127,9 +127,11 @@ void WriteConvertedLine(Context& ctx) {
     // rewrite moved apart) are copied as one run.
     const char* run = nullptr;
     size_t runLength = 0;
-    for (int i = 1; i <= last; ++i) {
-      std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
-      if (i == 1) token = TrimLeadingBlanks(token);
+    // The first token is written without the blanks before it: it is
+    // trimmed here, before the loop, which then takes the rest as they are.
+    std::string_view token =
+        last >= 1 ? TrimLeadingBlanks(ctx.text.tokens.View(1, ctx.text.sourceLineText)) : std::string_view();
+    for (int i = 1; i <= last;) {
       if (token.size() > kLiteralLimit || token.size() > kLineLimit - total) {
         fits = false;
         break;
@@ -141,6 +143,7 @@ void WriteConvertedLine(Context& ctx) {
       }
       runLength += token.size();
       total += token.size();
+      if (++i <= last) token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
     }
     if (fits) {
       CopyBytes(joined + total - runLength, run, runLength);

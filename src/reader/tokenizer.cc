@@ -44,6 +44,14 @@ bool StartsRemark(const std::string& text, int position) {
   return !IsLetter(c) && !IsDigit(c) && c != '.';
 }
 
+// After an operator or a statement's end no word is pending: a blank that
+// follows would take a turn of the scan that does nothing, and is passed
+// over here. (Blanks after "=", "," and ":" are common.)
+void SkipIdleBlank(const std::string& text, ScanState& scan) {
+  const size_t next = static_cast<size_t>(scan.scanPosition);  // 0-based: the character after
+  if (next < text.size() && IsBlankOrTab(text[next])) ++scan.scanPosition;
+}
+
 void EndStatementAtColon(Context& ctx, ScanState& scan) {
   const std::string& text = ctx.text.sourceLineText;
   ++ctx.line.colonCount;
@@ -63,6 +71,7 @@ void EndStatementAtColon(Context& ctx, ScanState& scan) {
   ctx.line.tokenCount += 2;
   scan.statementStart = ctx.line.tokenCount;
   scan.wordPending = false;
+  SkipIdleBlank(text, scan);
 }
 
 }  // namespace
@@ -110,6 +119,7 @@ void TokenizeLine(Context& ctx, LineSource* source) {
         StoreToken(ctx, scan, at, true);
         scan.tokenStart = at + 1;
         scan.wordPending = false;
+        SkipIdleBlank(text, scan);
         break;
       case kRelational:
         if (scan.wordPending) {
@@ -125,6 +135,7 @@ void TokenizeLine(Context& ctx, LineSource* source) {
           scan.tokenStart = at + 1;
         }
         scan.wordPending = false;
+        SkipIdleBlank(text, scan);
         break;
       case kBlank:
         if (scan.wordPending) {
