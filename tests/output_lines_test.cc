@@ -109,5 +109,25 @@ TEST(OutputLines, WithoutBlocksTheLinesAreInTheirOwnBufferCopiesAndMovesKeepThem
   EXPECT_EQ(moved.size(), 2u);
 }
 
+TEST(OutputLines, EachLineReadsBackHoweverItWasAdded) {
+  // Lines are found by their ends when asked for: asked for between adds,
+  // after lines added in one piece, and after a copy.
+  OutputLines lines;
+  const uint32_t ends[] = {4, 6, 13};
+  lines.AddLines("CLS\r\r\n\r\nBEEP 1\r\n", ends, 3);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "");
+  lines.Add("A", "B", "C");
+  lines.AddLine("END", 3);
+  EXPECT_EQ(lines[4], "END");
+  EXPECT_EQ(lines.ToVector(), (Lines{"CLS\r", "", "BEEP 1", "ABC", "END"}));
+  OutputLines copy = lines;
+  EXPECT_EQ(copy[0], "CLS\r");
+  lines.clear();
+  lines.Add("STOP");
+  EXPECT_EQ(lines[0], "STOP");
+  EXPECT_EQ(copy.ToVector(), (Lines{"CLS\r", "", "BEEP 1", "ABC", "END"}));
+}
+
 }  // namespace
 }  // namespace verto::testing

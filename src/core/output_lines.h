@@ -48,7 +48,7 @@ class OutputLines {
     if (this != &other) {
       clear();
       Append(other.text());
-      ends_ = other.ends_;
+      count_ = other.count_;
     }
     return *this;
   }
@@ -79,7 +79,7 @@ class OutputLines {
     at += rest.size();
     at[0] = '\r';
     at[1] = '\n';
-    ends_.push_back(size_ + length);
+    ++count_;
     size_ += length + 2;
   }
   // Adds one line made of one piece: most lines of a program, copied as
@@ -101,31 +101,34 @@ class OutputLines {
     }
     at[n] = '\r';
     at[n + 1] = '\n';
-    ends_.push_back(size_ + n);
+    ++count_;
     size_ += n + 2;
   }
   // Adds the lines that `bytes` holds one after the other, each ended by
   // CR LF as here: `lineEnds` gives where each line's CR stands in `bytes`,
   // `count` of them in order. Lines copied as they stand from the source
-  // go in so, in one copy.
-  void AddLines(std::string_view bytes, const uint32_t* lineEnds, size_t count) {
+  // go in so, in one copy. (The list needs only their number: where a line
+  // ends is found when the line is asked for.)
+  void AddLines(std::string_view bytes, [[maybe_unused]] const uint32_t* lineEnds, size_t count) {
     Reserve(size_ + bytes.size());
     if (!bytes.empty()) std::memcpy(text_ + size_, bytes.data(), bytes.size());
-    for (size_t i = 0; i < count; ++i) ends_.push_back(size_ + lineEnds[i]);
+    count_ += count;
     size_ += bytes.size();
   }
-  size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   // The bytes of the lines with their line ends.
   size_t bytes() const { return size_; }
   std::string_view text() const { return std::string_view(text_, size_); }
   // Drops the lines; later ones are written where they stood.
   void clear() {
     size_ = 0;
+    count_ = 0;
     ends_.clear();
   }
   // Line i, without its line end.
   std::string_view operator[](size_t i) const {
+    FindLineEnds(i + 1);
     size_t start = i == 0 ? 0 : ends_[i - 1] + 2;
     return text().substr(start, ends_[i] - start);
   }
@@ -192,6 +195,18 @@ class OutputLines {
     if (!bytes.empty()) std::memcpy(text_ + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
+  // Finds where the first `lines` lines end. No line holds a LF (a source
+  // line ends at any CR or LF), so each LF is the end of a line.
+  void FindLineEnds(size_t lines) const {
+    size_t at = ends_.empty() ? 0 : ends_.back() + 2;
+    while (ends_.size() < lines) {
+      const void* lf = std::memchr(text_ + at, '\n', size_ - at);
+      if (lf == nullptr) return;  // (each line added ends in one)
+      const size_t end = static_cast<size_t>(static_cast<const char*>(lf) - text_);
+      ends_.push_back(end - 1);
+      at = end + 1;
+    }
+  }
   void Swap(OutputLines& other) noexcept {
     std::swap(text_, other.text_);
     std::swap(size_, other.size_);
@@ -199,6 +214,7 @@ class OutputLines {
     std::swap(own_, other.own_);
     std::swap(ownCapacity_, other.ownCapacity_);
     std::swap(blocks_, other.blocks_);
+    std::swap(count_, other.count_);
     std::swap(ends_, other.ends_);
   }
 
@@ -213,7 +229,11 @@ class OutputLines {
   std::unique_ptr<char[]> own_;
   size_t ownCapacity_ = 0;
   OutputBlockSource* blocks_ = nullptr;
-  std::vector<size_t> ends_;  // where the line end of each line begins
+  size_t count_ = 0;  // the lines
+  // Where the line end of each of the first lines begins, found when a line
+  // is asked for (rarely: the lines are mostly handed out whole). Adding a
+  // line only counts it, which costs less than keeping where it ends.
+  mutable std::vector<size_t> ends_;
 };
 
 }  // namespace verto

@@ -22,11 +22,6 @@ size_t HeldBytes(const RunContext& run) {
   return bytes;
 }
 
-// After lines are held in place, room is taken in a new block at once
-// when the next hand-out would not fit in what is left: then no lines
-// have to move (the room left is not used).
-constexpr size_t kNextHandOutBytes = kFlushBytes + (4u << 10);
-
 // Hands lines to the file being converted: to memory while the open files'
 // held bytes stay within the budget, then to its work file, which takes
 // every later line (so that the memory holds the output's first bytes and
@@ -50,10 +45,6 @@ void WriteOutputLines(RunContext& run, OutputLines& lines) {
       }
       out.held.Add(lines.text());  // counted where they stand
       lines.KeepInPlace();
-      if (lines.room() < kNextHandOutBytes) {
-        const std::span<char> room = out.heldRoom.NextRoom(kNextHandOutBytes);
-        if (!room.empty()) lines.MoveTo(room);
-      }
       return;
     }
     if (!out.work.Create(run.files, run.console, run.ctx.run.random, out.output)) {

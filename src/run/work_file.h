@@ -15,7 +15,8 @@ namespace verto {
 // after a source line: a work file takes them in one write, without a copy.
 // A little under 256 KiB, so that a hand-out and the bytes of the line that
 // passes the mark fit the held output's first block, and eight of them a
-// large block (its room left over is not used).
+// large block: the lines waiting when a block's room runs out, which move
+// to the next block, are then few.
 constexpr size_t kFlushBytes = 252u << 10;
 
 // Makes the folder of a tree source's output when it is missing.
