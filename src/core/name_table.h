@@ -40,7 +40,8 @@ inline uint64_t CharPairOf(const char* at) {
 inline unsigned FilterBit(std::string_view name) {
   const char* data = name.data();
   size_t n = name.size();
-  while (n > 1 && IsSuffixChar(data[n - 1])) --n;
+  // The last character asked first: most names end in no suffix.
+  while (IsSuffixChar(data[n - 1]) && n > 1) --n;
   // Bit 5 off: a to z as A to Z (and some other characters share a code,
   // which only a filter bit does). A name of one or two characters counts
   // them twice: any fixed choice serves. Most words are asked this, so
