@@ -460,7 +460,10 @@ std::string RandomLine(std::mt19937& random) {
       "INTERRUPTX", "SSEG", "SSEGADD", "MKSMBF$", "REG", "PCOPY", "CLEAR", "REDIM", "ELSEIF",
       "LOCAL", "ALIAS", "Currency", "cost@", "a@b", "CCUR", "MKC$", "OPEN", "FOR", "ISAM", "#1",
       "INSERT", "update", "SEEKEQ", "STACK", "StringAssign", "DIR$", "CurDir$", "LET", "DEF",
-      "FN"};
+      "FN",
+      // THEN and ELSE in other letter cases and words close to them; words
+      // that begin with D or R but not DATA or REM, and DATA in mixed case.
+      "then", "Else", "THEM", "ELS", "ELSE1", "RETURN", "Read", "Do", "R", "D", "dAtA", "REMOVE"};
   std::string line;
   // Some lines long, up to the copy's limit and past it.
   const int count = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 48 : 12));

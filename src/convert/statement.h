@@ -3,6 +3,8 @@
 #ifndef VERTO_CONVERT_STATEMENT_H_
 #define VERTO_CONVERT_STATEMENT_H_
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "calls/expressions.h"
@@ -168,8 +170,18 @@ class StatementWordTest {
  private:
   // "@", the type character of CURRENCY names, which no filter bit tells.
   static bool EndsWithCurrencyCharacter(std::string_view word) { return word.back() == '@'; }
+  // Asked of most words the filters let through: the four characters
+  // compared at once, with bit 5 off, which leaves exactly the two letter
+  // cases of each letter.
   static bool IsThenOrElse(std::string_view word) {
-    return word.size() == 4 && (KeywordIs(word, "THEN") || KeywordIs(word, "ELSE"));
+    if (word.size() != 4) return false;
+    const uint32_t four = FourCharsOf(word.data()) & 0xDFDFDFDFu;
+    return four == FourCharsOf("THEN") || four == FourCharsOf("ELSE");
+  }
+  static uint32_t FourCharsOf(const char* at) {
+    uint32_t four;
+    std::memcpy(&four, at, sizeof four);
+    return four;
   }
 
   const Context& ctx_;

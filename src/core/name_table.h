@@ -3,7 +3,9 @@
 #define VERTO_CORE_NAME_TABLE_H_
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -16,6 +18,19 @@ namespace verto {
 // Filter bits are numbers of this many bits.
 inline constexpr unsigned kFilterBitWidth = 14;
 
+// The two characters at `at` as one number, the first in the low byte:
+// read as one 16-bit number where the machine stores them so.
+inline uint64_t CharPairOf(const char* at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint16_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return pair;
+  } else {
+    return uint64_t{static_cast<unsigned char>(at[0])} |
+           uint64_t{static_cast<unsigned char>(at[1])} << 8;
+  }
+}
+
 // The filter bit of a non-empty name: 0 to 2^kFilterBitWidth - 1, from its
 // length and its first, second, second-last and last characters, once its
 // type suffix ("%!#&$") is taken off (but for its first character), with a
@@ -25,19 +40,16 @@ inline constexpr unsigned kFilterBitWidth = 14;
 inline unsigned FilterBit(std::string_view name) {
   const char* data = name.data();
   size_t n = name.size();
-  while (n > 1 && IsSuffixChar(data[n - 1])) --n;
+  // The last character asked first: most names end in no suffix.
+  while (IsSuffixChar(data[n - 1]) && n > 1) --n;
   // Bit 5 off: a to z as A to Z (and some other characters share a code,
   // which only a filter bit does). A name of one or two characters counts
   // them twice: any fixed choice serves. Most words are asked this, so
   // the one-character name is a branch of its own and the others read
-  // their four characters with no choice among them (two of them next to
-  // each other, which the compiler reads as one).
+  // their four characters with no choice among them, as two pairs.
   uint64_t chars;
   if (n > 1) [[likely]] {
-    chars = uint64_t{static_cast<unsigned char>(data[0])} |
-            uint64_t{static_cast<unsigned char>(data[1])} << 8 |
-            uint64_t{static_cast<unsigned char>(data[n - 2])} << 16 |
-            uint64_t{static_cast<unsigned char>(data[n - 1])} << 24;
+    chars = CharPairOf(data) | CharPairOf(data + n - 2) << 16;
   } else {
     chars = uint64_t{static_cast<unsigned char>(data[0])} * 0x01010101u;
   }
