@@ -208,6 +208,17 @@ void TokenizeLine(Context& ctx, LineSource* source) {
           ++scan.scanPosition;
           scan.tokenStart = scan.scanPosition;
           scan.wordPending = false;
+        } else if (next < size && ClassOf(data[next]) == kOperator) {
+          // So does an operator, "(" and "," most often: the word and the
+          // operator are stored here as the operator's turn would store
+          // them, without that turn.
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          ++scan.scanPosition;
+          scan.tokenStart = scan.scanPosition;
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          scan.tokenStart = scan.scanPosition + 1;
+          scan.wordPending = false;
+          SkipIdleBlank(text, scan);
         }
         break;
       }
