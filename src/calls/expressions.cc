@@ -224,10 +224,15 @@ WordsSeen RewriteExpressions(Context& ctx, int first, int last, const WatchedWor
     // Tokens carry their blanks in front: the first character after them
     // rules out most tokens before the token is trimmed.
     const std::string_view token = ctx.text.tokens.View(static_cast<size_t>(i), ctx.text.sourceLineText);
-    size_t begin = 0;
-    while (begin < token.size() && IsBlankOrTab(token[begin])) ++begin;
-    if (begin == token.size() || !IsLetter(token[begin])) continue;
-    const std::string_view bare = TrimBlanksAndTabs(token.substr(begin));
+    const char* begin = token.data();
+    const char* end = begin + token.size();
+    while (begin < end && IsBlankOrTab(*begin)) ++begin;
+    if (begin == end || !IsLetter(*begin)) continue;
+    // The name from its letter on, without the blanks and tabs after it
+    // (the letter stops the walk back). Made in place, without a trim
+    // that would test the start again: the pass asks it of every name.
+    while (IsBlankOrTab(end[-1])) --end;
+    const std::string_view bare(begin, static_cast<size_t>(end - begin));
     // Most names are in no table and renamed by no rule, which their
     // filter bit tells without the lookups, and begin like no register
     // record or are of no record's length: those are passed over before

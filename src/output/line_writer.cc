@@ -147,7 +147,17 @@ void WriteConvertedLine(Context& ctx) {
     }
     if (fits) {
       CopyBytes(joined + total - runLength, run, runLength);
-      EmitCodeLine(ctx, {}, std::string_view(joined, total));
+      const std::string_view code(joined, total);
+      // Most lines begin, after their blanks, with neither ":" nor their
+      // end, which EmitCodeLine adds as they stand: such a line is added
+      // here in one step, copied in blocks as the buffer's size allows.
+      const size_t first = LeadingSpaces(code);
+      if (first < code.size() && code[first] != ':') {
+        ctx.file.outputLines.AddLine(code, sizeof joined);
+        AfterEmit(ctx);
+      } else {
+        EmitCodeLine(ctx, {}, code);
+      }
       WriteDeferredLines(ctx);
       return;
     }

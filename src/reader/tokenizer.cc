@@ -1,5 +1,6 @@
 #include "reader/tokenizer.h"
 
+#include <array>
 #include <string_view>
 
 #include "convert/statement.h"
@@ -13,6 +14,14 @@ namespace verto {
 namespace {
 
 bool IsRelational(char c) { return ClassOf(c) == kRelational; }
+
+// The characters that end a DATA item's plain text: ",", ":" and a quote,
+// found by one look-up for each character of the item.
+constexpr std::array<bool, 256> kDataItemEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : std::string_view(",:\"")) ends[c] = true;
+  return ends;
+}();
 
 // The index of the quote that closes the string whose opening quote is at
 // 1-based `at`; npos when the string is left open, running to the ":" the
@@ -199,6 +208,17 @@ void TokenizeLine(Context& ctx, LineSource* source) {
           ++scan.scanPosition;
           scan.tokenStart = scan.scanPosition;
           scan.wordPending = false;
+        } else if (next < size && ClassOf(data[next]) == kOperator) {
+          // So does an operator, "(" and "," most often: the word and the
+          // operator are stored here as the operator's turn would store
+          // them, without that turn.
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          ++scan.scanPosition;
+          scan.tokenStart = scan.scanPosition;
+          StoreToken(ctx, scan, scan.scanPosition, true);
+          scan.tokenStart = scan.scanPosition + 1;
+          scan.wordPending = false;
+          SkipIdleBlank(text, scan);
         }
         break;
       }
@@ -256,7 +276,7 @@ void TokenizeData(Context& ctx, ScanState& scan) {
       const char* data = text.data();
       const size_t size = text.size();
       size_t next = static_cast<size_t>(at);  // 0-based: the character after
-      while (next < size && data[next] != ',' && data[next] != ':' && data[next] != '"') ++next;
+      while (next < size && !kDataItemEnds[static_cast<unsigned char>(data[next])]) ++next;
       scan.scanPosition = static_cast<int>(next);
     }
   }
