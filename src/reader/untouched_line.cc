@@ -526,7 +526,8 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
   while (p < end && out.bytes() < flushBytes) {
     const char* first = p;
     while (IsBlankOrTab(*first)) ++first;
-    if (renames.count > 0 || !renames.texts.empty()) renames.Clear();
+    // Texts are added only with a rename, or for a line the run stops at.
+    if (renames.count > 0) renames.Clear();
     scan.begin = first;
     scan.end = nullptr;
     scan.trimmed = nullptr;
