@@ -263,6 +263,10 @@ class Renderer {
     }
     return depth - n;
   }
+  // The operands of a row whose words start at `words` (its pops, and the
+  // count its count field adds): sets argv_ and argc_ to them and returns
+  // where they start on the stack.
+  size_t TakeRowOperands(const OpcodeRow& row, uint16_t word, const char* words);
   // The short paths of the decoder's loop, for the rows of the commonest
   // shapes: each reads its operands where they lie on the stack and takes
   // their place. `word` is the opcode word, for the messages.

@@ -564,8 +564,7 @@ void Renderer::WordOperands(const OpcodeRow& row, const char* words, Operands& o
   }
 }
 
-void Renderer::PositionalStatement(const OpcodeRow& row, uint16_t word, const char* words) {
-  line_.record.onlyDefType = false;
+inline size_t Renderer::TakeRowOperands(const OpcodeRow& row, uint16_t word, const char* words) {
   size_t n = row.pops;
   if (row.popKind == PopKind::kCountPlus && row.countField < row.operandCount) {
     n += LoadWord(words + 2 * row.countField) & 0x7FFF;
@@ -573,6 +572,12 @@ void Renderer::PositionalStatement(const OpcodeRow& row, uint16_t word, const ch
   const size_t base = OperandBase(n, word);
   argv_ = stack_.data() + base;
   argc_ = stack_.size() - base;
+  return base;
+}
+
+void Renderer::PositionalStatement(const OpcodeRow& row, uint16_t word, const char* words) {
+  line_.record.onlyDefType = false;
+  const size_t base = TakeRowOperands(row, word, words);
   BeginText();
   CopyPadded(text_.Extend(row.pieces[0].size), row.text.data(), row.pieces[0].size);
   AppendPositional(text_, 0, row.pieces[1].token == kPositional);
@@ -611,13 +616,7 @@ void Renderer::TemplateRow(const OpcodeRow& row, uint16_t word, const char* word
   // As the general path renders a row without a rule, reading only the
   // name and the count of its words.
   const uint16_t name = row.nameField < row.operandCount ? LoadWord(words + 2 * row.nameField) : uint16_t{0xFFFF};
-  size_t n = row.pops;
-  if (row.popKind == PopKind::kCountPlus && row.countField < row.operandCount) {
-    n += LoadWord(words + 2 * row.countField) & 0x7FFF;
-  }
-  const size_t base = OperandBase(n, word);
-  argv_ = stack_.data() + base;
-  argc_ = stack_.size() - base;
+  const size_t base = TakeRowOperands(row, word, words);
   if (row.kind == OpKind::kExpression) {
     const auto begin = static_cast<uint32_t>(pool_.size());
     RenderRow(pool_, row, name);
