@@ -113,6 +113,7 @@ else
   conformance_start=$(date +%s)
   copy=$tmp/sample
   cp -R "$sample" "$copy"
+  bash "$root/tests/conformance/make_own_fixtures.sh" "$copy/cases"
   home=$(winpath "$copy/home")
   python3 - "$copy" "$home" <<'PY'
 import os, sys

@@ -13,11 +13,15 @@ listed() { grep -qx "$1" "$expected" 2>/dev/null; }
 
 status=0
 report=$(mktemp)
-trap 'rm -f "$report" "$report".*' EXIT
-
+# The hand-made cases run from a copy that gets the files the project
+# makes itself.
+cases=$(mktemp -d)
+trap 'rm -f "$report" "$report".*; rm -rf "$cases"' EXIT
+cp -R "$sample/cases/." "$cases"
+bash "$here/make_own_fixtures.sh" "$cases"
 names=()
-for d in "$sample"/cases/*/; do names+=("$(basename "$d")"); done
-"$sample/run.sh" "$verto" >"$report" 2>&1
+for d in "$cases"/*/; do names+=("$(basename "$d")"); done
+CASEDIR="$cases" "$sample/run.sh" "$verto" >"$report" 2>&1
 failed=" $(sed -n 's/^failed: //p' "$report") "
 for name in "${names[@]}"; do
   if [[ "$failed" == *" $name "* ]]; then
