@@ -74,42 +74,26 @@ struct Renames {
 // loops need no test of the line's end.
 constexpr bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 
-// The first CR, LF or Ctrl-Z from `from` on and before `limit`, or `limit`:
-// sixteen bytes compared at a time where sixteen are left before `limit`.
-const char* FindLineEnd(const char* from, const char* limit) {
+// The first CR, LF or Ctrl-Z from `from` on and before `limit`, or `limit`;
+// with `kQuoteToo` the first '"' too (where a string closes, or the line
+// ends with it open). Sixteen bytes are compared at a time where sixteen
+// are left before `limit`.
+template <bool kQuoteToo>
+const char* FindStop(const char* from, const char* limit) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
   for (; limit - from >= 16; from += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-        _mm_cmpeq_epi8(bytes, ctrlZ))));
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                 _mm_cmpeq_epi8(bytes, ctrlZ));
+    if constexpr (kQuoteToo) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(stops));
     if (hits != 0) return from + std::countr_zero(hits);
   }
 #endif
-  while (from < limit && !IsLineEnd(*from)) ++from;
-  return from;
-}
-
-// The first '"', CR, LF or Ctrl-Z from `from` on and before `limit`, or
-// `limit`: where a string closes, or the line ends with it open.
-const char* FindQuoteOrLineEnd(const char* from, const char* limit) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  for (; limit - from >= 16; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, cr)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, ctrlZ)))));
-    if (hits != 0) return from + std::countr_zero(hits);
-  }
-#endif
-  while (from < limit && *from != '"' && !IsLineEnd(*from)) ++from;
+  while (from < limit && !IsLineEnd(*from) && !(kQuoteToo && *from == '"')) ++from;
   return from;
 }
 
@@ -128,7 +112,7 @@ struct LineScan {
 
   // The walk is past `from`, which no line-end byte stands before.
   const char* End(const char* from) {
-    if (end == nullptr) end = FindLineEnd(from, limit);
+    if (end == nullptr) end = FindStop<false>(from, limit);
     return end;
   }
   const char* End() { return End(begin); }
@@ -385,7 +369,7 @@ inline bool MayBeginDataOrRemark(std::string_view word) {
     const uint8_t run = kRunStarts[static_cast<unsigned char>(*p)];
     if (run >= kStringRun) [[unlikely]] {
       if (run == kStringRun) {
-        p = FindQuoteOrLineEnd(p + 1, scan.limit);
+        p = FindStop<true>(p + 1, scan.limit);
         if (*p != '"') return Verdict::kConverted;  // a string left open
         ++p;
         stringEnd = p;
