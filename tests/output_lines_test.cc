@@ -113,8 +113,7 @@ TEST(OutputLines, EachLineReadsBackHoweverItWasAdded) {
   // Lines are found by their ends when asked for: asked for between adds,
   // after lines added in one piece, and after a copy.
   OutputLines lines;
-  const uint32_t ends[] = {4, 6, 13};
-  lines.AddLines("CLS\r\r\n\r\nBEEP 1\r\n", ends, 3);
+  lines.AddLines("CLS\r\r\n\r\nBEEP 1\r\n", 3);
   EXPECT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "");
   lines.Add("A", "B", "C");

@@ -104,12 +104,11 @@ class OutputLines {
     ++count_;
     size_ += n + 2;
   }
-  // Adds the lines that `bytes` holds one after the other, each ended by
-  // CR LF as here: `lineEnds` gives where each line's CR stands in `bytes`,
-  // `count` of them in order. Lines copied as they stand from the source
-  // go in so, in one copy. (The list needs only their number: where a line
+  // Adds the `count` lines that `bytes` holds one after the other, each
+  // ended by CR LF as here. Lines copied as they stand from the source go
+  // in so, in one copy. (The list needs only their number: where a line
   // ends is found when the line is asked for.)
-  void AddLines(std::string_view bytes, [[maybe_unused]] const uint32_t* lineEnds, size_t count) {
+  void AddLines(std::string_view bytes, size_t count) {
     Reserve(size_ + bytes.size());
     if (!bytes.empty()) std::memcpy(text_ + size_, bytes.data(), bytes.size());
     count_ += count;

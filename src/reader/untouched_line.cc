@@ -488,17 +488,16 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
   const char* const end = begin + bytes.size();  // a line-end byte stands there
   // Lines that come out as they stand, CR LF included, are added as one
   // piece of the source's bytes when a line that does not breaks the run,
-  // or when the room for their line ends is full.
+  // or when the run holds kRunMost lines (so that the output lines the
+  // loop below counts towards `flushBytes` are never far behind).
   constexpr size_t kRunMost = 256;
-  uint32_t runEnds[kRunMost];
   size_t runCount = 0;
   const char* runStart = begin;
   // Adds the run, which is not empty (asked so at each call: most lines
   // break no run, and most runs are of one line when the source's lines
   // end in LF).
   const auto addRun = [&](const char* runEnd) {
-    out.AddLines(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)), runEnds,
-                 runCount);
+    out.AddLines(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)), runCount);
     runCount = 0;
   };
   size_t remark = 0;
@@ -549,7 +548,7 @@ CopiedLines CopyUntouchedLines(Context& ctx, std::string_view bytes, size_t flus
         if (crLf && stop == lineEnd) {
           if (runCount == kRunMost) addRun(p);
           if (runCount == 0) runStart = p;
-          runEnds[runCount++] = static_cast<uint32_t>(lineEnd - runStart);
+          ++runCount;
         } else {
           if (runCount > 0) addRun(p);
           // The bytes up to the sentinel may be read.
