@@ -18,15 +18,6 @@
 namespace verto::testing {
 namespace {
 
-// The bytes of a file as the file system reads them; "<none>" when missing.
-std::string Bytes(FileSystem& files, const std::string& path) {
-  auto reader = files.OpenForReading(path);
-  if (!reader) return "<none>";
-  std::string all, chunk;
-  while (reader->ReadChunk(chunk)) all += chunk;
-  return all;
-}
-
 void Put(FileSystem& files, const std::string& path, const std::string& line) {
   auto writer = files.OpenForWriting(path, WriteMode::kCreate);
   ASSERT_TRUE(writer);
@@ -57,16 +48,16 @@ TEST(FileSystems, RenameReplacesTheTargetOrLeavesBothAsTheyWere) {
     Put(files, at + "NEW", "new");
     Put(files, at + "OLD", "old");
     EXPECT_TRUE(files.Rename(at + "NEW", at + "OLD"));
-    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+    EXPECT_EQ(FileBytes(files, at + "OLD"), "new\r\n");
     EXPECT_FALSE(files.IsFile(at + "NEW"));
 
     EXPECT_FALSE(files.Rename(at + "MISSING", at + "OLD"));
     EXPECT_EQ(files.LastError(), ENOENT);
-    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+    EXPECT_EQ(FileBytes(files, at + "OLD"), "new\r\n");
 
     EXPECT_FALSE(files.Rename(at + "OLD", at + "sub")) << "a folder is not replaced";
     EXPECT_EQ(files.LastError(), EISDIR);
-    EXPECT_EQ(Bytes(files, at + "OLD"), "new\r\n");
+    EXPECT_EQ(FileBytes(files, at + "OLD"), "new\r\n");
     EXPECT_TRUE(files.IsDirectory(at + "sub"));
   });
 }
@@ -76,15 +67,15 @@ TEST(FileSystems, CreateTemporaryTakesOnlyAFreeName) {
     Put(files, at + "TAKEN", "someone's");
     EXPECT_EQ(files.CreateTemporary(at + "TAKEN", at + "OUT"), nullptr);
     EXPECT_EQ(files.LastError(), EEXIST);
-    EXPECT_EQ(Bytes(files, at + "TAKEN"), "someone's\r\n");
+    EXPECT_EQ(FileBytes(files, at + "TAKEN"), "someone's\r\n");
 
     auto writer = files.CreateTemporary(at + "FREE", at + "OUT");
     ASSERT_TRUE(writer);
     writer->WriteLine("lines");
     ASSERT_TRUE(writer->Close());
-    EXPECT_EQ(Bytes(files, at + "FREE"), "lines\r\n");
+    EXPECT_EQ(FileBytes(files, at + "FREE"), "lines\r\n");
     EXPECT_TRUE(files.Rename(at + "FREE", at + "OUT"));
-    EXPECT_EQ(Bytes(files, at + "OUT"), "lines\r\n");
+    EXPECT_EQ(FileBytes(files, at + "OUT"), "lines\r\n");
   });
 }
 
@@ -117,8 +108,8 @@ TEST(FileSystems, AppendFileToCopiesTheWholeFileAfterWhatIsWritten) {
     EXPECT_EQ(writer->error(), 0) << "a file that cannot be read is no failed write";
     writer->WriteLine("tail");
     ASSERT_TRUE(writer->Close());
-    EXPECT_TRUE(Bytes(files, at + "OUT") == "head\r\n" + body + "middle\r\n\r\ntail\r\n");
-    EXPECT_TRUE(Bytes(files, at + "BODY") == body) << "the copied file stays as it was";
+    EXPECT_TRUE(FileBytes(files, at + "OUT") == "head\r\n" + body + "middle\r\n\r\ntail\r\n");
+    EXPECT_TRUE(FileBytes(files, at + "BODY") == body) << "the copied file stays as it was";
   });
 }
 
@@ -168,8 +159,8 @@ TEST(DiskFileSystem, RenameLeavesAReadOnlyTargetAlone) {
   std::filesystem::permissions(dir.path() + "/P.VRT", std::filesystem::perms::owner_read);
   EXPECT_FALSE(files.Rename(dir.path() + "/NEW", dir.path() + "/P.VRT"));
   EXPECT_EQ(files.LastError(), EACCES);
-  EXPECT_EQ(Bytes(files, dir.path() + "/P.VRT"), "kept\r\n");
-  EXPECT_EQ(Bytes(files, dir.path() + "/NEW"), "new\r\n");
+  EXPECT_EQ(FileBytes(files, dir.path() + "/P.VRT"), "kept\r\n");
+  EXPECT_EQ(FileBytes(files, dir.path() + "/NEW"), "new\r\n");
 }
 
 TEST(MemoryFileSystem, KeepsEachTemporaryFileUntilItIsRemovedOrRenamed) {

@@ -86,14 +86,6 @@ std::vector<std::string> Entries(FileSystem& files, const std::string& folder) {
   return names;
 }
 
-std::string Bytes(FileSystem& files, const std::string& path) {
-  auto reader = files.OpenForReading(path);
-  if (!reader) return "<none>";
-  std::string all, chunk;
-  while (reader->ReadChunk(chunk)) all += chunk;
-  return all;
-}
-
 // Runs `test` on a disk file system in a scratch folder and on a memory
 // one, with the folder the target is written in.
 void OnEachFileSystem(const std::function<void(FileSystem&, const std::string&)>& test) {
@@ -125,7 +117,7 @@ TEST(TempFile, IsMadeBesideItsTargetAndTakesItsNameWhenCommitted) {
     ASSERT_TRUE(temporary.Commit());
     EXPECT_FALSE(temporary.made());
     EXPECT_EQ(Entries(files, folder), (std::vector<std::string>{"P.VRT"}));
-    EXPECT_EQ(Bytes(files, target), "lines\r\n");
+    EXPECT_EQ(FileBytes(files, target), "lines\r\n");
   });
 }
 

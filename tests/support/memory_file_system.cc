@@ -118,4 +118,12 @@ bool MemoryFileSystem::MakeDirectories(const std::string& path) {
   return true;
 }
 
+std::string FileBytes(FileSystem& files, const std::string& path) {
+  auto reader = files.OpenForReading(path);
+  if (!reader) return "<none>";
+  std::string all, chunk;
+  while (reader->ReadChunk(chunk)) all += chunk;
+  return all;
+}
+
 }  // namespace verto::testing

@@ -48,6 +48,10 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, PathKind> kinds_;
 };
 
+// The bytes of a file as `files` reads them (of either kind); "<none>"
+// when it cannot be opened.
+std::string FileBytes(FileSystem& files, const std::string& path);
+
 }  // namespace verto::testing
 
 #endif  // VERTO_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
