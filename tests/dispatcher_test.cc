@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "convert/dispatcher.h"
-#include "convert/statement.h"
 #include "support/e2e.h"
 #include "support/test_run.h"
 
@@ -116,25 +114,6 @@ TEST(Dispatcher, ScreenStatementsNeedTheScreen13Switch) {
     EXPECT_EQ(ConvertAll(run.ctx(), c.source), c.expected);
     EXPECT_EQ(run.ctx().program.screenMode, c.screenMode);
     EXPECT_EQ(run.ctx().program.qbGraphics, 0);
-  }
-}
-
-// The word test answers for THEN and ELSE without asking the dispatcher
-// (FateOfWord), which holds while they are no keyword of a rewrite in any
-// screen mode nor a word the notes look for.
-TEST(Dispatcher, ThenAndElseAreNoKeywordOfARewriteInAnyMode) {
-  for (int mode : {0, 13, -1}) {
-    SCOPED_TRACE(mode);
-    TestRun run;
-    Context& ctx = run.ctx();
-    ctx.run.screen13Option = mode == 13;
-    ctx.program.qbGraphics = mode == -1;
-    ctx.program.screenMode = mode;
-    for (const char* word : {"THEN", "ELSE"}) {
-      EXPECT_FALSE(KeywordMayRewrite(ctx, word)) << word;
-      EXPECT_FALSE(NotedWordMatters(word, "", " 10")) << word;
-      EXPECT_FALSE(NotedWordMatters(word, "ON", "")) << word;
-    }
   }
 }
 

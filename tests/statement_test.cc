@@ -201,8 +201,9 @@ TEST(IfWalk, NestedIfConvertsItsStatementOnce) {
 }
 
 TEST(StatementWordTest, ThenAndElseActOnlyBeforeALineNumberInEveryMode) {
-  // The word test answers THEN and ELSE without the dispatcher's tables:
-  // no rewrite of either stage may have them as its keyword.
+  // The word test answers THEN and ELSE without the dispatcher's tables
+  // and the notes' test: no rewrite of either stage may have them as its
+  // keyword, nor the notes look for them.
   for (bool screen13Option : {false, true}) {
     for (bool qbGraphics : {false, true}) {
       for (int screenMode : {-1, 0, 12, 13}) {
@@ -213,8 +214,11 @@ TEST(StatementWordTest, ThenAndElseActOnlyBeforeALineNumberInEveryMode) {
         ctx.program.screenMode = screenMode;
         SCOPED_TRACE(std::to_string(screen13Option) + std::to_string(qbGraphics) +
                      std::to_string(screenMode));
-        EXPECT_FALSE(KeywordMayRewrite(ctx, "THEN"));
-        EXPECT_FALSE(KeywordMayRewrite(ctx, "ELSE"));
+        for (const char* word : {"THEN", "ELSE"}) {
+          EXPECT_FALSE(KeywordMayRewrite(ctx, word)) << word;
+          EXPECT_FALSE(NotedWordMatters(word, "", " 10")) << word;
+          EXPECT_FALSE(NotedWordMatters(word, "ON", "")) << word;
+        }
       }
     }
   }
